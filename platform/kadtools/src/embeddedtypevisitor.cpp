@@ -1,0 +1,7 @@
+#include <kadtools/embeddedtypevisitor.h>
+
+namespace EmbeddedTypeSystem {
+
+EmbeddedTypeVisitor::~EmbeddedTypeVisitor() = default;
+
+} // namespace EmbeddedTypeSystem

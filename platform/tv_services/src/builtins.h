@@ -1,0 +1,18 @@
+// The stand-in host's generic built-in functions.
+#pragma once
+
+#include <libqv/qvarray.h>
+
+#include <vector>
+
+namespace tvsv_builtins {
+
+// Joins arrays top to bottom (vertical) or left to right; empty arrays are
+// skipped. Throws a tvsvIException when classes, fields or sizes disagree.
+qvArray concatenate(const std::vector<qvArray>& parts, bool vertical);
+
+std::vector<qvArray> vertcat(int nargout, const std::vector<qvArray>& args);
+std::vector<qvArray> isequaln(int nargout, const std::vector<qvArray>& args);
+std::vector<qvArray> eval(int nargout, const std::vector<qvArray>& args);
+
+} // namespace tvsv_builtins
