@@ -1,0 +1,57 @@
+// Builds calls: the callee, the arguments in order, the type, and for a
+// multi-output call the outputs.
+#pragma once
+
+#include <ondo/expr.h>
+
+#include <vector>
+
+class MemPool;
+
+namespace CG {
+
+class NodeFactory;
+
+class CallExprBuilder {
+public:
+    CallExprBuilder(MemPool* pool, NodeFactory* factory);
+    CallExprBuilder& setCallee(Fcn* fcn);
+    // The callee as an existing constant expression (taken from its consumer).
+    CallExprBuilder& setCalleeExpr(ConstExpr* callee);
+    CallExprBuilder& addInput(Expr* argument);
+    CallExprBuilder& setInput(int index, Expr* argument);
+    CallExprBuilder& setType(Type* type);
+    CallExprBuilder& setOpaque(bool opaque);
+    // The call; its type is the one set, else the callee's first output type.
+    CallExpr* create();
+
+protected:
+    MemPool* m_pool;
+    NodeFactory* m_factory;
+    Fcn* m_callee = nullptr;
+    ConstExpr* m_calleeExpr = nullptr;
+    std::vector<Expr*> m_inputs;
+    Type* m_type = nullptr;
+    bool m_opaque = false;
+};
+
+class MultiOutputCallExprBuilder {
+public:
+    MultiOutputCallExprBuilder(MemPool* pool, NodeFactory* factory);
+    MultiOutputCallExprBuilder& setCallee(Fcn* fcn);
+    MultiOutputCallExprBuilder& setCalleeExpr(ConstExpr* callee);
+    MultiOutputCallExprBuilder& addInput(Expr* argument);
+    MultiOutputCallExprBuilder& addOutput(Expr* target);
+    // The call; its type is void.
+    MultiOutputCallExpr* create();
+
+private:
+    MemPool* m_pool;
+    NodeFactory* m_factory;
+    Fcn* m_callee = nullptr;
+    ConstExpr* m_calleeExpr = nullptr;
+    std::vector<Expr*> m_inputs;
+    std::vector<Expr*> m_outputs;
+};
+
+} // namespace CG

@@ -1,0 +1,57 @@
+// The base of every IR object (types, constants, variables, nodes): its object
+// kind, its flag bits, its tags and the object it was derived from.
+#pragma once
+
+#include <ondo/tagbase.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Object kinds, as id() reports them.
+enum CG_ObjKind : int {
+    CG_BOGUS = 0,
+    CG_TYPE = 1,
+    CG_CONST = 2,
+    CG_VAR = 3,
+    CG_SCOPE = 4,
+    CG_NODE = 10
+};
+
+class CG_Obj {
+public:
+    virtual ~CG_Obj();
+    CG_Obj(const CG_Obj&) = delete;
+    CG_Obj& operator=(const CG_Obj&) = delete;
+
+    CG_ObjKind id() const { return m_kind; }
+
+    std::uint32_t flags() const { return m_flags; }
+    // Sets the bits of the mask (the others keep their value).
+    void setFlags(std::uint32_t mask) { m_flags |= mask; }
+    void clearFlags(std::uint32_t mask) { m_flags &= ~mask; }
+    bool testFlags(std::uint32_t mask) const { return (m_flags & mask) != 0; }
+
+    // Tags: at most one of each kind.
+    CG::Tag* findTag(CG::TagKind kind) const;
+    // Replaces a tag of the same kind; returns the stored tag.
+    CG::Tag* addTag(std::unique_ptr<CG::Tag> tag);
+    void removeTag(CG::TagKind kind);
+    const std::vector<std::unique_ptr<CG::Tag>>& tags() const { return m_tags; }
+
+    // Records that this object replaces or was made from the origin: it takes
+    // the origin's source location when it has none.
+    void derivedFrom(const CG_Obj* origin);
+    const CG_Obj* derivedFromObj() const { return m_derivedFrom; }
+
+protected:
+    explicit CG_Obj(CG_ObjKind kind) : m_kind(kind) {}
+    // Copies flags and tags of another object (attributes, not identity).
+    void copyAttributesFrom(const CG_Obj& other);
+
+private:
+    CG_ObjKind m_kind;
+    std::uint32_t m_flags = 0;
+    const CG_Obj* m_derivedFrom = nullptr;
+    std::vector<std::unique_ptr<CG::Tag>> m_tags;
+};

@@ -1,0 +1,99 @@
+// The nodes of a control-flow graph: statements and expressions. A node has an
+// operation code, a type, ordered data inputs (expressions, possibly none) and
+// at most one consumer: expression trees are trees, and rewrites rely on it.
+#pragma once
+
+#include <ondo/cgobj.h>
+#include <ondo/opcodes.h>
+
+#include <vector>
+
+struct CG_Ctx;
+
+namespace CG {
+
+class Cfg;
+class Expr;
+class Stmt;
+class Type;
+
+class Node : public CG_Obj {
+public:
+    ~Node() override;
+
+    static bool isa(const CG_Obj* obj) { return obj != nullptr && obj->id() == CG_NODE; }
+    static Node* cast(const CG_Obj* obj) {
+        return isa(obj) ? static_cast<Node*>(const_cast<CG_Obj*>(obj)) : nullptr;
+    }
+
+    OP::Code op() const { return m_op; }
+    Cfg* cfg() const { return m_cfg; }
+    CG_Ctx* ctx() const;
+    Type* type() const { return m_type; }
+    void setType(Type* type) { m_type = type; }
+    virtual bool isExpr() const = 0;
+
+    // Data inputs. Setting an input takes the expression from its previous
+    // consumer (whose input becomes none) and makes this node its consumer.
+    int numInData() const { return m_numInData; }
+    Expr* inData(int index) const;
+    Type* inDataType(int index) const;
+    void setInData(int index, Expr* input);
+    // All children: the data inputs, then (for a multi-output call) the outputs.
+    int numChildren() const { return static_cast<int>(m_children.size()); }
+    Expr* child(int index) const;
+    void setChild(int index, Expr* input);
+    // The child slot holding the expression, or -1.
+    int indexOfChild(const Expr* input) const;
+
+    // The consumer and the child index this node occupies there.
+    Node* outData() const { return m_consumer; }
+    int outDataDstIndex() const { return m_consumerIndex; }
+    int numOutData() const { return m_consumer ? 1 : 0; }
+    // The statement whose tree holds this node (the node itself for a
+    // statement), or null for a detached expression.
+    Stmt* rootStmt() const;
+
+    // Deletion marks: a marked node is garbage that compaction drops.
+    bool markedForDeletion() const { return m_markedForDeletion; }
+    void markForDeletion() { m_markedForDeletion = true; }
+    // Whether compaction has taken the node out of its graph.
+    bool isDropped() const { return m_dropped; }
+
+    // Visited marks, plain or by visitation number.
+    void markVisited() { m_visited = true; }
+    void markNotVisited() { m_visited = false; }
+    bool visited() const { return m_visited; }
+    void markVisited(unsigned visitation) { m_visitation = visitation; }
+    bool visited(unsigned visitation) const { return m_visitation == visitation; }
+
+    // Not marked, and (for an expression) in the tree of a statement of the
+    // graph that is not marked either.
+    bool isLive() const;
+
+protected:
+    Node(Cfg* cfg, OP::Code op, Type* type, int numInData);
+    // Adds a child slot after the existing ones (outputs of calls).
+    void addChildSlot(bool isDataInput);
+    void detachChild(int index);
+
+private:
+    friend class Cfg;
+    friend class Expr;
+
+    Cfg* m_cfg;
+    OP::Code m_op;
+    Type* m_type;
+    std::vector<Expr*> m_children;
+    int m_numInData;
+    Node* m_consumer = nullptr;
+    int m_consumerIndex = -1;
+    bool m_markedForDeletion = false;
+    bool m_dropped = false;
+    bool m_visited = false;
+    unsigned m_visitation = 0;
+};
+
+} // namespace CG
+
+bool cg_node_is_expr_node(const CG_Obj* obj);

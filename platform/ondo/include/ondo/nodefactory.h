@@ -1,0 +1,89 @@
+// Makes the nodes of one control-flow graph. An input given to a new node is
+// taken from its previous consumer (whose input becomes none). New nodes take
+// the source location of the node a TagCreatorSourceLocationPropagator names.
+#pragma once
+
+#include <ondo/cfg.h>
+#include <ondo/expr.h>
+#include <ondo/stmt.h>
+#include <ondo/typefactory.h>
+
+#include <vector>
+
+namespace CG {
+
+class CoreDomainTypeChecker;
+
+class NodeFactory {
+public:
+    explicit NodeFactory(Cfg* cfg, const CoreDomainTypeChecker* typeChecker = nullptr);
+    void reset(Cfg* cfg);
+
+    Cfg* cfg() const { return m_cfg; }
+    CG_Ctx* ctx() const;
+    TypeFactory& types() { return m_types; }
+
+    // Leaves.
+    NilExpr* nilExpr();
+    VarExpr* varExpr(Var* var);
+    ConstExpr* constExpr(Const* value);
+    // A function constant, as the callee of a call.
+    ConstExpr* fcnExpr(Fcn* fcn);
+    // A number of a quasi-numeric type (default math modes).
+    ConstExpr* numericConstExpr(double value, Type* type);
+
+    // Conversions and reads.
+    CastExpr* castExpr(Expr* operand, Type* toType, const MathModes& modes = MathModes());
+    CastExpr* fixptCastExpr(Expr* operand, Type* toType, const MathModes& modes = MathModes());
+    StripExpr* stripExpr(Expr* operand, Type* toType);
+    // The value the pointer operand points to (type: the pointed-to type, or
+    // the given one).
+    DerefExpr* derefExpr(Expr* pointer, Type* type = nullptr);
+    AddressExpr* addressExpr(Expr* operand, Type* pointerType = nullptr);
+    MemberExpr* memberExpr(Expr* aggregate, const char* fieldName);
+    MemberExpr* memberExpr(Expr* aggregate, int fieldIndex);
+    MatrixSubExpr* matrixSubExpr(Expr* matrix, const std::vector<Expr*>& subscripts,
+                                 Type* elementType = nullptr);
+    MatrixReshapeValExpr* matrixReshapeValExpr(Expr* matrix, Type* toType);
+
+    // Operators; a null type asks the type checker.
+    Expr* binaryExpr(OP::Code op, Expr* a, Expr* b, Type* type = nullptr,
+                     const MathModes& modes = MathModes());
+    Expr* unaryExpr(OP::Code op, Expr* a, Type* type = nullptr);
+    AddExpr* addExpr(Expr* a, Expr* b, Type* type = nullptr, const MathModes& modes = MathModes());
+    MinusExpr* minusExpr(Expr* a, Expr* b, Type* type = nullptr,
+                         const MathModes& modes = MathModes());
+    MultiplyExpr* multiplyExpr(Expr* a, Expr* b, Type* type = nullptr,
+                               const MathModes& modes = MathModes());
+    DivideExpr* divideExpr(Expr* a, Expr* b, Type* type = nullptr,
+                           const MathModes& modes = MathModes());
+    AssignExpr* assignExpr(Expr* lhs, Expr* rhs, Type* type = nullptr);
+    VirtualAssignExpr* virtualAssignExpr(Expr* target);
+
+    // Statements (not yet in the sequence).
+    ExprStmt* exprStmt(Expr* expr);
+    IfStmt* ifStmt(Expr* condition);
+    ElseStmt* elseStmt();
+    EndIfStmt* endIfStmt();
+    SwitchStmt* switchStmt(Expr* value);
+    CaseStmt* caseStmt(Expr* value);
+    EndSwitchStmt* endSwitchStmt();
+
+    // Gives a node made outside the factory to the graph (with the location).
+    template <class T> T* adopt(std::unique_ptr<T> node) {
+        T* raw = m_cfg->adopt(std::move(node));
+        onCreated(raw);
+        return raw;
+    }
+
+private:
+    void onCreated(Node* node);
+    template <class T>
+    T* makeOperator(OP::Code op, Type* type, std::initializer_list<Expr*> inputs);
+
+    Cfg* m_cfg;
+    const CoreDomainTypeChecker* m_typeChecker;
+    TypeFactory m_types;
+};
+
+} // namespace CG

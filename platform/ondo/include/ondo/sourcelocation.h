@@ -1,0 +1,48 @@
+// Source locations of IR nodes: a tag with the identifier of the model element
+// a node comes from, the nearest such tag of a node, and the scoped setter
+// that gives new nodes the location of a node.
+#pragma once
+
+#include <ondo/tag.h>
+
+#include <string>
+
+struct CG_Ctx;
+
+namespace CG {
+
+class Node;
+
+class TagSourceLocation : public TypedTag<TagSourceLocation, TagKind::SourceLocation> {
+public:
+    TagSourceLocation() = default;
+    explicit TagSourceLocation(std::string text) : m_text(std::move(text)) {}
+    const std::string& text() const { return m_text; }
+    void setText(std::string text) { m_text = std::move(text); }
+    // A dummy location stands for "made by the compiler".
+    bool isDummy() const { return m_text.empty(); }
+    // Appends the text.
+    void writeTo(std::string& buffer) const { buffer += m_text; }
+
+private:
+    std::string m_text;
+};
+
+// The location of the node, else of its consumers up to its statement; dummy
+// locations do not count. Null when there is none.
+TagSourceLocation* getNearbyTagNoDummy(const Node* node);
+
+// While alive, nodes made in the node's context take the node's location.
+class TagCreatorSourceLocationPropagator {
+public:
+    explicit TagCreatorSourceLocationPropagator(const Node* node);
+    ~TagCreatorSourceLocationPropagator();
+    TagCreatorSourceLocationPropagator(const TagCreatorSourceLocationPropagator&) = delete;
+    TagCreatorSourceLocationPropagator&
+    operator=(const TagCreatorSourceLocationPropagator&) = delete;
+
+private:
+    CG_Ctx* m_ctx;
+};
+
+} // namespace CG

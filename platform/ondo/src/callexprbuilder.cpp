@@ -1,0 +1,108 @@
+#include <ondo/callexprbuilder.h>
+
+#include <ondo/assert.h>
+#include <ondo/cfg.h>
+#include <ondo/fcn.h>
+#include <ondo/nodefactory.h>
+
+namespace CG {
+
+CallExprBuilder::CallExprBuilder(MemPool* pool, NodeFactory* factory)
+    : m_pool(pool), m_factory(factory) {
+    CG_ASSERT_AT("ondo/callexprbuilder", factory != nullptr);
+}
+
+CallExprBuilder& CallExprBuilder::setCallee(Fcn* fcn) {
+    m_callee = fcn;
+    m_calleeExpr = nullptr;
+    return *this;
+}
+
+CallExprBuilder& CallExprBuilder::setCalleeExpr(ConstExpr* callee) {
+    CG_ASSERT_AT("ondo/callexprbuilder", callee != nullptr && Fcn::isa(callee->value()));
+    m_calleeExpr = callee;
+    m_callee = Fcn::cast(callee->value());
+    return *this;
+}
+
+CallExprBuilder& CallExprBuilder::addInput(Expr* argument) {
+    m_inputs.push_back(argument);
+    return *this;
+}
+
+CallExprBuilder& CallExprBuilder::setInput(int index, Expr* argument) {
+    CG_ASSERT_AT("ondo/callexprbuilder", index >= 0);
+    if (static_cast<std::size_t>(index) >= m_inputs.size()) {
+        m_inputs.resize(static_cast<std::size_t>(index) + 1, nullptr);
+    }
+    m_inputs[static_cast<std::size_t>(index)] = argument;
+    return *this;
+}
+
+CallExprBuilder& CallExprBuilder::setType(Type* type) {
+    m_type = type;
+    return *this;
+}
+
+CallExprBuilder& CallExprBuilder::setOpaque(bool opaque) {
+    m_opaque = opaque;
+    return *this;
+}
+
+CallExpr* CallExprBuilder::create() {
+    CG_ASSERT_AT("ondo/callexprbuilder", m_callee != nullptr);
+    Type* type = m_type ? m_type : m_callee->firstOutputType();
+    CallExpr* call = m_factory->adopt(
+        std::make_unique<CallExpr>(m_factory->cfg(), m_opaque ? OP::OPAQUE_CALL : OP::CALL, type,
+                                   static_cast<int>(m_inputs.size())));
+    call->setInData(0, m_calleeExpr ? m_calleeExpr : m_factory->fcnExpr(m_callee));
+    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
+        call->setInput(static_cast<int>(i), m_inputs[i]);
+    }
+    return call;
+}
+
+MultiOutputCallExprBuilder::MultiOutputCallExprBuilder(MemPool* pool, NodeFactory* factory)
+    : m_pool(pool), m_factory(factory) {
+    CG_ASSERT_AT("ondo/callexprbuilder", factory != nullptr);
+}
+
+MultiOutputCallExprBuilder& MultiOutputCallExprBuilder::setCallee(Fcn* fcn) {
+    m_callee = fcn;
+    m_calleeExpr = nullptr;
+    return *this;
+}
+
+MultiOutputCallExprBuilder& MultiOutputCallExprBuilder::setCalleeExpr(ConstExpr* callee) {
+    CG_ASSERT_AT("ondo/callexprbuilder", callee != nullptr && Fcn::isa(callee->value()));
+    m_calleeExpr = callee;
+    m_callee = Fcn::cast(callee->value());
+    return *this;
+}
+
+MultiOutputCallExprBuilder& MultiOutputCallExprBuilder::addInput(Expr* argument) {
+    m_inputs.push_back(argument);
+    return *this;
+}
+
+MultiOutputCallExprBuilder& MultiOutputCallExprBuilder::addOutput(Expr* target) {
+    m_outputs.push_back(target);
+    return *this;
+}
+
+MultiOutputCallExpr* MultiOutputCallExprBuilder::create() {
+    CG_ASSERT_AT("ondo/callexprbuilder", m_callee != nullptr);
+    MultiOutputCallExpr* call = m_factory->adopt(std::make_unique<MultiOutputCallExpr>(
+        m_factory->cfg(), m_factory->types().voidType(), static_cast<int>(m_inputs.size()),
+        static_cast<int>(m_outputs.size())));
+    call->setInData(0, m_calleeExpr ? m_calleeExpr : m_factory->fcnExpr(m_callee));
+    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
+        call->setInput(static_cast<int>(i), m_inputs[i]);
+    }
+    for (std::size_t i = 0; i < m_outputs.size(); ++i) {
+        call->setOutput(static_cast<int>(i), m_outputs[i]);
+    }
+    return call;
+}
+
+} // namespace CG

@@ -1,0 +1,49 @@
+#include <ondo/cgobj.h>
+
+#include <ondo/sourcelocation.h>
+#include <ondo/tag.h>
+
+#include <algorithm>
+
+CG_Obj::~CG_Obj() = default;
+
+CG::Tag* CG_Obj::findTag(CG::TagKind kind) const {
+    for (const auto& tag : m_tags) {
+        if (tag->kind() == kind) {
+            return tag.get();
+        }
+    }
+    return nullptr;
+}
+
+CG::Tag* CG_Obj::addTag(std::unique_ptr<CG::Tag> tag) {
+    removeTag(tag->kind());
+    m_tags.push_back(std::move(tag));
+    return m_tags.back().get();
+}
+
+void CG_Obj::removeTag(CG::TagKind kind) {
+    m_tags.erase(
+        std::remove_if(m_tags.begin(), m_tags.end(),
+                       [kind](const std::unique_ptr<CG::Tag>& t) { return t->kind() == kind; }),
+        m_tags.end());
+}
+
+void CG_Obj::derivedFrom(const CG_Obj* origin) {
+    if (origin == nullptr || origin == this) {
+        return;
+    }
+    m_derivedFrom = origin;
+    if (findTag(CG::TagKind::SourceLocation) == nullptr) {
+        if (CG::Tag* location = origin->findTag(CG::TagKind::SourceLocation)) {
+            addTag(location->clone());
+        }
+    }
+}
+
+void CG_Obj::copyAttributesFrom(const CG_Obj& other) {
+    m_flags = other.m_flags;
+    for (const auto& tag : other.m_tags) {
+        addTag(tag->clone());
+    }
+}

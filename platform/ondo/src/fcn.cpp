@@ -1,0 +1,266 @@
+#include <ondo/fcn.h>
+
+#include <ondo/assert.h>
+#include <ondo/cfg.h>
+#include <ondo/ctx.h>
+#include <ondo/scope.h>
+#include <ondo/typefactory.h>
+#include <ondo/typetools.h>
+#include <ondo/var.h>
+
+#include <algorithm>
+
+namespace CG {
+
+Fcn::Fcn(Scope* scope, const char* name, int fcnKind, bool variadic, bool external)
+    : Fcn(FcnKind::Plain, scope, name) {
+    m_fcnKind = fcnKind;
+    m_variadic = variadic;
+    m_external = external;
+}
+
+Fcn::Fcn(FcnKind fcnClass, Scope* scope, const char* name)
+    : Const(nullptr), m_class(fcnClass), m_scope(scope) {
+    CG_ASSERT_AT("ondo/fcn", scope != nullptr);
+    CG_Ctx* context = scope->ctx();
+    m_name = context->cgString(name ? name : "");
+    m_ioScope = std::make_unique<Scope>(context, ScopeKind::InputOutput, m_name, scope);
+    m_localScope = std::make_unique<Scope>(context, ScopeKind::Local, m_name, m_ioScope.get());
+    updateType();
+}
+
+Fcn::~Fcn() {
+    // The body refers to the variables: it goes first.
+    m_cfg.reset();
+}
+
+Fcn* Fcn::cast(const CG_Obj* obj) {
+    const Const* value = Const::cast(obj);
+    if (value == nullptr || !value->isFunction()) {
+        return nullptr;
+    }
+    return static_cast<Fcn*>(const_cast<Const*>(value));
+}
+
+CG_Ctx* Fcn::ctx() const {
+    return m_scope->ctx();
+}
+
+void Fcn::setName(const char* name) {
+    m_name = ctx()->cgString(name ? name : "");
+}
+
+Type* Fcn::inputType(int index) const {
+    assertAt(index >= 0 && index < numInputs(), "ondo/fcn", __LINE__,
+             "index >= 0 && index < numInputs()");
+    return m_inputs[static_cast<std::size_t>(index)]->type();
+}
+
+Type* Fcn::outputType(int index) const {
+    assertAt(index >= 0 && index < numOutputs(), "ondo/fcn", __LINE__,
+             "index >= 0 && index < numOutputs()");
+    return m_outputs[static_cast<std::size_t>(index)]->type();
+}
+
+Type* Fcn::firstOutputType() const {
+    return m_outputs.empty() ? TypeFactory(ctx()).voidType() : m_outputs.front()->type();
+}
+
+Var* Fcn::addInput(Type* type, const char* name) {
+    Var* var = VarFactory(m_ioScope.get()).createVarWithExactName(type, name);
+    m_inputs.push_back(var);
+    updateType();
+    return var;
+}
+
+Var* Fcn::addOutput(Type* type, const char* name) {
+    Var* var = VarFactory(m_ioScope.get()).createVarWithExactName(type, name);
+    m_outputs.push_back(var);
+    updateType();
+    return var;
+}
+
+void Fcn::updateType() {
+    std::vector<Type*> inputs, outputs;
+    for (Var* var : m_inputs) {
+        inputs.push_back(var->type());
+    }
+    for (Var* var : m_outputs) {
+        outputs.push_back(var->type());
+    }
+    setType(TypeFactory(ctx()).fcnType(inputs, outputs));
+}
+
+Cfg* Fcn::createCfg() {
+    if (!m_cfg) {
+        m_cfg = std::make_unique<Cfg>(this);
+    }
+    return m_cfg.get();
+}
+
+void Fcn::removeCfg() {
+    m_cfg.reset();
+}
+
+void Fcn::copyObjectAttributes(const Fcn& other) {
+    copyAttributesFrom(other);
+    m_imported = other.m_imported;
+    m_exported = other.m_exported;
+    m_foldingSuppressed = other.m_foldingSuppressed;
+    m_storesAddress = other.m_storesAddress;
+    m_globalIndependent = other.m_globalIndependent;
+    m_effectLevel = other.m_effectLevel;
+    m_effectStatus = other.m_effectStatus;
+}
+
+IntrinsicFcn::IntrinsicFcn(Scope* scope, Intrinsic::Id intrinsic, Type* type)
+    : Fcn(FcnKind::Intrinsic, scope, Intrinsic::name(intrinsic)), m_intrinsic(intrinsic) {
+    for (int i = 0; i < Intrinsic::numInputs(intrinsic); ++i) {
+        addInput(type, ("u" + std::to_string(i + 1)).c_str());
+    }
+    addOutput(type, "y1");
+    setIsImported(true);
+}
+
+IntrinsicFcn* IntrinsicFcn::cast(const CG_Obj* obj) {
+    Fcn* fcn = Fcn::cast(obj);
+    return fcn && fcn->fcnClass() == FcnKind::Intrinsic ? static_cast<IntrinsicFcn*>(fcn) : nullptr;
+}
+
+IntrinsicFcn* IntrinsicFcn::lookup(CG_Ctx* ctx, int intrinsic, Type* type) {
+    CG_ASSERT_AT("ondo/fcn", ctx != nullptr);
+    if (type == nullptr || Intrinsic::name(intrinsic) == nullptr ||
+        Intrinsic::isLibrary(intrinsic)) {
+        return nullptr;
+    }
+    if (Intrinsic::isFloating(intrinsic) ? !type->isFloatingPoint() : !type->isQuasiNumeric()) {
+        return nullptr;
+    }
+    Scope* scope = ctx->intrinsicScope();
+    for (Fcn* fcn : scope->functions()) {
+        IntrinsicFcn* existing = IntrinsicFcn::cast(fcn);
+        if (existing && existing->intrinsic() == intrinsic && existing->outputType(0) == type) {
+            return existing;
+        }
+    }
+    return static_cast<IntrinsicFcn*>(scope->addSymbol(
+        std::make_unique<IntrinsicFcn>(scope, static_cast<Intrinsic::Id>(intrinsic), type)));
+}
+
+IntrinsicFcn* IntrinsicFcn::lookup(CG_Ctx* ctx, int intrinsic, const std::vector<Type*>& inputTypes,
+                                   const std::vector<Type*>& outputTypes, const MathModes&) {
+    if (static_cast<int>(inputTypes.size()) != Intrinsic::numInputs(intrinsic) ||
+        outputTypes.size() != 1) {
+        return nullptr;
+    }
+    Type* type = outputTypes.front();
+    for (Type* input : inputTypes) {
+        if (input != type) {
+            return nullptr;
+        }
+    }
+    return lookup(ctx, intrinsic, type);
+}
+
+LibraryFcn::LibraryFcn(Scope* scope, Intrinsic::Id intrinsic, const std::vector<Type*>& inputTypes,
+                       Type* outputType)
+    : Fcn(FcnKind::Library, scope, Intrinsic::name(intrinsic)), m_intrinsic(intrinsic) {
+    for (std::size_t i = 0; i < inputTypes.size(); ++i) {
+        addInput(inputTypes[i], ("u" + std::to_string(i + 1)).c_str());
+    }
+    addOutput(outputType, "y1");
+    setIsImported(true);
+}
+
+LibraryFcn* LibraryFcn::cast(const CG_Obj* obj) {
+    Fcn* fcn = Fcn::cast(obj);
+    return fcn && fcn->fcnClass() == FcnKind::Library ? static_cast<LibraryFcn*>(fcn) : nullptr;
+}
+
+bool LibraryFcn::isLowerable() const {
+    for (Var* input : inputs()) {
+        if (!TypeTools::stripMatrixAndComplex(input->type())->isFloatingPoint()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+LibraryFcn* LibraryFcn::lookup(CG_Ctx* ctx, int intrinsic, const std::vector<Type*>& inputTypes,
+                               Type* outputType) {
+    CG_ASSERT_AT("ondo/fcn", ctx != nullptr);
+    if (!Intrinsic::isLibrary(intrinsic) ||
+        static_cast<int>(inputTypes.size()) != Intrinsic::numInputs(intrinsic) ||
+        outputType == nullptr) {
+        return nullptr;
+    }
+    Scope* scope = ctx->intrinsicScope();
+    for (Fcn* fcn : scope->functions()) {
+        LibraryFcn* existing = LibraryFcn::cast(fcn);
+        if (existing == nullptr || existing->intrinsic() != intrinsic ||
+            existing->outputType(0) != outputType) {
+            continue;
+        }
+        bool same = true;
+        for (std::size_t i = 0; i < inputTypes.size(); ++i) {
+            same = same && existing->inputType(static_cast<int>(i)) == inputTypes[i];
+        }
+        if (same) {
+            return existing;
+        }
+    }
+    return static_cast<LibraryFcn*>(scope->addSymbol(std::make_unique<LibraryFcn>(
+        scope, static_cast<Intrinsic::Id>(intrinsic), inputTypes, outputType)));
+}
+
+FcnBuilder::FcnBuilder(Scope* scope, const char* name, MemPool*, int fcnKind, bool variadic,
+                       bool external)
+    : m_scope(scope), m_name(name), m_fcnKind(fcnKind), m_variadic(variadic), m_external(external) {
+    CG_ASSERT_AT("ondo/fcnbuilder", scope != nullptr);
+}
+
+FcnBuilder& FcnBuilder::addInput(Type* type, const char* name) {
+    CG_ASSERT_AT("ondo/fcnbuilder", type != nullptr);
+    m_inputs.push_back({type, name});
+    return *this;
+}
+
+FcnBuilder& FcnBuilder::addOutput(Type* type, const char* name) {
+    CG_ASSERT_AT("ondo/fcnbuilder", type != nullptr);
+    m_outputs.push_back({type, name});
+    return *this;
+}
+
+Fcn* FcnBuilder::create() {
+    auto fcn = std::make_unique<Fcn>(m_scope, m_name, m_fcnKind, m_variadic, m_external);
+    for (const Arg& arg : m_inputs) {
+        fcn->addInput(arg.type, arg.name);
+    }
+    for (const Arg& arg : m_outputs) {
+        fcn->addOutput(arg.type, arg.name);
+    }
+    return static_cast<Fcn*>(m_scope->addSymbol(std::move(fcn)));
+}
+
+void EffectTools::raiseClassicFcnLevel(Fcn* fcn, int level) {
+    fcn->setClassicEffectLevel(std::max(fcn->classicEffectLevel(), level));
+}
+
+void EffectTools::lowerClassicFcnLevel(Fcn* fcn, int level) {
+    fcn->setClassicEffectLevel(std::min(fcn->classicEffectLevel(), level));
+}
+
+void EffectTools::markAllEffects(Fcn* fcn, int status) {
+    fcn->setEffectStatus(status);
+}
+
+} // namespace CG
+
+CG::Const* cg_const(CG::Fcn* fcn) {
+    return fcn;
+}
+
+CG::Cfg* cg_fcn_cfg(const CG::Const* function) {
+    CG::Fcn* fcn = CG::Fcn::cast(function);
+    return fcn ? fcn->cfg() : nullptr;
+}

@@ -1,0 +1,115 @@
+#include <ondo/node.h>
+
+#include <ondo/assert.h>
+#include <ondo/cfg.h>
+#include <ondo/expr.h>
+#include <ondo/stmt.h>
+
+namespace CG {
+
+Node::Node(Cfg* cfg, OP::Code op, Type* type, int numInData)
+    : CG_Obj(CG_NODE), m_cfg(cfg), m_op(op), m_type(type),
+      m_children(static_cast<std::size_t>(numInData), nullptr), m_numInData(numInData) {
+    CG_ASSERT_AT("ondo/node", cfg != nullptr);
+}
+
+Node::~Node() = default;
+
+CG_Ctx* Node::ctx() const {
+    return m_cfg->ctx();
+}
+
+Expr* Node::inData(int index) const {
+    assertAt(index >= 0 && index < m_numInData, "ondo/node", __LINE__,
+             "index >= 0 && index < numInData()");
+    return m_children[static_cast<std::size_t>(index)];
+}
+
+Type* Node::inDataType(int index) const {
+    Expr* input = inData(index);
+    return input ? input->type() : nullptr;
+}
+
+void Node::setInData(int index, Expr* input) {
+    assertAt(index >= 0 && index < m_numInData, "ondo/node", __LINE__,
+             "index >= 0 && index < numInData()");
+    setChild(index, input);
+}
+
+Expr* Node::child(int index) const {
+    assertAt(index >= 0 && index < numChildren(), "ondo/node", __LINE__,
+             "index >= 0 && index < numChildren()");
+    return m_children[static_cast<std::size_t>(index)];
+}
+
+void Node::setChild(int index, Expr* input) {
+    assertAt(index >= 0 && index < numChildren(), "ondo/node", __LINE__,
+             "index >= 0 && index < numChildren()");
+    Expr*& slot = m_children[static_cast<std::size_t>(index)];
+    if (slot == input) {
+        return;
+    }
+    if (input != nullptr) {
+        CG_ASSERT_AT("ondo/node", input != static_cast<Node*>(this));
+        CG_ASSERT_AT("ondo/node", input->cfg() == m_cfg);
+        input->detach();
+    }
+    detachChild(index);
+    slot = input;
+    if (input != nullptr) {
+        input->m_consumer = this;
+        input->m_consumerIndex = index;
+    }
+}
+
+void Node::detachChild(int index) {
+    Expr*& slot = m_children[static_cast<std::size_t>(index)];
+    if (slot != nullptr) {
+        slot->m_consumer = nullptr;
+        slot->m_consumerIndex = -1;
+        slot = nullptr;
+    }
+}
+
+int Node::indexOfChild(const Expr* input) const {
+    for (int i = 0; i < numChildren(); ++i) {
+        if (m_children[static_cast<std::size_t>(i)] == input) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Node::addChildSlot(bool isDataInput) {
+    if (isDataInput) {
+        CG_ASSERT_AT("ondo/node", m_numInData == numChildren());
+        ++m_numInData;
+    }
+    m_children.push_back(nullptr);
+}
+
+Stmt* Node::rootStmt() const {
+    const Node* current = this;
+    while (current->m_consumer != nullptr) {
+        current = current->m_consumer;
+    }
+    return Stmt::cast(current);
+}
+
+bool Node::isLive() const {
+    for (const Node* current = this; current != nullptr; current = current->m_consumer) {
+        if (current->m_markedForDeletion || current->m_dropped) {
+            return false;
+        }
+        if (const Stmt* stmt = Stmt::cast(current)) {
+            return stmt->isLinked();
+        }
+    }
+    return false;
+}
+
+} // namespace CG
+
+bool cg_node_is_expr_node(const CG_Obj* obj) {
+    return CG::Expr::isa(obj);
+}

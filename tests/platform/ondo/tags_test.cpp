@@ -1,0 +1,106 @@
+#include "platform/ondo/irfixture.h"
+
+#include <ondo/algorithmvekinfo.h>
+#include <ondo/moxtags.h>
+#include <ondo/sourcelocation.h>
+
+namespace {
+
+using ondo_test::IrTest;
+
+TEST_F(IrTest, TypedTagsAreFoundCreatedAndCleared) {
+    EXPECT_EQ(CG::TagMoxLookup::getTag(f), nullptr);
+    EXPECT_FALSE(CG::TagMoxLookup::isVisited(f));
+    CG::TagMoxLookup::isVisited(f, true);
+    EXPECT_TRUE(CG::TagMoxLookup::isVisited(f));
+    CG::Fcn* templ = libraryFcn("templ", 1, real);
+    CG::TagMoxLookup::getOrCreateTag(f)->setTemplateFcn(templ);
+    EXPECT_EQ(CG::TagMoxLookup::getTemplateFcn(f), templ);
+    // One tag of a kind per object.
+    EXPECT_EQ(f->tags().size(), 1u);
+    CG::TagNonAddressableVar::getOrCreateTag(x);
+    EXPECT_TRUE(CG::TagNonAddressableVar::hasTag(x));
+    CG::TagMoxLookup::clearTag(f);
+    EXPECT_EQ(CG::TagMoxLookup::getTemplateFcn(f), nullptr);
+    EXPECT_EQ(CG::TagMoxLookup::getTag(nullptr), nullptr);
+}
+
+TEST_F(IrTest, MoveOutToInTagDescribesDelayedOutputs) {
+    CG::Fcn* impl = libraryFcn("impl", 2, real);
+    auto* tag =
+        static_cast<CG::TagMoxMoveOutToIn*>(f->addTag(std::make_unique<CG::TagMoxMoveOutToIn>(
+            std::map<unsigned, unsigned>{{0, 1}}, -1, impl, true, false)));
+    EXPECT_TRUE(tag->hasOutputs());
+    EXPECT_EQ(tag->moveOutToInIndex(0), 1);
+    EXPECT_EQ(tag->moveOutToInIndex(1), -1);
+    EXPECT_EQ(CG::TagMoxMoveOutToIn::getTag(f)->implFcn(), impl);
+}
+
+TEST_F(IrTest, OpaqueTagsInitialise) {
+    CG::TagOpaqueFcnInfo* info = CG::TagOpaqueFcnInfo::getOrCreateTag(f);
+    info->init(1027, "ZMK_OP_ADD", {-1, 0, 1}, 1);
+    EXPECT_EQ(info->operation(), 1027);
+    EXPECT_EQ(info->key(), "ZMK_OP_ADD");
+    EXPECT_EQ(info->argumentMap().size(), 3u);
+
+    CG::Type* int16 = types->integerType(16, true);
+    CG::MathModes modes;
+    modes.overflow = CG::OVERFLOW_SATURATE;
+    auto* wrapper = CG::TagMOXAddMinusOpaqueInfoWrapper::getOrCreateTag(f);
+    wrapper->init(nullptr, int16, int16, int16, types->integerType(32, true), modes, 1028,
+                  "ZMK_OP_MINUS", {0, 1, 2}, 1);
+    EXPECT_EQ(wrapper->inputType(1), int16);
+    EXPECT_EQ(wrapper->mathModes().overflow, CG::OVERFLOW_SATURATE);
+    // Tags travel with copies made for other objects.
+    CG::Fcn* other = libraryFcn("other", 2, int16);
+    other->copyObjectAttributes(*f);
+    EXPECT_EQ(CG::TagMOXAddMinusOpaqueInfoWrapper::getTag(other)->key(), "ZMK_OP_MINUS");
+}
+
+TEST_F(IrTest, TargetFunctionDataOwnsItsCopy) {
+    {
+        MemPool* pool = cg_pool_create_(ctx, "facade/corevekfacade", 1);
+        CG::AlgorithmVekInfo* info = CG::AlgorithmVekInfo::getVekAlgInfo(146, pool);
+        ASSERT_NE(info, nullptr);
+        CG::TagTargetFunctionData::getOrCreateTag(f)->setInfo(info);
+        cg_pool_destroy(ctx, pool);
+    }
+    CG::AlgorithmVekInfo* kept = CG::TagTargetFunctionData::getTag(f)->info();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->AlgorithmID(), 57);
+    EXPECT_EQ(kept->kind(), CG::AlgorithmVekInfo::SINE);
+}
+
+TEST_F(IrTest, SourceLocationsTravelToDerivedAndNewNodes) {
+    CG::Expr* read = nodes->varExpr(x);
+    CG::ExprStmt* stmt = appendAssign(y, nodes->castExpr(read, real));
+    stmt->addTag(std::make_unique<CG::TagSourceLocation>("<S1>/Gain"));
+    // The nearest location is found through the consumers.
+    ASSERT_NE(CG::getNearbyTagNoDummy(read), nullptr);
+    EXPECT_EQ(CG::getNearbyTagNoDummy(read)->text(), "<S1>/Gain");
+
+    CG::Expr* made = nullptr;
+    {
+        CG::TagCreatorSourceLocationPropagator propagate(stmt);
+        made = nodes->varExpr(y);
+    }
+    CG::Expr* after = nodes->varExpr(y);
+    EXPECT_EQ(CG::TagSourceLocation::getTag(made)->text(), "<S1>/Gain");
+    EXPECT_EQ(CG::TagSourceLocation::getTag(after), nullptr);
+    after->derivedFrom(made);
+    EXPECT_EQ(CG::TagSourceLocation::getTag(after)->text(), "<S1>/Gain");
+
+    // Dummy locations do not count.
+    CG::Expr* lone = nodes->varExpr(x);
+    lone->addTag(std::make_unique<CG::TagSourceLocation>());
+    EXPECT_EQ(CG::getNearbyTagNoDummy(lone), nullptr);
+}
+
+TEST_F(IrTest, CopyCompleteTagHoldsArgumentIndices) {
+    CG::MemcpyCompleteCopyTag* tag = CG::MemcpyCompleteCopyTag::getOrCreateTag(f);
+    tag->setArgIndex(0, 1);
+    EXPECT_EQ(tag->dstIndex(), 0);
+    EXPECT_EQ(tag->srcIndex(), 1);
+}
+
+} // namespace
