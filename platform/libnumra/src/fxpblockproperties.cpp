@@ -1,0 +1,4 @@
+#include <libnumra/fxpblockproperties.h>
+
+fxpBlockProperties::fxpBlockProperties(const char* blockName, const MicroIntegerWordLengths& target)
+    : m_blockName(blockName != nullptr ? blockName : ""), m_client(target) {}
