@@ -163,6 +163,13 @@ void COSClass::ensureMembers() const {
         throw;
     }
     m_defineState = 2;
+    // A class is usable only with what it inherits: the superclasses declare
+    // their members (and the enumeration types those use) first.
+    for (const Members::Superclass& superclass : m_members->superclasses) {
+        if (const COSClass* cls = getClass(superclass.name.c_str())) {
+            cls->ensureMembers();
+        }
+    }
 }
 
 std::vector<const COSClass*> COSClass::resolvedSuperclasses() const {

@@ -58,3 +58,12 @@ TEST(Packages, ClassesOfAnotherPackageCanBeAddedOneByOne) {
 }
 
 } // namespace
+
+TEST(Packages, DeclaringASubclassDeclaresItsSuperclassFirst) {
+    ivra_test::addTestPackage();
+    const ivra::COSClass* sub = ivra::COSClass::getClass("Test.BigCounter");
+    ASSERT_NE(sub, nullptr);
+    int const before = ivra_test::CounterInfo::definitions;
+    sub->getSuperclassNames();
+    EXPECT_EQ(ivra_test::CounterInfo::definitions, before + 1);
+}

@@ -1,0 +1,46 @@
+// The scripting peer that a bound data-model object keeps: the instance that
+// createPeer made for it (holding its creator's reference) or, once a script
+// constructed it, the script's instance (holding none of the object's own).
+// The object is reference counted through it. Copies of an object make their
+// own peers, so copying or assigning a ScriptPeer keeps the peer it has.
+#pragma once
+
+#include <ivra/cosinterface.h>
+
+namespace ZMK_CORE {
+
+class ScriptPeer {
+public:
+    ScriptPeer() = default;
+    ScriptPeer(const ScriptPeer&) {}
+    ScriptPeer& operator=(const ScriptPeer&) { return *this; }
+    // Normally the peer destroys its object, and nothing is left to do. When
+    // the object goes another way while its peer lives (its constructor threw
+    // after createPeer, say), the peer is unbound, so that it can never reach
+    // the dead object, and the creator's reference is released.
+    ~ScriptPeer();
+
+    ivra::COSInterface* get() const { return m_peer; }
+
+    // Takes a peer that createPeer made for this object (bound to it, with
+    // the creator's reference); the previous peer is unbound and released.
+    // Derived classes' constructors replace their base's peer this way.
+    void adopt(ivra::COSInterface* created);
+
+    // setCOSI: records `instance` without taking a reference. A different
+    // previous peer is unbound from the object and, when it holds the
+    // creator's reference, released.
+    void set(ivra::COSInterface* instance);
+
+    // getReference and freeReference of the object.
+    void addReference() const;
+    void releaseReference() const;
+
+private:
+    void dropCurrent();
+
+    ivra::COSInterface* m_peer = nullptr;
+    bool m_holdsCreatorReference = false;
+};
+
+} // namespace ZMK_CORE

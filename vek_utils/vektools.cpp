@@ -1,0 +1,18 @@
+#include "vek_utils/vektools.h"
+
+#include <kadtools/compositetype.h>
+#include <kadtools/type.h>
+
+namespace ZMK_CORE {
+
+EmbeddedTypeSystem::Type* VekTools::elementTypeOfComposite(EmbeddedTypeSystem::Type* type) {
+    if (type == nullptr) {
+        return nullptr;
+    }
+    if (type->isPointer() || type->isMatrix() || type->isComplex()) {
+        return static_cast<EmbeddedTypeSystem::CompositeType*>(type)->getBaseType();
+    }
+    return type;
+}
+
+} // namespace ZMK_CORE
