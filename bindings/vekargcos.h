@@ -1,0 +1,28 @@
+// The scripting class "ZMK.VekArg": the base of every entry-argument class
+// that scripts see.
+#pragma once
+
+#include "base/vekarg.h"
+#include "bindings/argumentcos.h"
+#include "bindings/cosbinding.h"
+
+namespace ZMK_CORE {
+class VekArgCOS;
+}
+
+ZMK_COS_ENUMERATION(ZMK_CORE::VekArg::PassByType, "ZmkArgPassByTypeEnum");
+ZMK_COS_ENUMERATION(ZMK_CORE::Argument::TypeMode, "ZmkVekArgTypeModeEnum");
+ZMK_COS_BOUND_CLASS(ZMK_CORE::VekArg, ZMK_CORE::VekArgCOS);
+
+namespace ZMK_CORE {
+
+class VekArgCOS : public COSBinding<VekArgCOS, VekArg, ArgumentCOS> {
+public:
+    static constexpr const char* kClassName = "VekArg";
+    static constexpr const char* kDescription =
+        "class VekArg: base class of the conceptual arguments of VEK entries.";
+
+    void defineMembers(ivra::COSClassBuilder& builder) override;
+};
+
+} // namespace ZMK_CORE
