@@ -1,0 +1,123 @@
+#include "base/vekargchar.h"
+
+#include "base/vekdiagnostics.h"
+#include "base/vektypenamecreators.h"
+#include "bindings/heskpackage.h"
+#include "bindings/peerref.h"
+#include "bindings/vekargcharcos.h"
+#include "vek_utils/datatypeprinter.h"
+
+#include <hesk/embeddedtypevalues.h>
+#include <kadtools/chartype.h>
+#include <kadtools/md5checksummodendian.h>
+
+#include <cstring>
+
+namespace ZMK_CORE {
+
+using EmbeddedTypeSystem::Type;
+
+VekArgChar::VekArgChar() : VekArgChar(nullptr, ZMK_IO_INPUT, true, 8) {}
+
+VekArgChar::VekArgChar(char const* name, IOType io, Type* type) : VekArg(name, io) {
+    adoptCOSI(VekArgCharCOS::createPeer(this));
+    if (type == nullptr || !type->isChar()) {
+        throwDiagnostic("VekArgCharConstrInvalidParamType");
+    }
+    setType(type);
+}
+
+VekArgChar::VekArgChar(char const* name, IOType io, bool isSigned, int wordLength)
+    : VekArg(name, io) {
+    adoptCOSI(VekArgCharCOS::createPeer(this));
+    setType(new EmbeddedTypeSystem::CharType(wordLength, isSigned ? 1 : 0, true));
+}
+
+VekArgChar::VekArgChar(const VekArgChar& other) : VekArg(other) {
+    adoptCOSI(VekArgCharCOS::createPeer(this));
+}
+
+VekArgChar::~VekArgChar() = default;
+
+void VekArgChar::setTypeProp(qvArray* value) {
+    const HKInterfacePtr held =
+        typeFromHostValue(value, "embedded.chartype", "VekArgCharTypePropInvalidParamType");
+    setType(hesktEmbeddedTypeOf(held.get()));
+}
+
+const char* VekArgChar::toString(bool full) const {
+    static std::string buffer;
+    if (!getCheckType() && !full) {
+        buffer = "char";
+    } else {
+        EmbeddedTypeSystem::DataTypePrinter printer;
+        buffer = printer.print(getType(), ZMK_TYPEMODE_SIZED, true, true);
+    }
+    return buffer.c_str();
+}
+
+VekArgChar* VekArgChar::getCopy() const {
+    return new VekArgChar(*this);
+}
+
+void VekArgChar::addCheckSum(MD5CheckSumModEndian& md5) const {
+    const char* className = getKorlanClassName();
+    md5.addn(className, std::strlen(className));
+    VekArg::addCheckSum(md5);
+}
+
+void VekArgChar::serializeArg(std::string& out) const {
+    const auto defaults = PeerRef<VekArgChar>::adopt(new VekArgChar());
+    serializeArgCreationFromString(out);
+    serializeCommonProps(out, *defaults);
+}
+
+const char* VekArgChar::getKorlanPackageClassNameForDisplay() const {
+    return getKorlanPackageClassName();
+}
+
+bool VekArgChar::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+    if (actual == nullptr) {
+        return false;
+    }
+    const bool recording = isRecording(opts, misses);
+    const bool kindMatches = actual->isChar();
+    if (!kindMatches) {
+        if (!recording) {
+            return false;
+        }
+        recordDataTypeMiss(*actual, *misses);
+    }
+    // The base step runs after a failed kind test too, so that its records
+    // follow.
+    const bool result = VekArg::match(actual, opts, misses) && kindMatches;
+    if (!result && !recording) {
+        return false;
+    }
+    if (kindMatches && getCheckType()) {
+        const Type* entryType = getType();
+        const Type* actualType = actual->getType();
+        const bool equal = entryType == nullptr || actualType == nullptr
+                               ? entryType == actualType
+                               : *entryType == *actualType;
+        if (!equal) {
+            if (recording) {
+                recordDataTypeMiss(*actual, *misses);
+            }
+            return false;
+        }
+    }
+    return result;
+}
+
+const char* VekArgChar::getKorlanClassName() {
+    return "VekArgChar";
+}
+
+const char* VekArgChar::getKorlanPackageClassName() {
+    static const std::string name =
+        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
+    return name.c_str();
+}
+
+} // namespace ZMK_CORE

@@ -1,0 +1,212 @@
+#include "base/vekargcomplex.h"
+
+#include "base/vekargnumeric.h"
+#include "base/vekdiagnostics.h"
+#include "base/vektypenamecreators.h"
+#include "bindings/heskpackage.h"
+#include "bindings/peerref.h"
+#include "bindings/vekargcomplexcos.h"
+#include "vek_utils/datatypeprinter.h"
+
+#include <hesk/embeddedtypevalues.h>
+#include <kadtools/complextype.h>
+#include <kadtools/md5checksummodendian.h>
+#include <kadtools/numerictype.h>
+
+#include <cstring>
+
+namespace ZMK_CORE {
+
+using EmbeddedTypeSystem::ComplexType;
+using EmbeddedTypeSystem::CompositeType;
+using EmbeddedTypeSystem::NumericType;
+using EmbeddedTypeSystem::Type;
+
+namespace {
+
+void appendQualifierLines(std::string& out, const std::string& path, const Type& type) {
+    if (type.isVolatile()) {
+        out += path + ".Volatile = true;\n";
+    }
+    if (type.isReadOnly()) {
+        out += path + ".ReadOnly = true;\n";
+    }
+}
+
+} // namespace
+
+VekArgComplex::VekArgComplex() : VekArgComplex(nullptr, ZMK_IO_INPUT) {}
+
+VekArgComplex::VekArgComplex(char const* name, IOType io) : VekArg(name, io) {
+    adoptCOSI(VekArgComplexCOS::createPeer(this));
+    setType(new ComplexType(true));
+}
+
+VekArgComplex::VekArgComplex(char const* name, IOType io, Type* type) : VekArg(name, io) {
+    adoptCOSI(VekArgComplexCOS::createPeer(this));
+    if (type == nullptr || !type->isComplex()) {
+        throwDiagnostic("VekArgCplxConstrInvalidParamType");
+    }
+    setType(type);
+}
+
+VekArgComplex::VekArgComplex(char const* name, IOType io, char const* baseTypeText)
+    : VekArgComplex(name, io) {
+    const std::string callerText = baseTypeText != nullptr ? baseTypeText : "";
+    std::string text = callerText;
+    const WildCardMode wildCards = getFormattedFixDataTypeStr(text, name);
+    TypeFromText base = buildTypeFromText(text);
+    // A text whose type cannot be built (a fixed-point text that the host
+    // rejects, say) would leave a complex without base that matches nothing.
+    if (!base.type) {
+        throwDiagnostic("VekArgComplexUnknownBaseType", {callerText});
+    }
+    static_cast<ComplexType*>(getType())->setBaseType(base.type.release());
+    m_baseTypeMode = base.typeMode;
+    setWildCardMode(wildCards);
+}
+
+VekArgComplex::VekArgComplex(const VekArgComplex& other)
+    : VekArg(other), m_baseTypeMode(other.m_baseTypeMode), m_checkSlope(other.m_checkSlope),
+      m_checkBias(other.m_checkBias) {
+    adoptCOSI(VekArgComplexCOS::createPeer(this));
+}
+
+VekArgComplex::~VekArgComplex() = default;
+
+void VekArgComplex::setTypeProp(qvArray* value) {
+    const HKInterfacePtr held =
+        typeFromHostValue(value, "embedded.complextype", "VekArgCplxTypePropInvalidParamType");
+    setType(hesktEmbeddedTypeOf(held.get()));
+}
+
+const char* VekArgComplex::toString(bool full) const {
+    static std::string buffer;
+    if (!getCheckType() && !full) {
+        buffer = "complex";
+    } else {
+        EmbeddedTypeSystem::DataTypePrinter printer;
+        buffer = printer.print(getType(), m_baseTypeMode, m_checkSlope, m_checkBias);
+    }
+    return buffer.c_str();
+}
+
+VekArgComplex* VekArgComplex::getCopy() const {
+    return new VekArgComplex(*this);
+}
+
+void VekArgComplex::addCheckSum(MD5CheckSumModEndian& md5) const {
+    const char* className = getKorlanClassName();
+    md5.addn(className, std::strlen(className));
+    md5.addInt32(m_baseTypeMode);
+    VekArg::addCheckSum(md5);
+}
+
+void VekArgComplex::serializeArg(std::string& out) const {
+    const auto defaults = PeerRef<VekArgComplex>::adopt(new VekArgComplex());
+    serializeArgCreationFromString(out);
+    serializeCommonProps(out, *defaults);
+    if (!getCheckType()) {
+        return;
+    }
+    if (m_checkSlope != defaults->m_checkSlope) {
+        out += "arg.CheckSlope = ";
+        serializeBoolean(out, m_checkSlope);
+        out += ";\n";
+    }
+    if (m_checkBias != defaults->m_checkBias) {
+        out += "arg.CheckBias = ";
+        serializeBoolean(out, m_checkBias);
+        out += ";\n";
+    }
+    if (const auto* complex = dynamic_cast<const ComplexType*>(getType())) {
+        serializeBaseTypeQualifiers(out, complex->getBaseType());
+    }
+}
+
+void VekArgComplex::serializeBaseTypeQualifiers(std::string& out, const Type* baseType) {
+    if (baseType == nullptr) {
+        return;
+    }
+    std::string path = "arg.Type.BaseType";
+    appendQualifierLines(out, path, *baseType);
+    for (const Type* current = baseType; current->isPointer() || current->isComplex();) {
+        current = static_cast<const CompositeType*>(current)->getBaseType();
+        if (current == nullptr) {
+            break;
+        }
+        path += ".BaseType";
+        appendQualifierLines(out, path, *current);
+    }
+}
+
+const char* VekArgComplex::getKorlanPackageClassNameForDisplay() const {
+    return getKorlanPackageClassName();
+}
+
+void VekArgComplex::setWildCardMode(WildCardMode mode) {
+    if (mode == ZMK_WILDCARD_SLOPE || mode == ZMK_WILDCARD_SLOPE_AND_BIAS) {
+        m_checkSlope = false;
+    }
+    if (mode == ZMK_WILDCARD_BIAS || mode == ZMK_WILDCARD_SLOPE_AND_BIAS) {
+        m_checkBias = false;
+    }
+}
+
+bool VekArgComplex::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+    if (actual == nullptr) {
+        return false;
+    }
+    const bool recording = isRecording(opts, misses);
+    const bool kindMatches = actual->isComplex();
+    if (!kindMatches) {
+        if (!recording) {
+            return false;
+        }
+        recordDataTypeMiss(*actual, *misses);
+    }
+    const bool result = VekArg::match(actual, opts, misses) && kindMatches;
+    if (!result && !recording) {
+        return false;
+    }
+    if (!kindMatches || !getCheckType()) {
+        return result;
+    }
+    const bool equal = VekArgNumeric::numericTypesAreEqual(
+        actual->getNumericType(), getNumericType(), opts.charBits, opts.shortBits, opts.intBits,
+        opts.longBits, opts.longLongBits, m_checkSlope, m_checkBias, actual->getBaseTypeMode(),
+        m_baseTypeMode);
+    if (equal) {
+        return result;
+    }
+    if (recording) {
+        recordDataTypeMiss(*actual, *misses);
+    }
+    return false;
+}
+
+NumericType* VekArgComplex::getNumericType() const {
+    const auto* complex = dynamic_cast<const ComplexType*>(getType());
+    Type* base = complex != nullptr ? complex->getBaseType() : nullptr;
+    return base != nullptr && base->isNumeric() ? static_cast<NumericType*>(base) : nullptr;
+}
+
+void VekArgComplex::setBaseUnsizedMode(TypeMode mode, bool on) {
+    if (on) {
+        m_baseTypeMode = mode;
+    } else if (m_baseTypeMode == mode) {
+        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
+    }
+}
+
+const char* VekArgComplex::getKorlanClassName() {
+    return "VekArgComplex";
+}
+
+const char* VekArgComplex::getKorlanPackageClassName() {
+    static const std::string name =
+        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
+    return name.c_str();
+}
+
+} // namespace ZMK_CORE

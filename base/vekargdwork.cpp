@@ -1,0 +1,123 @@
+#include "base/vekargdwork.h"
+
+#include "base/vektypenamecreators.h"
+#include "bindings/heskpackage.h"
+#include "bindings/peerref.h"
+#include "bindings/vekargdworkcos.h"
+#include "vek_utils/datatypeprinter.h"
+
+#include <hesk/embeddedtypevalues.h>
+#include <kadtools/md5checksummodendian.h>
+#include <kadtools/type.h>
+
+#include <cstring>
+
+namespace ZMK_CORE {
+
+using EmbeddedTypeSystem::Type;
+
+VekArgDWork::VekArgDWork() : VekArgDWork(nullptr, ZMK_IO_INPUT) {}
+
+VekArgDWork::VekArgDWork(char const* name, IOType io) : VekArg(name, io) {
+    adoptCOSI(VekArgDWorkCOS::createPeer(this));
+}
+
+VekArgDWork::VekArgDWork(char const* name, IOType io, Type* type) : VekArg(name, io) {
+    adoptCOSI(VekArgDWorkCOS::createPeer(this));
+    setType(type);
+}
+
+VekArgDWork::VekArgDWork(const VekArgDWork& other)
+    : VekArg(other), m_baseTypeMode(other.m_baseTypeMode) {
+    adoptCOSI(VekArgDWorkCOS::createPeer(this));
+    setOwnedString(m_argForDimInfo, other.m_argForDimInfo);
+}
+
+VekArgDWork::~VekArgDWork() {
+    freeOwnedString(m_argForDimInfo);
+}
+
+void VekArgDWork::setTypeProp(qvArray* value) {
+    const HKInterfacePtr held =
+        typeFromHostValue(value, "embedded.type", "VekArgTypePropInvalidParamType");
+    setType(hesktEmbeddedTypeOf(held.get()));
+}
+
+const char* VekArgDWork::toString(bool full) const {
+    static std::string buffer;
+    if (getType() != nullptr && (getCheckType() || full)) {
+        EmbeddedTypeSystem::DataTypePrinter printer;
+        buffer = printer.print(getType(), m_baseTypeMode, true, true);
+    } else {
+        buffer = "dwork";
+    }
+    return buffer.c_str();
+}
+
+VekArgDWork* VekArgDWork::getCopy() const {
+    return new VekArgDWork(*this);
+}
+
+void VekArgDWork::addCheckSum(MD5CheckSumModEndian& md5) const {
+    const char* className = getKorlanClassName();
+    md5.addn(className, std::strlen(className));
+    md5.addInt32(m_baseTypeMode);
+    if (m_argForDimInfo != nullptr) {
+        md5.addn(m_argForDimInfo, std::strlen(m_argForDimInfo));
+    }
+    VekArg::addCheckSum(md5);
+}
+
+void VekArgDWork::serializeArg(std::string& out) const {
+    const auto defaults = PeerRef<VekArgDWork>::adopt(new VekArgDWork());
+    serializeArgCreationFromString(out);
+    serializeCommonProps(out, *defaults);
+    // Block entries size their work vectors from it, so a rebuilt table
+    // needs it too.
+    if (m_argForDimInfo != nullptr) {
+        out += "arg.ArgForDimInfo = '";
+        out += m_argForDimInfo;
+        out += "';\n";
+    }
+}
+
+const char* VekArgDWork::getKorlanPackageClassNameForDisplay() const {
+    return getKorlanPackageClassName();
+}
+
+void VekArgDWork::serializeArgCreationFromString(std::string& out) const {
+    const char* name = getName();
+    out += "arg = hLib.getVekDWorkFromString('";
+    out += name != nullptr ? name : "";
+    out += "','";
+    out += getFormattedDataTypeStr(toString(true));
+    out += "');\n";
+}
+
+std::string VekArgDWork::getArgForDimInfo() const {
+    return m_argForDimInfo != nullptr ? m_argForDimInfo : "";
+}
+
+void VekArgDWork::setArgForDimInfo(const char* name) {
+    setOwnedString(m_argForDimInfo, name);
+}
+
+void VekArgDWork::setBaseUnsizedMode(TypeMode mode, bool on) {
+    if (on) {
+        m_baseTypeMode = mode;
+    } else if (m_baseTypeMode == mode) {
+        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
+    }
+}
+
+const char* VekArgDWork::getKorlanClassName() {
+    return "VekArgDWork";
+}
+
+const char* VekArgDWork::getKorlanPackageClassName() {
+    static const std::string name =
+        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
+    return name.c_str();
+}
+
+} // namespace ZMK_CORE
