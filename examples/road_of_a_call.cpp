@@ -1,7 +1,15 @@
 // The road of a call through the replacement library, on an embedded
 // default target. At this stage it builds the embedded types that table
 // entries describe their arguments with, and prints each with its
-// checksum: the digests that table files store and the control compares.
+// checksum (the digests that table files store and the control compares);
+// then it builds entry arguments from type texts as table scripts name them
+// and matches them against the arguments of a call site.
+
+#include "base/moxmissinfo.h"
+#include "base/vekarg.h"
+#include "base/vekcontrol.h"
+#include "base/vekmisstracing.h"
+#include "base/vektypenamecreators.h"
 
 #include <kadtools/embeddedtypes.h>
 
@@ -60,5 +68,45 @@ int main() {
     for (const auto& [text, type] : types) {
         std::printf("%-12s %-34s %s\n", text, describe(*type).c_str(), checksumOf(*type).c_str());
     }
+
+    std::printf("\nEntry arguments from type texts\n");
+    std::printf("%-20s %-22s %s\n", "text", "argument", "checksum");
+    for (const char* text : {"int16", "integer", "size_t*", "cdouble", "fixdt(1,16,2^-4)",
+                             "fixdt(1,16,*)", "struct", "Int16"}) {
+        ZMK_CORE::VekArg* arg = ZMK_CORE::createVekArgFromTypeString("u1", text);
+        if (arg == nullptr) {
+            std::printf("%-20s %s\n", text, "(unsupported)");
+            continue;
+        }
+        MD5CheckSumModEndian md5 = MD5CheckSumModEndian::withZeroSeed();
+        arg->addCheckSum(md5);
+        std::printf("%-20s %-22s %s\n", text, arg->toString(false),
+                    MD5CheckSumModEndian::toHex(md5.finish()).c_str());
+        arg->freeReference();
+    }
+
+    // An unsized entry argument takes the target's width of int when it is
+    // matched: it fits an int32 call site on a 32-bit int target, not on a
+    // 16-bit one, and the miss says why.
+    std::printf("\nMatching entry argument 'integer' against a call site's int32\n");
+    ZMK_CORE::VekArg* entryArg = ZMK_CORE::createVekArgFromTypeString("u1", "integer");
+    ZMK_CORE::VekArg* actualArg = ZMK_CORE::createVekArgFromTypeString("u1", "int32");
+    ZMK_CORE::ScopedMissTracing tracing(true);
+    for (std::int16_t intBits : {32, 16}) {
+        ZMK_CORE::VekControl::Options_tag options;
+        options.intBits = intBits;
+        options.trace = true;
+        ZMK_CORE::VekArg::MissList misses;
+        bool const matched = entryArg->match(actualArg, options, &misses);
+        std::printf("  int is %2d bits: %s", intBits, matched ? "match" : "miss");
+        for (ZMK_CORE::MoxMissInfo* miss : misses) {
+            std::printf(" (%s: %s)", ZMK_CORE::MoxMissInfo::getMissIDName(miss->getID()),
+                        miss->toString());
+            miss->freeReference();
+        }
+        std::printf("\n");
+    }
+    entryArg->freeReference();
+    actualArg->freeReference();
     return 0;
 }
