@@ -57,9 +57,8 @@ public:
     // element as the element itself). Whatever has no IR form is the unknown
     // type. Qualifiers are kept unless ignored.
     static CG::Type* cgTypeFromEmbeddedType(CG_Ctx* ctx, const EmbeddedTypeSystem::Type* type,
-                                            bool unsizedInt, bool unsizedLong,
-                                            bool unsizedLongLong, bool ignoreQualifiers,
-                                            CG::Scope* scope, bool lower);
+                                            bool unsizedInt, bool unsizedLong, bool unsizedLongLong,
+                                            bool ignoreQualifiers, CG::Scope* scope, bool lower);
     // The IR type of an entry argument, its unsized flags from its base type
     // mode; null when it has no type. Unless byValue, an argument passed by
     // pointer (and not a pointer itself) gives the pointer type it is passed

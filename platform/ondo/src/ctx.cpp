@@ -8,6 +8,8 @@
 #include <ondo/tag.h>
 #include <ondo/typefactory.h>
 
+#include <libnumracore/microintegerwordlengths.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -236,6 +238,19 @@ namespace CG {
 int getCurrentTargetLargestInteger(const CG_Ctx* ctx) {
     const WordLengths& lengths = ctx->getCurrentHWWordLengths();
     return std::max(lengths.longBits, lengths.longLongBits);
+}
+
+int getCurrentTargetContainerWordLength(const CG_Ctx* ctx, int wordLength, int containerKind) {
+    CG_ASSERT_AT("ondo/ctx", ctx != nullptr);
+    const WordLengths& lengths = ctx->getCurrentHWWordLengths();
+    MicroIntegerWordLengths target(lengths.charBits, lengths.shortBits, lengths.intBits,
+                                   lengths.longBits, lengths.longLongBits);
+    if (containerKind == TARGET_CONTAINER_PROMOTED_INTEGER) {
+        // Below int nothing is computed: char and short stand for int.
+        target.charBits = lengths.intBits;
+        target.shortBits = lengths.intBits;
+    }
+    return target.containerWordLength(wordLength);
 }
 
 } // namespace CG

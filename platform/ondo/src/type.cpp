@@ -42,7 +42,7 @@ bool equalParts(const Type* a, const Type* b, const EqualsOptions& o) {
     case TypeKind::Fixpt: {
         auto* x = FixptType::cast(a);
         auto* y = FixptType::cast(b);
-        return x->properties() == y->properties() && x->isScaledDouble() == y->isScaledDouble();
+        return x->properties() == y->properties();
     }
     case TypeKind::Complex:
         return equalTypes(ComplexType::cast(a)->base(), ComplexType::cast(b)->base(), o);
@@ -130,9 +130,9 @@ bool equalTypes(const Type* a, const Type* b, const EqualsOptions& o) {
     return equalParts(a, b, o);
 }
 
-std::string scalingText(const FixptProperties& p) {
+std::string scalingText(const fxpDataTypeProp& p) {
     std::ostringstream text;
-    if (p.slopeAdjustment == 1.0 && p.bias == 0.0) {
+    if (p.hasTrivialScaling()) {
         if (p.fixedExponent < 0) {
             text << "_En" << -p.fixedExponent;
         } else if (p.fixedExponent > 0) {
@@ -140,7 +140,7 @@ std::string scalingText(const FixptProperties& p) {
         }
         return text.str();
     }
-    text << "_S" << p.slope();
+    text << "_S" << static_cast<double>(p.slope());
     if (p.bias != 0.0) {
         text << "_B" << p.bias;
     }
@@ -215,7 +215,7 @@ void appendText(const Type* type, std::string& out) {
     }
     case TypeKind::Fixpt: {
         auto* fixpt = FixptType::cast(type);
-        const FixptProperties& p = fixpt->properties();
+        const fxpDataTypeProp& p = fixpt->properties();
         out += fixpt->isScaledDouble() ? "flts" : (p.isSigned ? "sfix" : "ufix");
         out += std::to_string(p.wordLength);
         out += scalingText(p);
@@ -408,20 +408,28 @@ void StructType::setFieldAlignment(int index, int alignment) {
     m_fields[static_cast<std::size_t>(index)].alignment = alignment;
 }
 
-bool FixptType::tryCreateFxpDtpProp(const Type* type, FixptProperties& out) {
-    if (const IntegerType* integer = IntegerType::cast(type)) {
-        out = FixptProperties(integer->isSigned(), integer->bits(), 0, 1.0, 0.0);
+bool FixptType::tryCreateFxpDtpProp(const Type* type, fxpDataTypeProp& out) {
+    switch (type == nullptr ? TypeKind::Unknown : type->kind()) {
+    case TypeKind::Integer: {
+        const IntegerType* integer = IntegerType::cast(type);
+        out = fxpDataTypeProp(FXP_DT_FIXPT, integer->isSigned(), integer->bits(), 0, 1.0, 0.0);
         return true;
     }
-    if (const FixptType* fixpt = FixptType::cast(type)) {
-        out = fixpt->properties();
+    case TypeKind::Fixpt:
+        out = FixptType::cast(type)->properties();
         return true;
-    }
-    if (BooleanType::isa(type)) {
-        out = FixptProperties(false, 1, 0, 1.0, 0.0);
+    case TypeKind::Boolean:
+        out = fxpDataTypeProp(FXP_DT_FIXPT, false, 1, 0, 1.0, 0.0);
         return true;
+    case TypeKind::Double:
+        out = fxpDataTypeProp(FXP_DT_DOUBLE, true, 64, 0, 1.0, 0.0);
+        return true;
+    case TypeKind::Single:
+        out = fxpDataTypeProp(FXP_DT_SINGLE, true, 32, 0, 1.0, 0.0);
+        return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 } // namespace CG

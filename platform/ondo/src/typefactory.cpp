@@ -4,6 +4,7 @@
 
 #include <ondo/assert.h>
 #include <ondo/ctx.h>
+#include <ondo/symbolicsize.h>
 
 #include <cstdio>
 #include <sstream>
@@ -48,6 +49,16 @@ public:
 private:
     std::ostringstream m_text;
 };
+
+// Sizes as another context keeps them: symbolic identifiers in its strings.
+std::vector<Size64> sizesIn(CG_Ctx* ctx, const std::vector<Size64>& sizes) {
+    SymbolicSizeFactory factory(ctx);
+    std::vector<Size64> copies;
+    for (const Size64& size : sizes) {
+        copies.push_back(size.isSymbolic() ? factory.idSize(size.identifier()) : size);
+    }
+    return copies;
+}
 
 int containerBits(int wordLength) {
     for (int bits : {8, 16, 32, 64}) {
@@ -127,23 +138,37 @@ IntegerType* TypeFactory::longLongType(bool isSigned) {
     return integerType(m_ctx->getCurrentHWWordLengths().longLongBits, isSigned);
 }
 
-Type* TypeFactory::fixptType(const FixptProperties& p, bool scaledDouble) {
-    assertAt(p.wordLength >= 1, "ondo/typefactory", __LINE__, "wordLength >= 1");
-    if (!scaledDouble && p.isTrivialScaling()) {
+Type* TypeFactory::fixptType(const fxpDataTypeProp& properties) {
+    switch (properties.mode) {
+    case FXP_DT_FIXPT:
+    case FXP_DT_SCALED_DOUBLE:
+        break;
+    case FXP_DT_DOUBLE:
+        return doubleType();
+    case FXP_DT_SINGLE:
+        return singleType();
+    default:
+        return unknownType();
+    }
+    assertAt(properties.wordLength >= 1, "ondo/typefactory", __LINE__, "wordLength >= 1");
+    fxpDataTypeProp p = properties;
+    p.normalizeScaling();
+    p.reserved = 0;
+    if (p.mode == FXP_DT_FIXPT && p.bias == 0.0 && p.slope() == 1.0L) {
         return integerType(p.wordLength, p.isSigned);
     }
     KeyBuilder key(TypeKind::Fixpt, m_scope, nullptr, {});
-    key.add(static_cast<long long>(p.isSigned))
+    key.add(static_cast<long long>(p.mode))
+        .add(static_cast<long long>(p.isSigned))
         .add(static_cast<long long>(p.wordLength))
         .add(static_cast<long long>(p.fixedExponent))
-        .add(p.slopeAdjustment)
-        .add(p.bias)
-        .add(static_cast<long long>(scaledDouble));
-    return intern<FixptType>(key.str(), nullptr, {}, p, scaledDouble);
+        .add(p.slopeAdjustmentFactor)
+        .add(p.bias);
+    return intern<FixptType>(key.str(), nullptr, {}, p);
 }
 
 Type* TypeFactory::fixptTypeBinptScaling(bool isSigned, int wordLength, int fixedExponent) {
-    return fixptType(FixptProperties(isSigned, wordLength, fixedExponent, 1.0, 0.0));
+    return fixptType(fxpDataTypeProp(isSigned, wordLength, fixedExponent));
 }
 
 ComplexType* TypeFactory::complexType(Type* base) {
@@ -355,8 +380,7 @@ Type* Type::copy(CG_Ctx* ctx, Scope* scope, const char* name, TypeQualifiers qua
         plain = f.integerType(IntegerType::cast(this)->bits(), IntegerType::cast(this)->isSigned());
         break;
     case TypeKind::Fixpt:
-        plain = f.fixptType(FixptType::cast(this)->properties(),
-                            FixptType::cast(this)->isScaledDouble());
+        plain = f.fixptType(FixptType::cast(this)->properties());
         break;
     case TypeKind::Complex:
         return f.customComplexType(sub(ComplexType::cast(this)->base()), name, quals);
@@ -367,13 +391,13 @@ Type* Type::copy(CG_Ctx* ctx, Scope* scope, const char* name, TypeQualifiers qua
         return f.customPointerType(sub(PointerType::cast(this)->base()), name, quals);
     case TypeKind::StaticMatrix: {
         const MatrixType* m = MatrixType::cast(this);
-        return f.customStaticMatrixType(sub(m->base()), m->dimensions(), m->isColumnMajor(), name,
-                                        quals);
+        return f.customStaticMatrixType(sub(m->base()), sizesIn(ctx, m->dimensions()),
+                                        m->isColumnMajor(), name, quals);
     }
     case TypeKind::DynamicMatrix: {
         const DynamicMatrixType* m = DynamicMatrixType::cast(this);
-        return f.customDynamicMatrixType(sub(m->base()), m->maxSizes(), m->dynamicDims(),
-                                         m->isColumnMajor(), name, quals);
+        return f.customDynamicMatrixType(sub(m->base()), sizesIn(ctx, m->maxSizes()),
+                                         m->dynamicDims(), m->isColumnMajor(), name, quals);
     }
     case TypeKind::Struct: {
         const StructType* s = StructType::cast(this);
@@ -441,8 +465,7 @@ Type* Type::copy(CG_Ctx* ctx, Scope* scope, const char* name, TypeQualifiers qua
             // Trivial scaling became an integer: name that integer.
             return plain->copy(ctx, scope, name, quals);
         }
-        variant = std::make_unique<FixptType>(FixptType::cast(plain)->properties(),
-                                              FixptType::cast(plain)->isScaledDouble());
+        variant = std::make_unique<FixptType>(FixptType::cast(plain)->properties());
         break;
     case TypeKind::ComplexLow: {
         const ComplexLowType* low = ComplexLowType::cast(plain);

@@ -82,12 +82,13 @@ Type* TypeTools::replaceBase(const Type* type, Type* newBase) {
     }
 }
 
-std::optional<FixptProperties> TypeTools::optionalFxpDataType(const Type* type) {
-    FixptProperties properties;
-    if (FixptType::tryCreateFxpDtpProp(stripMatrixAndComplex(type), properties)) {
-        return properties;
+boost::optional<FXP::DataType> TypeTools::optionalFxpDataType(const Type* type) {
+    fxpDataTypeProp properties;
+    if (FixptType::tryCreateFxpDtpProp(stripMatrixAndComplex(type), properties) &&
+        (properties.mode == FXP_DT_FIXPT || properties.mode == FXP_DT_SCALED_DOUBLE)) {
+        return FXP::DataType(properties);
     }
-    return std::nullopt;
+    return boost::none;
 }
 
 int TypeTools::pointerDepth(const Type* type) {
@@ -206,12 +207,12 @@ bool cg_type_fixed_point_isscaleddouble(const Type* type) {
     return fixpt != nullptr && fixpt->isScaledDouble();
 }
 
-bool cg_type_try_2_fxpDtpProp(const Type* type, FixptProperties& out) {
+bool cg_type_try_2_fxpDtpProp(const Type* type, fxpDataTypeProp& out) {
     return FixptType::tryCreateFxpDtpProp(type, out);
 }
 
 Type* cg_type_fixed_point_create_from_dtprop(CG_Ctx* ctx, const char* name, Scope* scope,
-                                             const FixptProperties& properties) {
+                                             const fxpDataTypeProp& properties) {
     TypeFactory f(ctx, scope);
     Type* type = f.fixptType(properties);
     return name ? f.withName(type, name) : type;

@@ -109,11 +109,11 @@ TEST_F(IrTest, FixedPointWithTrivialScalingIsAnInteger) {
     EXPECT_EQ(types->containerType(q), types->integerType(16, true));
     EXPECT_EQ(types->containerType(types->fixptTypeBinptScaling(false, 12, 3)),
               types->integerType(16, false));
-    CG::FixptProperties p;
+    fxpDataTypeProp p;
     ASSERT_TRUE(CG::FixptType::tryCreateFxpDtpProp(q, p));
     EXPECT_EQ(p.wordLength, 16);
     EXPECT_EQ(p.fixedExponent, -2);
-    EXPECT_FALSE(CG::FixptType::tryCreateFxpDtpProp(real, p));
+    EXPECT_FALSE(CG::FixptType::tryCreateFxpDtpProp(types->charType(), p));
     EXPECT_TRUE(cg_type_contains_fixed_point_type(types->staticMatrixType(q, {4})));
     EXPECT_EQ(cg_type_fixed_point_base(q), types->integerType(16, true));
 }
@@ -206,6 +206,14 @@ TEST_F(IrTest, SymbolicSizesAreCopiedIntoTheTargetStrings) {
     EXPECT_EQ(copied.identifier(), cg_string_create(other, "N"));
     EXPECT_NE(copied.identifier(), symbolic.identifier());
     EXPECT_EQ(copied, symbolic);
+
+    // A matrix type copied into the other context takes its sizes along.
+    CG::Type* matrix = types->staticMatrixType(real, {symbolic, CG::Size64(2)});
+    CG::MatrixType* there = CG::MatrixType::cast(matrix->copy(other, nullptr, "m_T", {}));
+    ASSERT_NE(there, nullptr);
+    EXPECT_EQ(there->ctx(), other);
+    EXPECT_EQ(there->dimensions()[0].identifier(), cg_string_create(other, "N"));
+    EXPECT_EQ(there->dimensions()[1].value(), 2u);
     cg_ctx_destroy(other);
 }
 

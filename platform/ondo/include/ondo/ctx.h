@@ -204,4 +204,17 @@ private:
 // The widest integer of the current target.
 int getCurrentTargetLargestInteger(const CG_Ctx* ctx);
 
+// The integer types from which a container of stored integers is chosen.
+enum TargetContainerKind : int {
+    // char, short, int, long and long long.
+    TARGET_CONTAINER_ANY_INTEGER = 0,
+    // int, long and long long: the types C arithmetic computes in.
+    TARGET_CONTAINER_PROMOTED_INTEGER = 1,
+};
+
+// The narrowest integer of the kind on the current target that holds the word
+// length; beyond the widest, the smallest multiple of the widest. 0 for a word
+// length below 1. A kind other than the promoted one counts as any integer.
+int getCurrentTargetContainerWordLength(const CG_Ctx* ctx, int wordLength, int containerKind);
+
 } // namespace CG

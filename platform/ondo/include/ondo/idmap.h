@@ -1,9 +1,12 @@
-// Maps of the IR: an insertion-ordered map keyed by identity (pointers, ids),
-// and a one-to-many map from a pointer to a set of pointers.
+// Maps of the IR: an insertion-ordered map keyed by identity (pointers, ids)
+// or by a key ordering, and a one-to-many map from a pointer to a set of
+// pointers.
 #pragma once
 
 #include <ondo/mempool.h>
 
+#include <map>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -11,7 +14,9 @@
 
 namespace CG {
 
-template <class K, class V> class IdMap {
+// Without Compare the keys are hashed (std::hash); with it they are ordered
+// by it. Either way the entries keep their insertion order.
+template <class K, class V, class Compare = void> class IdMap {
 public:
     IdMap() = default;
 
@@ -62,12 +67,16 @@ private:
         }
     }
 
+    using Index =
+        std::conditional_t<std::is_void<Compare>::value, std::unordered_map<K, std::size_t>,
+                           std::map<K, std::size_t, Compare>>;
+
     std::vector<std::pair<K, V>> m_entries;
-    std::unordered_map<K, std::size_t> m_index;
+    Index m_index;
 };
 
 // The context's property maps are identity maps.
-template <class K, class V> using Map = IdMap<K, V>;
+template <class K, class V, class Compare = void> using Map = IdMap<K, V, Compare>;
 
 // One key, many values, each value once; values keep their insertion order.
 class OneToManyPtrMap {

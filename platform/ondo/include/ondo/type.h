@@ -4,8 +4,9 @@
 #pragma once
 
 #include <ondo/cgobj.h>
-#include <ondo/fixptproperties.h>
 #include <ondo/size64.h>
+
+#include <tv_types/fxpdatatypeprop.h>
 
 #include <string>
 #include <vector>
@@ -171,25 +172,30 @@ private:
 };
 
 // A fixed-point type whose scaling is not that of an integer (the factory
-// gives integer types for trivial scaling). A scaled double keeps the scaling
-// but computes in double.
+// gives integer types for trivial scaling), described by the fixed-point
+// library's record: mode FXP_DT_FIXPT computes on stored integers, mode
+// FXP_DT_SCALED_DOUBLE keeps the scaling but computes in double. The factory
+// stores the record with its scaling normalised, so equal value sets give
+// equal records.
 class FixptType : public Type {
 public:
     ONDO_TYPE_KIND(FixptType, Fixpt)
-    FixptType(const FixptProperties& properties, bool scaledDouble)
-        : Type(TypeKind::Fixpt), m_properties(properties), m_scaledDouble(scaledDouble) {}
-    const FixptProperties& properties() const { return m_properties; }
-    bool isScaledDouble() const { return m_scaledDouble; }
+    explicit FixptType(const fxpDataTypeProp& properties)
+        : Type(TypeKind::Fixpt), m_properties(properties) {}
+    const fxpDataTypeProp& properties() const { return m_properties; }
+    bool isScaledDouble() const { return m_properties.mode == FXP_DT_SCALED_DOUBLE; }
     bool isSigned() const { return m_properties.isSigned; }
     int wordLength() const { return m_properties.wordLength; }
 
-    // The fixed-point description of an integer or fixed-point type (the scalar
-    // itself, not through matrices); false for any other type.
-    static bool tryCreateFxpDtpProp(const Type* type, FixptProperties& out);
+    // The fixed-point record of a scalar type (not through matrices): an
+    // integer as a fixed-point integer, boolean as an unsigned 1-bit integer,
+    // a fixed-point type as its own record, double and single as records of
+    // their floating modes (callers that need fixed point test the mode).
+    // False, with `out` unchanged, for every other type.
+    static bool tryCreateFxpDtpProp(const Type* type, fxpDataTypeProp& out);
 
 private:
-    FixptProperties m_properties;
-    bool m_scaledDouble;
+    fxpDataTypeProp m_properties;
 };
 
 // The high form of a complex number.

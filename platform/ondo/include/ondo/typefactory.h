@@ -30,9 +30,11 @@ public:
     IntegerType* intType(bool isSigned = true);
     IntegerType* longType(bool isSigned = true);
     IntegerType* longLongType(bool isSigned = true);
-    // A fixed-point type; trivial scaling gives the integer type of that width
-    // (not for a scaled double).
-    Type* fixptType(const FixptProperties& properties, bool scaledDouble = false);
+    // The type of a fixed-point record: a fixed-point type (its scaling
+    // normalised), the integer type of that width for trivial scaling (not
+    // for a scaled double), double or single for the floating modes, the
+    // unknown type for any other mode.
+    Type* fixptType(const fxpDataTypeProp& properties);
     Type* fixptTypeBinptScaling(bool isSigned, int wordLength, int fixedExponent);
     ComplexType* complexType(Type* base);
     ComplexLowType* complexLowType(Type* base);

@@ -4,7 +4,10 @@
 
 #include <ondo/type.h>
 
-#include <optional>
+#include <libnumra/fxpdatatype.h>
+#include <tv_types/fxpdatatypeprop.h>
+
+#include <boost/optional.hpp>
 
 namespace CG {
 
@@ -21,10 +24,10 @@ struct TypeTools {
     // The same structure of matrices, complex numbers and pointers around a
     // new innermost base, made in the type's own scope.
     static Type* replaceBase(const Type* type, Type* newBase);
-    // The fixed-point description of the scalar base (matrix element, complex
-    // base); none for a type that has none.
-    // TODO(lead): give FXP::DataType when the fixed-point library is available.
-    static std::optional<FixptProperties> optionalFxpDataType(const Type* type);
+    // The fixed-point data type of the scalar base (matrix element, complex
+    // base): integers, booleans and fixed-point types, scaled doubles
+    // included; none for floating-point and every other type.
+    static boost::optional<FXP::DataType> optionalFxpDataType(const Type* type);
     // The number of pointer levels.
     static int pointerDepth(const Type* type);
 };
@@ -50,6 +53,9 @@ bool cg_type_equals_type_structural(const CG::Type* a, const CG::Type* b);
 // The stored integer of a fixed-point type; any other type itself.
 CG::Type* cg_type_fixed_point_base(const CG::Type* type);
 bool cg_type_fixed_point_isscaleddouble(const CG::Type* type);
-bool cg_type_try_2_fxpDtpProp(const CG::Type* type, CG::FixptProperties& out);
+// CG::FixptType::tryCreateFxpDtpProp.
+bool cg_type_try_2_fxpDtpProp(const CG::Type* type, fxpDataTypeProp& out);
+// The type of a fixed-point record (CG::TypeFactory::fixptType) in the scope,
+// given the name when there is one.
 CG::Type* cg_type_fixed_point_create_from_dtprop(CG_Ctx* ctx, const char* name, CG::Scope* scope,
-                                                 const CG::FixptProperties& properties);
+                                                 const fxpDataTypeProp& properties);
