@@ -403,6 +403,29 @@ void VekArg::recordDataTypeMiss(const VekArg& actual, MissList& misses) const {
                                         actualText.c_str(), toString(false)));
 }
 
+VekArg::KindAndBaseMatch VekArg::matchKindAndBase(VekArg* actual, bool kindMatches,
+                                                  const VekControl::Options_tag& opts,
+                                                  MissList* misses) {
+    const bool recording = isRecording(opts, misses);
+    if (!kindMatches) {
+        if (!recording) {
+            return {false, false};
+        }
+        recordDataTypeMiss(*actual, *misses);
+    }
+    const bool baseMatches = VekArg::match(actual, opts, misses);
+    return {recording, baseMatches && kindMatches};
+}
+
+void VekArg::applyWildCardMode(WildCardMode mode, bool& checkSlope, bool& checkBias) {
+    if (mode == ZMK_WILDCARD_SLOPE || mode == ZMK_WILDCARD_SLOPE_AND_BIAS) {
+        checkSlope = false;
+    }
+    if (mode == ZMK_WILDCARD_BIAS || mode == ZMK_WILDCARD_SLOPE_AND_BIAS) {
+        checkBias = false;
+    }
+}
+
 void VekArg::serializeCommonProps(std::string& out, const VekArg& defaults) const {
     if (getIOType() != defaults.getIOType()) {
         out += "arg.IOType = '";

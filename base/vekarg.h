@@ -208,6 +208,22 @@ protected:
     // (the two short texts).
     void recordDataTypeMiss(const VekArg& actual, MissList& misses) const;
 
+    // The steps every kind's match starts with: a failed kind test is
+    // recorded as a data-type miss, and under recording the base match
+    // still runs after it so that its records follow. `result` is the kind
+    // test and the base match together; without recording a failed kind
+    // test answers false at once.
+    struct KindAndBaseMatch {
+        bool recording;
+        bool result;
+    };
+    KindAndBaseMatch matchKindAndBase(VekArg* actual, bool kindMatches,
+                                      const VekControl::Options_tag& opts, MissList* misses);
+
+    // Wildcard modes of fixed-point texts turn off the slope check (1), the
+    // bias check (2) or both (3).
+    static void applyWildCardMode(WildCardMode mode, bool& checkSlope, bool& checkBias);
+
     // Appends the common lines that differ from `defaults` (IOType, in-place
     // partner, read-only and volatile type, CheckType).
     void serializeCommonProps(std::string& out, const VekArg& defaults) const;

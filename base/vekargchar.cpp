@@ -80,17 +80,8 @@ bool VekArgChar::match(VekArg* actual, const VekControl::Options_tag& opts, Miss
     if (actual == nullptr) {
         return false;
     }
-    const bool recording = isRecording(opts, misses);
     const bool kindMatches = actual->isChar();
-    if (!kindMatches) {
-        if (!recording) {
-            return false;
-        }
-        recordDataTypeMiss(*actual, *misses);
-    }
-    // The base step runs after a failed kind test too, so that its records
-    // follow.
-    const bool result = VekArg::match(actual, opts, misses) && kindMatches;
+    const auto [recording, result] = matchKindAndBase(actual, kindMatches, opts, misses);
     if (!result && !recording) {
         return false;
     }

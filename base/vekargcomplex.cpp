@@ -145,27 +145,15 @@ const char* VekArgComplex::getKorlanPackageClassNameForDisplay() const {
 }
 
 void VekArgComplex::setWildCardMode(WildCardMode mode) {
-    if (mode == ZMK_WILDCARD_SLOPE || mode == ZMK_WILDCARD_SLOPE_AND_BIAS) {
-        m_checkSlope = false;
-    }
-    if (mode == ZMK_WILDCARD_BIAS || mode == ZMK_WILDCARD_SLOPE_AND_BIAS) {
-        m_checkBias = false;
-    }
+    applyWildCardMode(mode, m_checkSlope, m_checkBias);
 }
 
 bool VekArgComplex::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }
-    const bool recording = isRecording(opts, misses);
     const bool kindMatches = actual->isComplex();
-    if (!kindMatches) {
-        if (!recording) {
-            return false;
-        }
-        recordDataTypeMiss(*actual, *misses);
-    }
-    const bool result = VekArg::match(actual, opts, misses) && kindMatches;
+    const auto [recording, result] = matchKindAndBase(actual, kindMatches, opts, misses);
     if (!result && !recording) {
         return false;
     }

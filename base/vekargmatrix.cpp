@@ -206,12 +206,7 @@ const char* VekArgMatrix::getKorlanPackageClassNameForDisplay() const {
 }
 
 void VekArgMatrix::setWildCardMode(WildCardMode mode) {
-    if (mode == ZMK_WILDCARD_SLOPE || mode == ZMK_WILDCARD_SLOPE_AND_BIAS) {
-        m_checkSlope = false;
-    }
-    if (mode == ZMK_WILDCARD_BIAS || mode == ZMK_WILDCARD_SLOPE_AND_BIAS) {
-        m_checkBias = false;
-    }
+    applyWildCardMode(mode, m_checkSlope, m_checkBias);
 }
 
 bool VekArgMatrix::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {

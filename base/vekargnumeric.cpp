@@ -189,29 +189,15 @@ const char* VekArgNumeric::getKorlanPackageClassNameForDisplay() const {
 }
 
 void VekArgNumeric::setWildCardMode(WildCardMode mode) {
-    if (mode == ZMK_WILDCARD_SLOPE || mode == ZMK_WILDCARD_SLOPE_AND_BIAS) {
-        m_checkSlope = false;
-    }
-    if (mode == ZMK_WILDCARD_BIAS || mode == ZMK_WILDCARD_SLOPE_AND_BIAS) {
-        m_checkBias = false;
-    }
+    applyWildCardMode(mode, m_checkSlope, m_checkBias);
 }
 
 bool VekArgNumeric::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }
-    const bool recording = isRecording(opts, misses);
     const bool sameKind = actual->isNumeric();
-    if (!sameKind) {
-        if (!recording) {
-            return false;
-        }
-        recordDataTypeMiss(*actual, *misses);
-    }
-    // Under recording the base step runs after a failed kind test too, so
-    // that its reasons are kept as well.
-    const bool result = VekArg::match(actual, opts, misses) && sameKind;
+    const auto [recording, result] = matchKindAndBase(actual, sameKind, opts, misses);
     if (!getCheckType()) {
         return result;
     }

@@ -153,15 +153,8 @@ bool VekArgPointer::match(VekArg* actual, const VekControl::Options_tag& opts, M
     if (actual == nullptr) {
         return false;
     }
-    const bool recording = isRecording(opts, misses);
     const bool kindMatches = actual->isPointer();
-    if (!kindMatches) {
-        if (!recording) {
-            return false;
-        }
-        recordDataTypeMiss(*actual, *misses);
-    }
-    const bool result = VekArg::match(actual, opts, misses) && kindMatches;
+    const auto [recording, result] = matchKindAndBase(actual, kindMatches, opts, misses);
     if (!getCheckType()) {
         return result;
     }

@@ -162,15 +162,8 @@ bool VekArgStruct::match(VekArg* actual, const VekControl::Options_tag& opts, Mi
     if (!structArgsEnabled() || actual == nullptr) {
         return false;
     }
-    const bool recording = isRecording(opts, misses);
     const bool kindMatches = actual->isStruct();
-    if (!kindMatches) {
-        if (!recording) {
-            return false;
-        }
-        recordDataTypeMiss(*actual, *misses);
-    }
-    const bool result = VekArg::match(actual, opts, misses) && kindMatches;
+    const auto [recording, result] = matchKindAndBase(actual, kindMatches, opts, misses);
     if (!getCheckType()) {
         return result;
     }
