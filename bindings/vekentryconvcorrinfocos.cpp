@@ -1,0 +1,21 @@
+#include "bindings/vekentryconvcorrinfocos.h"
+
+#include "bindings/packageclassregistry.h"
+
+namespace ZMK_CORE {
+
+void VekEntryConvCorrInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
+    members(builder)
+        .enumeration(&VekEntryConvCorrInfo::getVekEntryConvCorrInfoAlgoEnum)
+        .superclass()
+        .property("Algorithm", &VekEntryConvCorrInfo::getAlgoId, &VekEntryConvCorrInfo::setAlgoId)
+        .property("NumIn1Rows", &VekEntryConvCorrInfo::getNumIn1Rows,
+                  &VekEntryConvCorrInfo::setNumIn1Rows)
+        .property("NumIn2Rows", &VekEntryConvCorrInfo::getNumIn2Rows,
+                  &VekEntryConvCorrInfo::setNumIn2Rows)
+        .constructor<>();
+}
+
+ZMK_REGISTER_PACKAGE_CLASS(VekEntryConvCorrInfoCOS);
+
+} // namespace ZMK_CORE
