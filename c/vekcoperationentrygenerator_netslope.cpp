@@ -1,0 +1,325 @@
+#include "c/vekcoperationentrygenerator_netslope.h"
+
+#include "base/moxmissalgoinfo.h"
+#include "base/moxmissinfo.h"
+#include "base/vekarg.h"
+#include "bindings/vekcoperationentrygenerator_netslopecos.h"
+
+#include <kadtools/md5checksummodendian.h>
+#include <kadtools/numerictype.h>
+#include <libzent/floatcompare.h>
+
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <string>
+
+namespace ZMK_CORE {
+
+using EmbeddedTypeSystem::NumericType;
+
+namespace {
+
+constexpr const char kClassName[] = "VekCOperationEntryGenerator_NetSlope";
+
+// The operations a NetSlope generator may be keyed on, sorted.
+constexpr VekCOperationEntry::OperationType kSupportedOperations[] = {
+    VekCOperationEntry::ZMK_OP_ADD,       VekCOperationEntry::ZMK_OP_MINUS,
+    VekCOperationEntry::ZMK_OP_MUL,       VekCOperationEntry::ZMK_OP_ELEM_MUL,
+    VekCOperationEntry::ZMK_OP_DIV,       VekCOperationEntry::ZMK_OP_MULDIV,
+    VekCOperationEntry::ZMK_OP_CAST,      VekCOperationEntry::ZMK_OP_SL,
+    VekCOperationEntry::ZMK_OP_SRA,       VekCOperationEntry::ZMK_OP_SRL,
+    VekCOperationEntry::ZMK_OP_TRANS,     VekCOperationEntry::ZMK_OP_CONJUGATE,
+    VekCOperationEntry::ZMK_OP_HERMITIAN, VekCOperationEntry::ZMK_OP_TRMUL,
+    VekCOperationEntry::ZMK_OP_HMMUL,
+};
+
+void addText(MD5CheckSumModEndian& md5, const char* text) {
+    md5.addn(text, std::strlen(text));
+}
+
+// The numeric types of the query's first `count` arguments when it has
+// exactly that many and each has one; with `ownTypes` the argument's type
+// itself must be numeric.
+template <std::size_t N>
+bool numericTypes(VekEntry* query, const NumericType* (&types)[N], bool ownTypes) {
+    if (query->getNumConceptualArgs() != N) {
+        return false;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        const VekArg* const arg = query->getConceptualArgAtIndex(i);
+        types[i] = nullptr;
+        if (arg == nullptr) {
+            return false;
+        }
+        if (ownTypes) {
+            const EmbeddedTypeSystem::Type* const type = arg->getType();
+            if (type != nullptr && type->isNumeric()) {
+                types[i] = static_cast<const NumericType*>(type);
+            }
+        } else {
+            types[i] = arg->getNumericType();
+        }
+        if (types[i] == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <std::size_t N> bool allBiasesZero(const NumericType* (&types)[N]) {
+    for (const NumericType* type : types) {
+        if (zentEqualWithinEps(type->getBias(), 0.0) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+VekCOperationEntryGenerator_NetSlope::VekCOperationEntryGenerator_NetSlope(
+    EntryImplType kind, int priority, OperationType operation, const char* genCallback,
+    const char* genFileName, bool slopesMustBeTheSame, bool mustHaveZeroNetBias, double f, int e)
+    : VekCOperationEntry(kind, priority, operation, genCallback, genFileName),
+      m_scaling(slopesMustBeTheSame, mustHaveZeroNetBias, f, e) {
+    adoptCOSI(VekCOperationEntryGenerator_NetSlopeCOS::createPeer(this));
+}
+
+VekCOperationEntryGenerator_NetSlope::VekCOperationEntryGenerator_NetSlope(
+    const VekCOperationEntryGenerator_NetSlope& other)
+    : VekCOperationEntry(other), m_scaling(other.m_scaling) {
+    adoptCOSI(VekCOperationEntryGenerator_NetSlopeCOS::createPeer(this));
+}
+
+VekCOperationEntryGenerator_NetSlope&
+VekCOperationEntryGenerator_NetSlope::operator=(const VekCOperationEntryGenerator_NetSlope& other) {
+    if (this != &other) {
+        VekCOperationEntry::operator=(other);
+        m_scaling = other.m_scaling;
+    }
+    return *this;
+}
+
+VekCOperationEntryGenerator_NetSlope::~VekCOperationEntryGenerator_NetSlope() = default;
+
+VekCOperationEntryGenerator_NetSlope* VekCOperationEntryGenerator_NetSlope::getCopy() const {
+    return new VekCOperationEntryGenerator_NetSlope(*this);
+}
+
+void VekCOperationEntryGenerator_NetSlope::serializeDerivedProperties(std::string& out) const {
+    if (getSlopesMustBeTheSame()) {
+        out += "hEnt.SlopesMustBeTheSame = true;\n";
+    }
+    if (getMustHaveZeroNetBias()) {
+        out += "hEnt.MustHaveZeroNetBias = true;\n";
+    }
+    if (getRelativeScalingFactorF() != 1.0) {
+        out += "hEnt.NetSlopeAdjustmentFactor = ";
+        out += scriptNumberText(getRelativeScalingFactorF(), "%0.15f");
+        out += ";\n";
+    }
+    if (getRelativeScalingFactorE() != 0) {
+        out += "hEnt.NetFixedExponent = ";
+        out += std::to_string(getRelativeScalingFactorE());
+        out += ";\n";
+    }
+    out += "\n";
+}
+
+VekEntry* VekCOperationEntryGenerator_NetSlope::match(VekEntry* query,
+                                                      const VekControl::Options_tag& opts) {
+    VekEntry* const result = VekCOperationEntry::match(query, opts);
+    if (result == nullptr) {
+        return nullptr;
+    }
+    if (!matchesScaling(query, missListFor(query, opts.trace)) || !result->isCOperationEntry()) {
+        return nullptr;
+    }
+    return clone(*static_cast<VekCOperationEntry*>(result), query);
+}
+
+bool VekCOperationEntryGenerator_NetSlope::matchesScaling(VekEntry* query, MissList* misses) {
+    switch (getOperation()) {
+    case ZMK_OP_ADD:
+    case ZMK_OP_MINUS: {
+        bool ok = true;
+        if (m_scaling.m_slopesMustBeTheSame && !argumentSlopesAreTheSame(query, misses)) {
+            if (misses == nullptr) {
+                return false;
+            }
+            ok = false;
+        }
+        if (m_scaling.m_mustHaveZeroNetBias && !isZero(computeNetBias(query))) {
+            if (misses != nullptr) {
+                misses->push_back(new MoxMissInfo(MoxMissInfo::NetBiasNotZero));
+            }
+            return false;
+        }
+        return ok;
+    }
+    case ZMK_OP_MUL:
+    case ZMK_OP_ELEM_MUL:
+    case ZMK_OP_DIV:
+    case ZMK_OP_TRMUL:
+    case ZMK_OP_HMMUL:
+        if (getNumConceptualArgs() != 3 || !m_scaling.m_isRSF) {
+            return true;
+        }
+        computeFactor(query);
+        return netSlopeMatches(misses);
+    case ZMK_OP_MULDIV:
+        if (getNumConceptualArgs() != 4 || !m_scaling.m_isRSF) {
+            return true;
+        }
+        computeMulDivFactor(query);
+        return netSlopeMatches(misses);
+    case ZMK_OP_CAST:
+    case ZMK_OP_SL:
+    case ZMK_OP_SRA:
+    case ZMK_OP_SRL: {
+        const std::vector<VekArg*>& args = query->getConceptualArgs();
+        const NumericType* const first =
+            args.size() >= 2 && args[0] != nullptr ? args[0]->getNumericType() : nullptr;
+        const NumericType* const second =
+            args.size() >= 2 && args[1] != nullptr ? args[1]->getNumericType() : nullptr;
+        if (first == nullptr || second == nullptr) {
+            return false;
+        }
+        if (!hasNetSlope(NetSlopeKind::Plain)) {
+            if (isZero(first->getSlope())) {
+                recordNetScalingMiss(misses, std::numeric_limits<double>::infinity());
+                return false;
+            }
+            storeNetSlope(NetSlopeKind::Plain, second->getSlope() / first->getSlope());
+        }
+        return netSlopeMatches(misses);
+    }
+    case ZMK_OP_TRANS:
+    case ZMK_OP_CONJUGATE:
+    case ZMK_OP_HERMITIAN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VekCOperationEntryGenerator_NetSlope::netSlopeMatches(MissList* misses) const {
+    if (!hasNetSlope(NetSlopeKind::Plain)) {
+        return false;
+    }
+    if (zentEqualWithinEps(netSlope(), m_scaling.m_relativeScalingFactor) == 0) {
+        recordNetScalingMiss(misses, netSlope());
+        return false;
+    }
+    return true;
+}
+
+void VekCOperationEntryGenerator_NetSlope::recordNetScalingMiss(MissList* misses,
+                                                                double netSlope) const {
+    if (misses != nullptr) {
+        misses->push_back(new MoxMissAlgoInfo(
+            MoxMissInfo::MismatchedAlgorithmProperty, "NetScaling", numberText(netSlope).c_str(),
+            numberText(m_scaling.m_relativeScalingFactor).c_str()));
+    }
+}
+
+void VekCOperationEntryGenerator_NetSlope::computeFactor(VekEntry* query) {
+    if (hasNetSlope(NetSlopeKind::Plain)) {
+        return;
+    }
+    const NumericType* types[3] = {};
+    if (!numericTypes(query, types, false) || !allBiasesZero(types)) {
+        return;
+    }
+    double const s0 = types[0]->getSlope();
+    double const s1 = types[1]->getSlope();
+    double const s2 = types[2]->getSlope();
+    switch (getOperation()) {
+    case ZMK_OP_MUL:
+    case ZMK_OP_ELEM_MUL:
+    case ZMK_OP_TRMUL:
+    case ZMK_OP_HMMUL:
+        if (!isZero(s0)) {
+            storeNetSlope(NetSlopeKind::Plain, s1 * s2 / s0);
+        }
+        break;
+    case ZMK_OP_DIV:
+        if (!isZero(s0) && !isZero(s2)) {
+            storeNetSlope(NetSlopeKind::Plain, s1 / (s0 * s2));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void VekCOperationEntryGenerator_NetSlope::computeMulDivFactor(VekEntry* query) {
+    if (hasNetSlope(NetSlopeKind::Plain)) {
+        return;
+    }
+    const NumericType* types[4] = {};
+    if (!numericTypes(query, types, false) || !allBiasesZero(types)) {
+        return;
+    }
+    double const s0 = types[0]->getSlope();
+    double const s3 = types[3]->getSlope();
+    if (!isZero(s0) && !isZero(s3)) {
+        storeNetSlope(NetSlopeKind::Plain, types[1]->getSlope() * types[2]->getSlope() / (s0 * s3));
+    }
+}
+
+double VekCOperationEntryGenerator_NetSlope::computeNetBias(VekEntry* query) const {
+    const NumericType* types[3] = {};
+    if (!numericTypes(query, types, true)) {
+        return -1.0;
+    }
+    switch (getOperation()) {
+    case ZMK_OP_ADD:
+        return -types[0]->getBias() + types[1]->getBias() + types[2]->getBias();
+    case ZMK_OP_MINUS:
+        return -types[0]->getBias() + types[1]->getBias() - types[2]->getBias();
+    default:
+        return -1.0;
+    }
+}
+
+VekCOperationEntry* VekCOperationEntryGenerator_NetSlope::clone(const VekCOperationEntry& matched,
+                                                                VekEntry* query) const {
+    return makeConcreteEntry(matched, query, 4);
+}
+
+tvsvDiagnosticPtr VekCOperationEntryGenerator_NetSlope::isValid() {
+    return validateGenerator(std::begin(kSupportedOperations), std::end(kSupportedOperations),
+                             kClassName, getKorlanPackageClassName());
+}
+
+const char* VekCOperationEntryGenerator_NetSlope::getEntryClassName() const {
+    return getKorlanClassName();
+}
+
+const char* VekCOperationEntryGenerator_NetSlope::getClassName() const {
+    return VekCOperationEntry::getKorlanClassName();
+}
+
+void VekCOperationEntryGenerator_NetSlope::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
+    addText(md5, kClassName);
+    // The scaling demands decide what the generator matches, so they are
+    // part of what makes two generators the same.
+    md5.addInt32(getSlopesMustBeTheSame() ? 1 : 0);
+    md5.addInt32(getMustHaveZeroNetBias() ? 1 : 0);
+    md5.addReal64(getRelativeScalingFactorF());
+    md5.addInt32(getRelativeScalingFactorE());
+    VekCOperationEntry::addCheckSum(md5, flag);
+}
+
+const char* VekCOperationEntryGenerator_NetSlope::getKorlanClassName() {
+    return kClassName;
+}
+
+const char* VekCOperationEntryGenerator_NetSlope::getKorlanPackageClassName() {
+    static const std::string name = std::string("ZMK.") + kClassName;
+    return name.c_str();
+}
+
+} // namespace ZMK_CORE
