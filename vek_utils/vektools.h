@@ -32,6 +32,34 @@ class VekControl;
 } // namespace ZMK_CORE
 // ---------------------------------------------------------------------------
 
+// --- Query entries from IR: includes and declarations -----------------------
+#include "base/argument.h"
+
+#include <ondo/embeddedtypeconversion.h>
+#include <ondo/mathmodes.h>
+
+namespace CG {
+class AlgorithmVekInfo;
+class Expr;
+template <class T> class Array;
+} // namespace CG
+
+namespace ZMK_CORE {
+class VekCFunctionEntry;
+class VekCOperationEntry;
+class VekEntry;
+} // namespace ZMK_CORE
+// ---------------------------------------------------------------------------
+
+// --- IR tags of entries: includes and declarations ---------------------------
+class CG_Obj;
+
+namespace CG {
+class Fcn;
+class TagMoxMoveOutToIn;
+} // namespace CG
+// ---------------------------------------------------------------------------
+
 namespace EmbeddedTypeSystem {
 class Type;
 }
@@ -130,6 +158,97 @@ public:
     static bool isInDeletedChain(const CG::Node* node);
     // 0, 1 and 2 as they are; anything else is a broken invariant (0).
     static int toIRTriState(int value);
+
+    // --- Query entries from IR (vektoolsquery.cpp) ----------------------------
+    // Only the call-site cache builds query entries, from types it has copied
+    // into its own context and with its type-conversion map. Every built
+    // entry carries its creation reference for the caller and has the given
+    // expression as its call site. Broken invariants report the source
+    // "vek_utils/vektools".
+
+    // Outputs "y1", "y2", ... then inputs "u1", "u2", ... (a void "u1" when
+    // there is no input). When a type has no argument form the entry is
+    // released, `entry` becomes null and the answer is null; else the entry.
+    static VekEntry* addConceptualArgsForCGTypes(VekEntry*& entry,
+                                                 const CG::Array<CG::Type*>* inputTypes,
+                                                 const CG::Array<CG::Type*>* outputTypes,
+                                                 CG::EmbeddedTypeConversionMap* map);
+    // The call-site argument of an IR type, with one reference for the
+    // caller: numeric (slope and bias checked, sized), character, complex,
+    // pointer (read-only kept), static matrix (its sizes as the exact
+    // dimension range), structure or void (also for no type); null for every
+    // other type and for a type without embedded form.
+    static VekArg* createArgForCGType(const CG::Type* type, const char* name,
+                                      Argument::IOType ioType, CG::EmbeddedTypeConversionMap* map);
+    // The same argument under the name the entry layer knows it by.
+    static VekArg* createVekArgFromCGType(const CG::Type* type, const char* name,
+                                          Argument::IOType ioType,
+                                          CG::EmbeddedTypeConversionMap* map) {
+        return createArgForCGType(type, name, ioType, map);
+    }
+    // The query of a function call: the intrinsic's key (the name for
+    // intrinsic 0, which then leaves saturation and rounding unspecified),
+    // the expression's modes, and from the algorithm information its
+    // properties, its modes and the entry information of its function code.
+    // Null when an argument has no form.
+    static VekCFunctionEntry* createFcnEntryKey(CG::VekFacade::Intrinsic intrinsic,
+                                                const char* name,
+                                                const CG::Array<CG::Type*>* inputTypes,
+                                                const CG::Array<CG::Type*>* outputTypes,
+                                                const CG::AlgorithmVekInfo* algorithmInfo,
+                                                CG::EmbeddedTypeConversionMap* map, CG::Expr* expr);
+    // The query of an operator: its operation, the operator saturation, the
+    // rounding modes in order, and the argument operators or add/minus
+    // algorithm from the information. Null for operand types outside the
+    // supported kinds, for an argument without form, and for a transposing
+    // multiplication without operand information.
+    static VekCOperationEntry*
+    createOpEntryKey(CG::VekFacade::Intrinsic intrinsic, const CG::Array<CG::Type*>* inputTypes,
+                     const CG::Array<CG::Type*>* outputTypes, CG::OverflowMode overflowMode,
+                     const std::vector<fxpModeRounding_tag>& roundingModes,
+                     const CG::AlgorithmVekInfo* algorithmInfo, CG::EmbeddedTypeConversionMap* map,
+                     CG::Expr* expr);
+    // Every type, without matrix and complex wrappers, an integer, floating
+    // point, boolean or fixed-point type that is no scaled double; a missing
+    // list passes.
+    static bool opTypesSupported(const CG::Array<CG::Type*>* inputTypes,
+                                 const CG::Array<CG::Type*>* outputTypes);
+    // The IR modes as the entry's modes (function queries); a null entry is
+    // a broken invariant.
+    static void setRoundingFromIR(fxpModeRounding_tag rounding, VekEntry* entry);
+    static void setRoundingModesFromIR(const std::vector<fxpModeRounding_tag>& roundingModes,
+                                       VekEntry* entry);
+    static void setSaturationFromIR(CG::OverflowMode overflowMode, VekEntry* entry);
+
+    // --- IR tags of entries (vektoolstags.cpp) --------------------------------
+    // Broken invariants report the source "vek_utils/vektools".
+
+    // The type of a call's output or input, re-made from the type-name table
+    // when the IR type carries a name the table knows (as argument "y" or
+    // "u" + (index + 1)). The IR type comes from the multi-output call's
+    // target, else the call itself or the target of its assignment without
+    // a pointer; inputs from the call's argument. A pointer to a matrix
+    // loses its pointer. Null when the call has no such output or input.
+    static CG::Type* argTypeFromTypeName(CG_Ctx* aCtx, const CG::Expr* call, bool output,
+                                         int index);
+    // Records on the function the operation the entry replaces, its key, the
+    // conceptual-to-implementation argument map and the output count. With a
+    // move-out-to-in tag the implementation function gets the full map first,
+    // and the function then the map without its outputs (delivered through
+    // inputs). Null function or entry: nothing.
+    static void tagOpaqueFcnInfo(CG::Fcn* fcn, VekEntry* entry,
+                                 const CG::TagMoxMoveOutToIn* moveOutToIn);
+    // Records on the node what the replaced addition or subtraction was, so
+    // that a later pass can rebuild it. Null node or entry: nothing.
+    static void tagAddMinusOpaqueInfo(CG_Obj* node, VekEntry* entry, CG::Type* accumulatorType,
+                                      CG::Type* inputType0, CG::Type* inputType1,
+                                      CG::Type* outputType, CG::OverflowMode overflowMode,
+                                      CG::RoundingMode roundingMode);
+    // Marks the function as an imported implementation of the entry: effects
+    // by the entry's side effects, folding suppressed unless the entry accepts
+    // expression inputs, no stored addresses, global-independent. Null
+    // function or entry: nothing.
+    static void markFcnAsImported(CG::Fcn* fcn, const VekEntry* entry);
 };
 
 } // namespace ZMK_CORE

@@ -1,0 +1,168 @@
+#include "vek_utils/vektools.h"
+
+#include "base/vekarg.h"
+#include "base/vektypenamecreators.h"
+#include "bindings/peerref.h"
+
+#include <ondo/assert.h>
+#include <ondo/cgobj.h>
+#include <ondo/ctx.h>
+#include <ondo/expr.h>
+#include <ondo/fcn.h>
+#include <ondo/moxtags.h>
+#include <ondo/type.h>
+#include <ondo_vek/base/vekentry.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ZMK_CORE {
+namespace {
+
+constexpr const char* kSourcePath = "vek_utils/vektools";
+
+// The IR type at the call site that the argument describes, before the
+// type-name table is asked; null when the call has no such output or input.
+CG::Type* callSiteType(const CG::Expr* call, bool output, int index) {
+    if (call == nullptr || index < 0) {
+        return nullptr;
+    }
+    if (!output) {
+        const CG::AbstractCallExpr* callExpr = CG::AbstractCallExpr::cast(call);
+        if (callExpr == nullptr || index >= callExpr->numInputs()) {
+            return nullptr;
+        }
+        const CG::Expr* input = callExpr->input(index);
+        return input != nullptr ? input->type() : nullptr;
+    }
+    if (const CG::MultiOutputCallExpr* multi = CG::MultiOutputCallExpr::cast(call)) {
+        if (index >= multi->numOutputs()) {
+            return nullptr;
+        }
+        const CG::Expr* target = multi->output(index);
+        return target != nullptr ? target->type() : nullptr;
+    }
+    // The assigned target knows the type the call's value must take; an
+    // output written through a pointer is typed by what it points to.
+    if (const CG::AssignExpr* assign = CG::AssignExpr::cast(call->outData())) {
+        if (const CG::Expr* target = assign->inData(0)) {
+            CG::Type* type = target->type();
+            if (const CG::PointerType* pointer = CG::PointerType::cast(type)) {
+                return pointer->base();
+            }
+            return type;
+        }
+    }
+    return call->type();
+}
+
+int replacedOperation(const VekEntry& entry) {
+    if (const CG::Expr* site = entry.getCGExpr()) {
+        return site->op();
+    }
+    return VekTools::opFromIntrinsic(entry.getIntrinsic());
+}
+
+// For each conceptual argument the implementation argument it feeds, and
+// the number of conceptual outputs; both empty without implementation.
+struct ArgumentMap {
+    std::vector<int> conceptualToImpl;
+    int numOutputs = 0;
+};
+
+ArgumentMap argumentMapOf(VekEntry& entry) {
+    ArgumentMap result;
+    if (entry.getImplementation() == nullptr) {
+        return result;
+    }
+    // The maps are derived from the arguments; building them here spares
+    // callers a broken invariant when no lookup has built them yet.
+    entry.populateArgMapsIfNecessary();
+    entry.getImplArgIndexMap(result.conceptualToImpl);
+    result.numOutputs = static_cast<int>(entry.getNumOutputs());
+    return result;
+}
+
+} // namespace
+
+CG::Type* VekTools::argTypeFromTypeName(CG_Ctx* aCtx, const CG::Expr* call, bool output,
+                                        int index) {
+    VekControl* vekc = getVekControl(aCtx);
+    CG::assertAt(vekc != nullptr, kSourcePath, __LINE__, "vekc!=0");
+
+    CG::Type* type = callSiteType(call, output, index);
+    if (const CG::PointerType* pointer = CG::PointerType::cast(type)) {
+        if (CG::MatrixType::isa(pointer->base())) {
+            type = pointer->base();
+        }
+    }
+    if (type == nullptr || type->name() == nullptr || *type->name() == '\0') {
+        return type;
+    }
+    const std::string name = (output ? "y" : "u") + std::to_string(index + 1);
+    auto argument = PeerRef<VekArg>::adopt(createVekArgFromTypeString(name, type->name()));
+    if (!argument) {
+        return type;
+    }
+    return createCGTypeForArg(aCtx, argument.get(), false, false, nullptr, false);
+}
+
+void VekTools::tagOpaqueFcnInfo(CG::Fcn* fcn, VekEntry* entry,
+                                const CG::TagMoxMoveOutToIn* moveOutToIn) {
+    if (fcn == nullptr || entry == nullptr) {
+        return;
+    }
+    const int operation = replacedOperation(*entry);
+    ArgumentMap map = argumentMapOf(*entry);
+    if (moveOutToIn != nullptr) {
+        if (CG::Fcn* implFcn = moveOutToIn->implFcn()) {
+            CG::TagOpaqueFcnInfo::getOrCreateTag(implFcn)->init(
+                operation, entry->getKey(), map.conceptualToImpl, map.numOutputs);
+        }
+        // The variant receives its outputs through inputs: they feed no
+        // implementation argument of its own.
+        const auto outputs = std::min<std::size_t>(
+            map.conceptualToImpl.size(), static_cast<std::size_t>(std::max(map.numOutputs, 0)));
+        std::fill_n(map.conceptualToImpl.begin(), outputs, -1);
+    }
+    CG::TagOpaqueFcnInfo::getOrCreateTag(fcn)->init(
+        operation, entry->getKey(), std::move(map.conceptualToImpl), map.numOutputs);
+}
+
+void VekTools::tagAddMinusOpaqueInfo(CG_Obj* node, VekEntry* entry, CG::Type* accumulatorType,
+                                     CG::Type* inputType0, CG::Type* inputType1,
+                                     CG::Type* outputType, CG::OverflowMode overflowMode,
+                                     CG::RoundingMode roundingMode) {
+    if (node == nullptr || entry == nullptr) {
+        return;
+    }
+    CG::MathModes modes;
+    modes.overflow = overflowMode;
+    modes.rounding = roundingMode;
+    ArgumentMap map = argumentMapOf(*entry);
+    CG::TagMOXAddMinusOpaqueInfoWrapper::getOrCreateTag(node)->init(
+        entry, inputType0, inputType1, outputType, accumulatorType, modes,
+        replacedOperation(*entry), entry->getKey(), std::move(map.conceptualToImpl),
+        map.numOutputs);
+}
+
+void VekTools::markFcnAsImported(CG::Fcn* fcn, const VekEntry* entry) {
+    if (fcn == nullptr || entry == nullptr) {
+        return;
+    }
+    fcn->setIsImported(true);
+    if (entry->getSideEffects()) {
+        CG::EffectTools::lowerClassicFcnLevel(fcn, 1);
+    } else {
+        CG::EffectTools::markAllEffects(fcn, 1);
+    }
+    if (!entry->getAcceptExprInput()) {
+        fcn->setFoldingSuppressed(true);
+    }
+    fcn->setStoresAddress(false);
+    fcn->setGlobalIndependent(true);
+}
+
+} // namespace ZMK_CORE
