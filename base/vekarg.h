@@ -16,6 +16,7 @@
 #pragma once
 
 #include "base/argument.h"
+#include "base/misslist.h"
 #include "base/vekcontrol.h"
 
 #include <ivra/cosdatatype.h>
@@ -38,7 +39,7 @@ class MoxMissInfo;
 
 class VekArg : public Argument {
 public:
-    using MissList = std::vector<MoxMissInfo*>;
+    using MissList = ZMK_CORE::MissList;
 
     // How the implementation receives the argument.
     enum PassByType : std::int32_t {

@@ -8,6 +8,7 @@
 // base's peer by one of its own class: adoptCOSI(<Kind>COS::createPeer(this)).
 #pragma once
 
+#include "base/misslist.h"
 #include "bindings/scriptpeer.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ class MoxMissInfo;
 
 class VekEntryInfo {
 public:
-    using MissList = std::vector<MoxMissInfo*>;
+    using MissList = ZMK_CORE::MissList;
 
     // The factory's numbering of the kinds; see vekentryinfokinds.def for the
     // numbers that constructors stamp.

@@ -4,6 +4,7 @@
 // sites that share that query. Hit and miss reports are built from them.
 #pragma once
 
+#include "base/misslist.h"
 #include "bindings/scriptpeer.h"
 
 #include <tv_services/tvsvstring.h>
@@ -31,7 +32,7 @@ class VekEntry;
 
 class VekTraceManager {
 public:
-    using MissList = std::vector<MoxMissInfo*>;
+    using MissList = ZMK_CORE::MissList;
 
     // The miss record of one call-site query entry. Every record counts as
     // one live record of the process while it exists.

@@ -13,6 +13,7 @@
 //   generic part.
 #pragma once
 
+#include "base/misslist.h"
 #include "base/vekcontrol.h"
 #include "bindings/peerref.h"
 #include "bindings/scriptpeer.h"
@@ -64,7 +65,7 @@ public:
     static constexpr const char* kAssertPath = "base/vekentry";
     static constexpr const char* kHeaderAssertPath = "export/include/ondo_vek/base/vekentry";
 
-    using MissList = std::vector<MoxMissInfo*>;
+    using MissList = ZMK_CORE::MissList;
 
     // 0 matches every rounding mode.
     enum RoundingMode : std::int32_t {
