@@ -391,6 +391,25 @@ const char* VekCOperationEntry::getKorlanPackageClassName() {
 
 // --- Shared by the fixed-point generators ------------------------------------
 
+void VekCOperationEntry::GeneratorScaling::addCheckSum(MD5CheckSumModEndian& md5) const {
+    md5.addInt32(m_slopesMustBeTheSame ? 1 : 0);
+    md5.addInt32(m_mustHaveZeroNetBias ? 1 : 0);
+    md5.addReal64(m_relativeScalingFactorF);
+    md5.addInt32(m_relativeScalingFactorE);
+}
+
+double VekCOperationEntry::netBiasOf(OperationType operation,
+                                     const EmbeddedTypeSystem::NumericType* const types[3]) {
+    switch (operation) {
+    case ZMK_OP_ADD:
+        return -types[0]->getBias() + types[1]->getBias() + types[2]->getBias();
+    case ZMK_OP_MINUS:
+        return -types[0]->getBias() + types[1]->getBias() - types[2]->getBias();
+    default:
+        return -1.0;
+    }
+}
+
 VekCOperationEntry::GeneratorScaling::GeneratorScaling(bool slopesMustBeTheSame,
                                                        bool mustHaveZeroNetBias, double f, int e)
     : m_slopesMustBeTheSame(slopesMustBeTheSame), m_mustHaveZeroNetBias(mustHaveZeroNetBias),

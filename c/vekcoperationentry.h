@@ -151,6 +151,9 @@ protected:
         void setE(int e);
         // False only while the factor is exactly 1.0, else "CannotChangeIsRSF".
         void setIsRSF(bool isRSF);
+        // The demands in a fixed order: they decide what a generator
+        // matches, so they are part of what makes two generators the same.
+        void addCheckSum(MD5CheckSumModEndian& md5) const;
 
         bool m_slopesMustBeTheSame;
         bool m_mustHaveZeroNetBias;
@@ -159,6 +162,12 @@ protected:
         double m_relativeScalingFactor;
         bool m_isRSF = true;
     };
+
+    // The net bias of an addition or subtraction y = u0 +/- u1 over the
+    // output's and the inputs' types (in that order); -1 for the other
+    // operations.
+    static double netBiasOf(OperationType operation,
+                            const EmbeddedTypeSystem::NumericType* const types[3]);
 
     // The argument's numeric type with its slope and bias checks switched on
     // (through the matrix, complex or numeric argument it is); null for a

@@ -301,14 +301,7 @@ double VekCOperationEntryGenerator::computeNetBias(VekEntry* query) const {
     if (!threeNumericTypes(query, types)) {
         return -1.0;
     }
-    switch (getOperation()) {
-    case ZMK_OP_ADD:
-        return -types[0]->getBias() + types[1]->getBias() + types[2]->getBias();
-    case ZMK_OP_MINUS:
-        return -types[0]->getBias() + types[1]->getBias() - types[2]->getBias();
-    default:
-        return -1.0;
-    }
+    return netBiasOf(getOperation(), types);
 }
 
 VekCOperationEntry* VekCOperationEntryGenerator::clone(const VekCOperationEntry& matched,
@@ -331,10 +324,7 @@ const char* VekCOperationEntryGenerator::getClassName() const {
 
 void VekCOperationEntryGenerator::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
     addText(md5, kClassName);
-    md5.addInt32(getSlopesMustBeTheSame() ? 1 : 0);
-    md5.addInt32(getMustHaveZeroNetBias() ? 1 : 0);
-    md5.addReal64(getRelativeScalingFactorF());
-    md5.addInt32(getRelativeScalingFactorE());
+    m_scaling.addCheckSum(md5);
     VekCOperationEntry::addCheckSum(md5, flag);
 }
 

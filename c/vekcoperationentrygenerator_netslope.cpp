@@ -274,14 +274,7 @@ double VekCOperationEntryGenerator_NetSlope::computeNetBias(VekEntry* query) con
     if (!numericTypes(query, types, true)) {
         return -1.0;
     }
-    switch (getOperation()) {
-    case ZMK_OP_ADD:
-        return -types[0]->getBias() + types[1]->getBias() + types[2]->getBias();
-    case ZMK_OP_MINUS:
-        return -types[0]->getBias() + types[1]->getBias() - types[2]->getBias();
-    default:
-        return -1.0;
-    }
+    return netBiasOf(getOperation(), types);
 }
 
 VekCOperationEntry* VekCOperationEntryGenerator_NetSlope::clone(const VekCOperationEntry& matched,
@@ -304,12 +297,7 @@ const char* VekCOperationEntryGenerator_NetSlope::getClassName() const {
 
 void VekCOperationEntryGenerator_NetSlope::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
     addText(md5, kClassName);
-    // The scaling demands decide what the generator matches, so they are
-    // part of what makes two generators the same.
-    md5.addInt32(getSlopesMustBeTheSame() ? 1 : 0);
-    md5.addInt32(getMustHaveZeroNetBias() ? 1 : 0);
-    md5.addReal64(getRelativeScalingFactorF());
-    md5.addInt32(getRelativeScalingFactorE());
+    m_scaling.addCheckSum(md5);
     VekCOperationEntry::addCheckSum(md5, flag);
 }
 
