@@ -3,17 +3,12 @@
 #include <hesk/hkapplication.h>
 #include <hesk/hkinterface.h>
 
-#include <kadtools/compositetype.h>
-#include <kadtools/structtype.h>
 #include <kadtools/type.h>
 
 #include <array>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
-using EmbeddedTypeSystem::CompositeType;
-using EmbeddedTypeSystem::StructType;
 using EmbeddedTypeSystem::Type;
 using EmbeddedTypeSystem::TypeKind;
 
@@ -34,50 +29,6 @@ constexpr std::array<KindClass, 7> kKindClasses{{
     {TypeKind::Struct, "structtype"},
     {TypeKind::Void, "voidtype"},
 }};
-
-bool ownsOtherTypes(TypeKind kind) {
-    return kind == TypeKind::Complex || kind == TypeKind::Matrix || kind == TypeKind::Pointer ||
-           kind == TypeKind::Struct;
-}
-
-// The interfaces whose types may own other types (composites and
-// structures): the only ones a search for an owner needs to look at.
-std::unordered_set<const HKInterface*>& ownerInterfaces() {
-    static auto* owners = new std::unordered_set<const HKInterface*>();
-    return *owners;
-}
-
-// Whether `target` is a type that `root` owns (its base types and element
-// types, all the way down), `root` itself not counted. Chains of composites
-// are walked in a loop, so that deep chains cost no stack.
-bool ownsBelow(const Type& root, const Type* target) {
-    const Type* current = &root;
-    while (current != nullptr) {
-        switch (current->getKind()) {
-        case TypeKind::Complex:
-        case TypeKind::Matrix:
-        case TypeKind::Pointer:
-            current = static_cast<const CompositeType*>(current)->getBaseType();
-            if (current == target) {
-                return true;
-            }
-            break;
-        case TypeKind::Struct: {
-            const auto* structure = static_cast<const StructType*>(current);
-            for (int index = 0; index < structure->getNumElements(); ++index) {
-                const Type* element = structure->getElementAt(index)->getType();
-                if (element == target || ownsBelow(*element, target)) {
-                    return true;
-                }
-            }
-            return false;
-        }
-        default:
-            return false;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -152,12 +103,13 @@ bool EmbeddedTypeHKClass::isInstanceHeldElsewhere(const HKInterface& instance) c
     if (type == nullptr) {
         return false;
     }
-    for (const HKInterface* other : ownerInterfaces()) {
-        if (other == &instance || other->isEnding()) {
-            continue;
-        }
-        const auto* owner = static_cast<const Type*>(other->getObject());
-        if (owner != nullptr && owner != type && ownsBelow(*owner, type)) {
+    // An owner without an interface of its own may sit between the type and
+    // a live one (a pointer inside a structure), so the whole chain counts.
+    // An owner whose interface is ending is no longer a keeper.
+    for (const Type* owner = type->getOwner(); owner != nullptr; owner = owner->getOwner()) {
+        const HKInterface* other = owner->peekHKI();
+        if (other != nullptr && other != &instance && !other->isEnding() &&
+            typeOf(other) == owner) {
             return true;
         }
     }
@@ -174,15 +126,6 @@ void EmbeddedTypeHKClass::instanceCreated(HKInterface& instance) {
         hesk::throwError(hesk::messages::WrongKindOfObject, name.c_str());
     }
     type->setHKI(&instance);
-    if (ownsOtherTypes(m_kind)) {
-        ownerInterfaces().insert(&instance);
-    }
-}
-
-void EmbeddedTypeHKClass::instanceDestroyed(HKInterface& instance) {
-    if (m_hasKind && ownsOtherTypes(m_kind)) {
-        ownerInterfaces().erase(&instance);
-    }
 }
 
 NumericTypeHKClass::NumericTypeHKClass() : EmbeddedTypeHKClass("numerictype", TypeKind::Numeric) {}

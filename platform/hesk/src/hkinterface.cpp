@@ -1,22 +1,21 @@
-#include "liveinterfaces.h"
-
 #include <hesk/hkapplication.h>
 #include <hesk/hkapplicationmanager.h>
 #include <hesk/hkclass.h>
 #include <hesk/hkinterface.h>
 
 #include <stdexcept>
+#include <unordered_set>
 
-namespace hesk::detail {
+namespace {
 
+// The interfaces alive, for the leak count. Never destroyed, so that
+// interfaces that end during process exit can still leave it.
 std::unordered_set<HKInterface*>& liveInterfaces() {
     static auto* live = new std::unordered_set<HKInterface*>();
     return *live;
 }
 
-} // namespace hesk::detail
-
-using hesk::detail::liveInterfaces;
+} // namespace
 
 HKInterface::HKInterface(void* object, HKClass* hkClass, void* database, int subtype)
     : m_object(object), m_class(hkClass), m_database(database), m_subtype(subtype) {

@@ -12,7 +12,9 @@ CompositeType::CompositeType(TypeKind kind, Type* baseType, bool complete) : Typ
 }
 
 CompositeType::CompositeType(const CompositeType& other)
-    : Type(other), m_baseType(other.m_baseType != nullptr ? other.m_baseType->clone() : nullptr) {}
+    : Type(other), m_baseType(other.m_baseType != nullptr ? other.m_baseType->clone() : nullptr) {
+    setOwnerOf(m_baseType, this);
+}
 
 CompositeType& CompositeType::operator=(const CompositeType& other) {
     if (this != &other) {
@@ -20,6 +22,7 @@ CompositeType& CompositeType::operator=(const CompositeType& other) {
         Type::operator=(other);
         delete m_baseType;
         m_baseType = copy;
+        setOwnerOf(m_baseType, this);
     }
     return *this;
 }
@@ -37,11 +40,13 @@ void CompositeType::setBaseType(Type* baseType) {
     }
     delete m_baseType;
     m_baseType = baseType;
+    setOwnerOf(m_baseType, this);
 }
 
 Type* CompositeType::takeBaseType() {
     Type* baseType = m_baseType;
     m_baseType = nullptr;
+    setOwnerOf(baseType, nullptr);
     return baseType;
 }
 

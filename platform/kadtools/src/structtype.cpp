@@ -33,7 +33,13 @@ void StructElement::setType(Type* type) {
     if (type != m_type) {
         delete m_type;
         m_type = type;
+        Type::setOwnerOf(m_type, m_structure);
     }
+}
+
+void StructElement::placeIn(const StructType* structure) {
+    m_structure = structure;
+    Type::setOwnerOf(m_type, structure);
 }
 
 StructType::StructType(bool complete) : Type(TypeKind::Struct, complete) {}
@@ -45,6 +51,7 @@ StructType::StructType(const StructType& other) : Type(other), m_identifier(othe
     m_elements.reserve(other.m_elements.size());
     for (const auto& element : other.m_elements) {
         m_elements.push_back(std::make_unique<StructElement>(*element));
+        m_elements.back()->placeIn(this);
     }
 }
 
@@ -54,6 +61,9 @@ StructType& StructType::operator=(const StructType& other) {
         Type::operator=(other);
         m_identifier = std::move(copy.m_identifier);
         m_elements = std::move(copy.m_elements);
+        for (const auto& element : m_elements) {
+            element->placeIn(this);
+        }
     }
     return *this;
 }
@@ -91,6 +101,7 @@ StructElement* StructType::addElement(const char* name, Type* type) {
         throw std::invalid_argument("StructType: a type cannot own itself");
     }
     m_elements.push_back(std::make_unique<StructElement>(name, type));
+    m_elements.back()->placeIn(this);
     return m_elements.back().get();
 }
 

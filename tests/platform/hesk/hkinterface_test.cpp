@@ -12,6 +12,7 @@
 #include <kadtools/structtype.h>
 
 #include <stdexcept>
+#include <vector>
 
 using EmbeddedTypeSystem::CharType;
 using EmbeddedTypeSystem::NumericType;
@@ -99,6 +100,58 @@ TEST_F(HKInterfaceLifetime, BaseTypeTakenFromItsOwnerIsFreedByItsLastReference) 
     pointer.takeBaseType();
     baseRef.reset();
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(HKInterfaceLifetime, OwnersAboveOwnersWithoutReferencesStillHoldTheType) {
+    int destroyed = 0;
+    auto* leaf = new CountedVoidType(destroyed);
+    auto* middle = new StructType("m");
+    middle->addElement("p", new PointerType(leaf));
+    auto* root = new PointerType(middle);
+    HKInterfacePtr rootRef(root->getHKI());
+    HKInterfacePtr(middle->getHKI()).reset();
+    HKInterfacePtr(leaf->getHKI()).reset();
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(leaf->peekHKI()->getObject(), leaf);
+    rootRef.reset();
+    EXPECT_EQ(destroyed, 1);
+}
+
+// Each release asks whether another live type owns the type; that answer
+// must not grow with the number of live types, or large tables of types
+// take quadratic time to free.
+TEST_F(HKInterfaceLifetime, ManyOwnedTypesAndTheirOwnersAreFreedInEitherOrder) {
+    constexpr int kCount = 50000;
+    int destroyed = 0;
+    std::vector<HKInterfacePtr> owners;
+    std::vector<HKInterfacePtr> inner;
+    owners.reserve(kCount);
+    inner.reserve(kCount);
+    for (int index = 0; index < kCount; ++index) {
+        auto* base = new CountedVoidType(destroyed);
+        if (index % 2 == 0) {
+            owners.emplace_back((new PointerType(base))->getHKI());
+        } else {
+            auto* structure = new StructType("s");
+            structure->addElement("e", base);
+            owners.emplace_back(structure->getHKI());
+        }
+        inner.emplace_back(base->getHKI());
+    }
+    // The first half loses its inner references first: their owners keep
+    // them.
+    for (int index = 0; index < kCount / 2; ++index) {
+        inner[index].reset();
+    }
+    EXPECT_EQ(destroyed, 0);
+    // Freeing the owners ends the inner types of the first half; those of
+    // the second half stay referenced, without an object.
+    for (HKInterfacePtr& owner : owners) {
+        owner.reset();
+    }
+    EXPECT_EQ(destroyed, kCount);
+    EXPECT_EQ(inner[kCount - 1]->getObject(), nullptr);
+    inner.clear();
 }
 
 TEST_F(HKInterfaceLifetime, NewInterfaceReplacesTheOneInTheTypesSlot) {

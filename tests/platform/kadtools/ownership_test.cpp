@@ -111,6 +111,148 @@ TEST(StructOwnership, RefusedElementsStayTheCallers) {
     EXPECT_STREQ(structure.getIdentifier(), "");
 }
 
+TEST(OwnerLink, CompositeNamesItsBaseFromConstructionToTake) {
+    auto* base = int16();
+    EXPECT_EQ(base->getOwner(), nullptr);
+    PointerType pointer(base);
+    EXPECT_EQ(base->getOwner(), &pointer);
+    EXPECT_EQ(pointer.getOwner(), nullptr);
+
+    auto* replacement = new VoidType();
+    pointer.setBaseType(replacement); // frees `base`
+    EXPECT_EQ(replacement->getOwner(), &pointer);
+    pointer.setBaseType(replacement); // the same base: the link stays
+    EXPECT_EQ(replacement->getOwner(), &pointer);
+
+    TypePtr taken(pointer.takeBaseType());
+    EXPECT_EQ(taken.get(), replacement);
+    EXPECT_EQ(taken->getOwner(), nullptr);
+
+    // A taken type can go to another owner.
+    ComplexType complex;
+    complex.setBaseType(taken.release());
+    EXPECT_EQ(replacement->getOwner(), &complex);
+    EXPECT_EQ(complex.takeBaseType(), replacement);
+    EXPECT_EQ(complex.takeBaseType(), nullptr);
+    delete replacement;
+}
+
+TEST(OwnerLink, RefusedBaseKeepsItsOwner) {
+    auto* inner = new PointerType(int16());
+    PointerType outer(inner);
+    EXPECT_THROW(inner->setBaseType(&outer), std::invalid_argument);
+    EXPECT_EQ(inner->getOwner(), &outer);
+    EXPECT_EQ(outer.getOwner(), nullptr);
+    EXPECT_EQ(inner->getBaseType()->getOwner(), inner);
+}
+
+TEST(OwnerLink, ChainsLinkEveryLevelToTheLevelAbove) {
+    auto* numeric = int16();
+    auto* complex = new ComplexType(numeric);
+    MatrixType matrix(new PointerType(complex), {2, 3});
+    const Type* pointer = matrix.getBaseType();
+    EXPECT_EQ(numeric->getOwner(), complex);
+    EXPECT_EQ(complex->getOwner(), pointer);
+    EXPECT_EQ(pointer->getOwner(), &matrix);
+    EXPECT_EQ(matrix.getOwner(), nullptr);
+}
+
+TEST(OwnerLink, ClonesAreUnownedAndOwnTheirOwnParts) {
+    PointerType outer(new PointerType(int16()));
+    auto* inner = static_cast<PointerType*>(outer.getBaseType());
+
+    TypePtr innerClone(inner->clone());
+    EXPECT_EQ(innerClone->getOwner(), nullptr);
+    const Type* innerCloneBase = static_cast<PointerType*>(innerClone.get())->getBaseType();
+    EXPECT_NE(innerCloneBase, inner->getBaseType());
+    EXPECT_EQ(innerCloneBase->getOwner(), innerClone.get());
+    // The original keeps its links.
+    EXPECT_EQ(inner->getOwner(), &outer);
+    EXPECT_EQ(inner->getBaseType()->getOwner(), inner);
+
+    TypePtr outerClone(outer.clone());
+    const auto* clonedInner =
+        static_cast<const PointerType*>(static_cast<PointerType*>(outerClone.get())->getBaseType());
+    EXPECT_EQ(clonedInner->getOwner(), outerClone.get());
+    EXPECT_EQ(clonedInner->getBaseType()->getOwner(), clonedInner);
+}
+
+TEST(OwnerLink, AssignmentLinksTheCopiedBaseToTheTarget) {
+    PointerType first(int16());
+    PointerType second(new VoidType());
+    // An owned target keeps its own owner; the source's owner is not copied.
+    StructType holder("h");
+    holder.addElement("p", new PointerType(new VoidType()));
+    auto* member = static_cast<PointerType*>(holder.getElementAt(0)->getType());
+    *member = first;
+    EXPECT_EQ(member->getOwner(), &holder);
+    EXPECT_EQ(member->getBaseType()->getOwner(), member);
+    second = first;
+    EXPECT_EQ(second.getOwner(), nullptr);
+    EXPECT_EQ(second.getBaseType()->getOwner(), &second);
+    EXPECT_EQ(first.getBaseType()->getOwner(), &first);
+}
+
+TEST(OwnerLink, StructureOwnsItsElementTypes) {
+    auto* re = int16();
+    auto* im = new PointerType(int16());
+    StructType structure("pair");
+    structure.addElement("re", re);
+    structure.addElement("im", im);
+    EXPECT_EQ(re->getOwner(), &structure);
+    EXPECT_EQ(im->getOwner(), &structure);
+    EXPECT_EQ(im->getBaseType()->getOwner(), im);
+
+    // Replacing an element's type links the new one and frees the old one.
+    auto* wider = new NumericType(true, 32, 0);
+    structure.getElementAt(0)->setType(wider);
+    EXPECT_EQ(wider->getOwner(), &structure);
+    structure.getElementAt(0)->setType(wider);
+    EXPECT_EQ(wider->getOwner(), &structure);
+
+    // Refused elements stay the caller's and unowned.
+    TypePtr duplicate(int16());
+    EXPECT_THROW(structure.addElement("re", duplicate.get()), std::invalid_argument);
+    EXPECT_EQ(duplicate->getOwner(), nullptr);
+}
+
+TEST(OwnerLink, StructureCopiesLinkTheirElementsToTheCopy) {
+    StructType structure("pair");
+    structure.addElement("re", int16());
+    structure.addElement("p", new PointerType(int16()));
+
+    TypePtr copy(structure.clone());
+    auto* copied = static_cast<StructType*>(copy.get());
+    EXPECT_EQ(copied->getOwner(), nullptr);
+    for (int index = 0; index < copied->getNumElements(); ++index) {
+        EXPECT_EQ(copied->getElementAt(index)->getType()->getOwner(), copied);
+        EXPECT_EQ(structure.getElementAt(index)->getType()->getOwner(), &structure);
+    }
+    const auto* copiedPointer = static_cast<const PointerType*>(copied->getElementAt(1)->getType());
+    EXPECT_EQ(copiedPointer->getBaseType()->getOwner(), copiedPointer);
+
+    // Assignment builds the elements in a temporary and moves them over:
+    // they must name the target, not the temporary.
+    StructType assigned("other");
+    assigned.addElement("gone", new VoidType());
+    assigned = structure;
+    ASSERT_EQ(assigned.getNumElements(), 2);
+    for (int index = 0; index < assigned.getNumElements(); ++index) {
+        EXPECT_EQ(assigned.getElementAt(index)->getType()->getOwner(), &assigned);
+    }
+    assigned.getElementAt(0)->setType(new VoidType());
+    EXPECT_EQ(assigned.getElementAt(0)->getType()->getOwner(), &assigned);
+}
+
+TEST(OwnerLink, LooseElementLeavesItsTypeUnowned) {
+    StructElement element("e", int16());
+    EXPECT_EQ(element.getType()->getOwner(), nullptr);
+    StructElement copy(element);
+    EXPECT_EQ(copy.getType()->getOwner(), nullptr);
+    element.setType(new VoidType());
+    EXPECT_EQ(element.getType()->getOwner(), nullptr);
+}
+
 TEST(MatrixType, Dimensions) {
     MatrixType matrix(int16(), {3, 4});
     EXPECT_EQ(matrix.getNumDimensions(), 2);

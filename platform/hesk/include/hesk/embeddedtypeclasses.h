@@ -50,7 +50,6 @@ public:
     // Refuses a type of another kind (and any instance of "embedded.type"),
     // and puts the interface into the type's slot.
     void instanceCreated(HKInterface& instance) override;
-    void instanceDestroyed(HKInterface& instance) override;
 
 protected:
     EmbeddedTypeHKClass(const char* name, EmbeddedTypeSystem::TypeKind kind);

@@ -1,5 +1,8 @@
 // A structure: an identifier and named elements in order. The structure
-// owns its elements and each element owns its type; copies are deep.
+// owns its elements and each element owns its type; copies are deep. The
+// owner link (type.h) of an element's type names the structure, not the
+// element, which is no type; an element outside any structure leaves its
+// type unowned.
 #pragma once
 
 #include <kadtools/type.h>
@@ -9,6 +12,8 @@
 #include <vector>
 
 namespace EmbeddedTypeSystem {
+
+class StructType;
 
 class StructElement {
 public:
@@ -25,8 +30,13 @@ public:
     void setType(Type* type);
 
 private:
+    friend class StructType;
+    // Puts the element, and with it its type, into `structure`.
+    void placeIn(const StructType* structure);
+
     std::string m_name;
     Type* m_type;
+    const StructType* m_structure = nullptr;
 };
 
 class StructType : public Type {

@@ -7,6 +7,17 @@
 // type, a structure its element types); clone() is deep and never copies
 // the older-object-system slot. Types are allocated and freed through the
 // utility library's memory.
+//
+// Owner link: every type knows the type that owns it directly (getOwner),
+// so that a question like "does some type still hold this one?" costs a
+// walk up the owner chain instead of a search through all types. The link
+// is set when a composite takes a base type (construction, setBaseType,
+// copies) or a structure an element type (addElement, element setType,
+// copies), and cleared when the owner gives the type back (takeBaseType).
+// A type that is deleted together with its owner keeps the link until it
+// ends. clone() and assignment never copy the link: a copy is unowned until
+// something takes it. Handing a type to a second owner while the first still
+// holds it is a caller error, as before; the link then names the latest.
 #pragma once
 
 #include <kadtools/hkpeer.h>
@@ -85,12 +96,16 @@ public:
     // itself going away) and returns what it held.
     HKInterface* detachHKI();
 
+    // The type that owns this one directly; null for a type nobody owns.
+    const Type* getOwner() const { return m_owner; }
+
     static void* operator new(std::size_t size);
     static void operator delete(void* block) noexcept;
 
 protected:
     Type(TypeKind kind, bool complete);
-    // Copies the flags; the copy has no interface of its own yet.
+    // Copy and assignment take the flags only: the interface slot and the
+    // owner link belong to the object's own place in the ownership tree.
     Type(const Type& other);
     Type& operator=(const Type& other);
 
@@ -102,11 +117,22 @@ protected:
     void addCommonCheckSum(MD5CheckSumModEndian& md5, const char* kindName) const;
 
 private:
+    // Only the owners maintain the owner link.
+    friend class CompositeType;
+    friend class StructType;
+    friend class StructElement;
+    static void setOwnerOf(Type* owned, const Type* owner) {
+        if (owned != nullptr) {
+            owned->m_owner = owner;
+        }
+    }
+
     TypeKind m_kind;
     bool m_readOnly = false;
     bool m_volatile = false;
     bool m_complete;
     HKInterface* m_hki = nullptr;
+    const Type* m_owner = nullptr;
 };
 
 } // namespace EmbeddedTypeSystem
