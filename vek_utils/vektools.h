@@ -60,6 +60,13 @@ class TagMoxMoveOutToIn;
 } // namespace CG
 // ---------------------------------------------------------------------------
 
+// --- Argument casts and expression rewriting: declarations ------------------
+namespace CG {
+class AssignExpr;
+class NodeFactory;
+} // namespace CG
+// ---------------------------------------------------------------------------
+
 namespace EmbeddedTypeSystem {
 class Type;
 }
@@ -249,6 +256,56 @@ public:
     // expression inputs, no stored addresses, global-independent. Null
     // function or entry: nothing.
     static void markFcnAsImported(CG::Fcn* fcn, const VekEntry* entry);
+
+    // --- Argument casts and expression rewriting ---------------------------
+    // The value converted through the stored integers of fixed-point types
+    // (complex types by their bases): reinterpreted to the stored form,
+    // cast between stored forms, reinterpreted to the target; unchanged
+    // where nothing differs.
+    static CG::Expr* castThroughStoredBase(const CG::Type* fromType, const CG::Type* toType,
+                                           CG::Expr* expression, CG::NodeFactory* nodeFactory);
+    // "target = converted source", typed with the target's base; a pointer
+    // source must be dereferenced (derefSource).
+    static CG::AssignExpr* assignConverted(const CG::Type* targetType, const CG::Type* sourceType,
+                                           CG::Expr* target, CG::Expr* source,
+                                           CG::NodeFactory* nodeFactory, bool derefSource);
+    // The type to reinterpret an old-typed value to so that it reads as the
+    // new type, or null when none is needed or possible.
+    static CG::Type* typeDifference(const CG::Type* oldType, const CG::Type* newType);
+    // Marks the node and every node below it for deletion.
+    static void markTreeForDeletion(CG::Node* node);
+    // The new expression, taken from its consumer, takes the old one's place;
+    // the old tree is marked for deletion.
+    static void replaceExpr(CG::Expr* oldExpr, CG::Expr* newExpr);
+    // The node of a chain of fixed-point casts and strips, followed down or
+    // up from the node through steps that keep every value of one scaling
+    // (upward with one overflow mode), that has the target's properties, or
+    // at which the chain leaves with the target's word length and sign; null
+    // otherwise.
+    static CG::Node* findCastToType(CG::Node* node, const fxpDataTypeProp& from,
+                                    const fxpDataTypeProp& to, bool downward);
+    static CG::Node* findCastToType(CG::Node* node, const CG::Type* toType, bool downward);
 };
 
+} // namespace ZMK_CORE
+
+// --- Instance-specific checks ------------------------------------------------------
+// The call-site checks that instanceSpecificMatch runs after a generic match;
+// installed into VekEntry's call-site hooks when the library loads.
+namespace CG {
+class Type;
+}
+namespace ZMK_CORE {
+class VekControlImpl;
+class VekEntry;
+namespace VekToolsInstance {
+// Whether the call site provides every conceptual output that the
+// candidate's implementation needs; any unavailable one fails.
+bool isMultiOutputCompatible(VekEntry* query, VekEntry* candidate);
+// Whether the call site meets the candidate's argument alignment demands;
+// on false the detailed miss reason is recorded already.
+bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlImpl* control);
+// Quasi-numeric, complex, or a matrix of known size of such elements.
+bool isAllocatedType(const CG::Type* type);
+} // namespace VekToolsInstance
 } // namespace ZMK_CORE

@@ -1,0 +1,151 @@
+// The facade through which the passes over the IR ask the replacement tables
+// whether an expression may be replaced and which table entry implements a
+// call or an operator with the call site's types and modes.
+#pragma once
+
+#include <ondo/array.h>
+#include <ondo/mathmodes.h>
+#include <ondo/moxlookupmode.h>
+#include <ondo/opcodes.h>
+#include <ondo/vekfacade.h>
+#include <tv_types/fxpmodes.h>
+
+#include "base/vekcontrol.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+struct CG_Ctx;
+class MemPool;
+
+namespace ZMK_CORE {
+class VekEntry;
+} // namespace ZMK_CORE
+
+namespace CG {
+
+class AlgorithmVekInfo;
+class Cfg;
+class Expr;
+class Node;
+class Type;
+class Var;
+
+class CoreVekFacade : public VekFacade {
+public:
+    using TypeList = Array<Type*>;
+    // Variables that hold constants an implementation takes by pointer, by
+    // (constant argument name, type); shared by every facade of the process.
+    using InjConstMap = std::map<std::pair<std::string, Type*>, Var*>;
+
+    explicit CoreVekFacade(CG_Ctx* aCtx);
+    // A null pool makes the facade create and own one. Empties injConstMap.
+    CoreVekFacade(Cfg* aCfg, MemPool* pool);
+    // The state owns a pool and a set; a copy would release them twice.
+    CoreVekFacade(const CoreVekFacade&) = delete;
+    CoreVekFacade& operator=(const CoreVekFacade&) = delete;
+    ~CoreVekFacade() override;
+
+    CG_Ctx* getCGCtx() const override;
+    bool isCoreVekFacade() const override { return true; }
+    Cfg* cfg() const;
+    void setCfg(Cfg* aCfg);
+    MemPool* pool() const;
+    ZMK_CORE::VekControl* getVekControl() const;
+    void setVekControl(ZMK_CORE::VekControl* control);
+
+    static InjConstMap& injConstMap();
+
+    // --- Static questions to the context's current control ---------------------
+    static bool entryWithGivenTypeExists(CG_Ctx* aCtx, ZMK_CORE::VekControl::TypeEntryCheck check,
+                                         const ZMK_CORE::VekControl::TypeEntry& type);
+    static void overrideInline(CG_Ctx* aCtx, bool on);
+
+    // --- Registration and replaceability ----------------------------------------------
+    bool keyIsReplaceable(const Intrinsic& key) const;
+    bool keyIsReplaceable(const Intrinsic& key, ZMK_CORE::VekControl::TypeEntryCheck check) const;
+    bool keyIsReplaceable(const char* name) const;
+    bool opIsReplaceable(OP::Code op, bool matrix) const;
+    // A zero key takes the key of the expression's operator.
+    bool exprIsReplaceable(Expr* expr, Intrinsic key) const;
+    bool exprIsSupported(Expr* expr) const;
+    // Marks the arithmetic below submatrices and casts of function pointers
+    // as never replaceable.
+    void computeSetOfNonReplacableOperationNodes();
+
+    // --- Lookups ------------------------------------------------------------------------
+    // The entry that implements the call or operator, or null. For a function
+    // query, queryOut receives the query (kept alive by the call-site cache).
+    ZMK_CORE::VekEntry* doVekLookup(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
+                                    ZMK_CORE::VekEntry** queryOut = nullptr);
+    ZMK_CORE::VekEntry* doVekOpLookup(const Intrinsic& key, Expr* expr, TypeList* inTypes,
+                                      TypeList* outTypes, OverflowMode overflow,
+                                      fxpModeRounding rounding, AlgorithmVekInfo* info,
+                                      MoxLookupMode::Mode mode);
+    ZMK_CORE::VekEntry* doVekOpLookup(const Intrinsic& key, Expr* expr, TypeList* inTypes,
+                                      TypeList* outTypes, OverflowMode overflow,
+                                      const std::vector<fxpModeRounding>& roundings,
+                                      AlgorithmVekInfo* info, MoxLookupMode::Mode mode);
+    ZMK_CORE::VekEntry* getVekEntry(const Intrinsic& key, TypeList* inTypes, TypeList* outTypes,
+                                    MoxLookupMode::Mode mode, AlgorithmVekInfo* info);
+    // Whether an operator entry matches, without recording anything.
+    bool opReplacementExists(Expr* expr, TypeList* inTypes, TypeList* outTypes,
+                             OverflowMode overflow, fxpModeRounding rounding);
+
+    // --- Hits and usage -------------------------------------------------------------------
+    void increaseUsageCount(ZMK_CORE::VekEntry* entry);
+    void add2HitCache(ZMK_CORE::VekEntry* entry, Expr* expr, std::string callerText);
+    const char* getCurrentHWDevice() const;
+
+    // Widens the modes to every mode that gives the same results for the
+    // key and types.
+    void getEquivMathModes(const Intrinsic& key, TypeList* inTypes, TypeList* outTypes,
+                           OverflowMode& overflow, std::vector<fxpModeRounding>& roundings) const;
+
+    // --- Alignment of generated code --------------------------------------------------
+    // Answered by the context's current control, asked anew at each call.
+    std::string getFieldAlignmentSyntax(const char* typeName, const char* varName,
+                                        int alignment) const;
+    std::string getGlobalAlignmentSyntax(const char* typeName, const char* varName,
+                                         int alignment) const;
+    std::string getLocalAlignmentSyntax(const char* typeName, const char* varName,
+                                        int alignment) const;
+    bool supportDataAlignment() const;
+    bool supportFieldAlignment() const;
+    bool supportLocalAlignment() const;
+    bool supportStructAlignment() const;
+    // -1 without a control.
+    int getDefaultMallocAlignment() const;
+
+private:
+    ZMK_CORE::VekControl* contextControl() const;
+
+    struct Impl {
+        CoreVekFacade* facade = nullptr;
+        Cfg* m_cfg = nullptr;
+        CG_Ctx* ctx = nullptr;
+        MemPool* pool = nullptr;
+        // Null until computeSetOfNonReplacableOperationNodes runs.
+        std::unique_ptr<std::unordered_set<const Node*>> nonReplaceable;
+        ZMK_CORE::VekControl* control = nullptr;
+        bool ownsPool = false;
+    };
+
+    void finishState();
+    ZMK_CORE::VekEntry* createOpCSOVekEntry(const Intrinsic& key, Expr* expr, TypeList* inTypes,
+                                            TypeList* outTypes, OverflowMode overflow,
+                                            const std::vector<fxpModeRounding>& roundings,
+                                            AlgorithmVekInfo* info);
+    ZMK_CORE::VekEntry* answerAndRelease(ZMK_CORE::VekEntry* query, MoxLookupMode::Mode mode);
+    ZMK_CORE::VekEntry* lookupOperator(Expr* expr);
+    ZMK_CORE::VekEntry* lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
+                                   AlgorithmVekInfo* info, ZMK_CORE::VekEntry** queryOut);
+
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace CG

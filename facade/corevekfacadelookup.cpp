@@ -1,0 +1,253 @@
+#include "facade/corevekfacade.h"
+
+#include "vek_utils/vekequivalentmathmodes.h"
+#include "vek_utils/vektools.h"
+
+#include <ondo_vek/base/vekentry.h>
+
+#include <ondo/algorithmvekinfo.h>
+#include <ondo/assert.h>
+#include <ondo/expr.h>
+#include <ondo/fcn.h>
+#include <ondo/mempool.h>
+#include <ondo/moxtags.h>
+#include <ondo/type.h>
+
+#include <vector>
+
+namespace CG {
+
+namespace {
+
+constexpr const char* kSourcePath = "facade/corevekfacade";
+
+// The texts are the invariants as reported, kept apart from the code's layout.
+void assertHolds(bool holds, const char* text, int line) {
+    CG::assertAt(holds, kSourcePath, line, text);
+}
+
+using ZMK_CORE::VekEntry;
+using ZMK_CORE::VekTools;
+
+// The keys whose calls get a fresh algorithm information of their own.
+bool takesFreshAlgorithmInfo(const VekFacade::Intrinsic& key) {
+    return key.value() == 146 || key.value() == 16 || key.value() == 9;
+}
+
+AlgorithmVekInfo* ownAlgorithmInfo(const Fcn* callee) {
+    switch (callee->fcnClass()) {
+    case FcnKind::Intrinsic:
+        return static_cast<const IntrinsicFcn*>(callee)->algorithmInfo();
+    case FcnKind::Library:
+        return static_cast<const LibraryFcn*>(callee)->algorithmInfo();
+    default:
+        return nullptr;
+    }
+}
+
+// A declared type when it is known and types are not to be derived, else the
+// fallback under the same rule.
+Type* knownType(Type* type, bool deriveTypes) {
+    return type != nullptr && !UnknownType::isa(type) && !deriveTypes ? type : nullptr;
+}
+
+} // namespace
+
+void CoreVekFacade::getEquivMathModes(const Intrinsic& key, TypeList* inTypes, TypeList* outTypes,
+                                      OverflowMode& overflow,
+                                      std::vector<fxpModeRounding>& roundings) const {
+    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    assertHolds(inTypes != 0, "inTypes!=0", __LINE__);
+    assertHolds(outTypes != 0, "outTypes!=0", __LINE__);
+    getEquivalentMathModes(m_impl->ctx, key, *inTypes, *outTypes, overflow, roundings);
+}
+
+VekEntry* CoreVekFacade::createOpCSOVekEntry(const Intrinsic& key, Expr* expr, TypeList* inTypes,
+                                             TypeList* outTypes, OverflowMode overflow,
+                                             const std::vector<fxpModeRounding>& roundings,
+                                             AlgorithmVekInfo* info) {
+    if (m_impl->control == nullptr) {
+        return nullptr;
+    }
+    OverflowMode overflowCopy = overflow;
+    std::vector<fxpModeRounding> roundingCopy = roundings;
+    getEquivMathModes(key, inTypes, outTypes, overflowCopy, roundingCopy);
+    return m_impl->control->createVekOpEntry(key, inTypes, outTypes, overflowCopy, roundingCopy,
+                                             info, expr);
+}
+
+VekEntry* CoreVekFacade::answerAndRelease(VekEntry* query, MoxLookupMode::Mode mode) {
+    if (query == nullptr || m_impl->control == nullptr) {
+        return nullptr;
+    }
+    VekEntry* entry = m_impl->control->getImplementation(query, mode);
+    query->freeReference();
+    return entry;
+}
+
+VekEntry* CoreVekFacade::doVekLookup(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
+                                     VekEntry** queryOut) {
+    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    assertHolds(expr != 0, "expr!=0", __LINE__);
+    assertHolds(getCGCtx() != 0, "ctx()!=0", __LINE__);
+    if (!AbstractCallExpr::isa(expr)) {
+        return lookupOperator(expr);
+    }
+    return lookupCall(expr, deriveTypes, mode, nullptr, queryOut);
+}
+
+VekEntry* CoreVekFacade::lookupOperator(Expr* expr) {
+    if (!exprIsReplaceable(expr, Intrinsic())) {
+        return nullptr;
+    }
+    MemPool* pool = m_impl->pool;
+    auto* inTypes = pool->make<TypeList>(pool);
+    for (int i = 0; i < expr->numInData(); ++i) {
+        inTypes->append(expr->inDataType(i));
+    }
+    auto* outTypes = pool->make<TypeList>(pool, std::initializer_list<Type*>{expr->type()});
+    const bool matrix = expr->type() != nullptr && MatrixType::isa(expr->type());
+    Intrinsic key = VekTools::intrinsicFromOp(expr->op(), matrix);
+    std::vector<fxpModeRounding> roundings{static_cast<fxpModeRounding>(expr->rndMode())};
+    VekEntry* query =
+        createOpCSOVekEntry(key, expr, inTypes, outTypes, expr->overflowMode(), roundings, nullptr);
+    // Operators always count their hits, whatever the caller's mode.
+    return answerAndRelease(query, MoxLookupMode::Normal);
+}
+
+VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
+                                    AlgorithmVekInfo* info, VekEntry** queryOut) {
+    auto* call = AbstractCallExpr::cast(expr);
+    Fcn* callee = call->calleeFcnOrNull();
+    if (callee == nullptr) {
+        return nullptr;
+    }
+    const char* name = callee->name();
+    if (info == nullptr && name != nullptr && TagMoxLookup::getTag(callee) != nullptr) {
+        Intrinsic nameKey = ZMK_CORE::VekControl::vekIntrinsicFromString(name);
+        if (takesFreshAlgorithmInfo(nameKey)) {
+            info = AlgorithmVekInfo::getVekAlgInfo(nameKey, m_impl->pool);
+            if (info != nullptr) {
+                info->setOpKey(0);
+            }
+        }
+    }
+    if (info == nullptr) {
+        info = ownAlgorithmInfo(callee);
+    }
+    ZMK_CORE::VekControl* control = m_impl->control;
+    if (name == nullptr || control == nullptr || control->fcnXformNotSupported(name) ||
+        !control->keyNameIsRegistered(name)) {
+        return nullptr;
+    }
+
+    CG_Ctx* ctx = m_impl->ctx;
+    MemPool* pool = m_impl->pool;
+    auto* outTypes = pool->make<TypeList>(pool);
+    for (int i = 0; i < callee->numOutputs(); ++i) {
+        Type* type = knownType(callee->outputType(i), deriveTypes);
+        if (type == nullptr) {
+            type = knownType(call->type(), deriveTypes);
+        }
+        if (type == nullptr) {
+            type = VekTools::argTypeFromTypeName(ctx, call, true, i);
+        }
+        if (type == nullptr) {
+            // No type to match against: the call cannot be looked up.
+            return nullptr;
+        }
+        outTypes->append(type);
+    }
+    auto* inTypes = pool->make<TypeList>(pool);
+    for (int i = 0; i < callee->numInputs(); ++i) {
+        assertHolds(expr->inData(i + 1) != 0, "expr->inData(i+1) != 0", __LINE__);
+        Type* type = knownType(callee->inputType(i), deriveTypes);
+        if (type == nullptr) {
+            type = knownType(call->inDataType(i + 1), deriveTypes);
+        }
+        if (type == nullptr) {
+            type = VekTools::argTypeFromTypeName(ctx, call, false, i);
+        }
+        if (type == nullptr) {
+            return nullptr;
+        }
+        inTypes->append(type);
+    }
+
+    std::vector<Intrinsic> keys;
+    if (info != nullptr && info->kind() == AlgorithmVekInfo::ADD_MINUS && info->opKey() != 0) {
+        keys.emplace_back(info->opKey());
+    }
+    keys.push_back(ZMK_CORE::VekControl::vekIntrinsicFromString(name));
+
+    for (const Intrinsic& key : keys) {
+        VekEntry* query = nullptr;
+        if (isOperationIntrinsic(key)) {
+            // Without algorithm information the call site's own modes stand.
+            OverflowMode overflow = info != nullptr ? info->overflowMode() : call->overflowMode();
+            RoundingMode rounding = info != nullptr ? info->roundingMode() : call->rndMode();
+            std::vector<fxpModeRounding> roundings{static_cast<fxpModeRounding>(rounding)};
+            query = createOpCSOVekEntry(key, expr, inTypes, outTypes, overflow, roundings, info);
+        } else {
+            // An add/minus information describes the operation; the function
+            // query builder rejects it as a broken invariant.
+            AlgorithmVekInfo* fcnInfo =
+                info != nullptr && info->kind() == AlgorithmVekInfo::ADD_MINUS ? nullptr : info;
+            query = control->createVekFcnEntry(key, name, inTypes, outTypes, fcnInfo, expr);
+            if (queryOut != nullptr) {
+                *queryOut = query;
+            }
+        }
+        if (VekEntry* entry = answerAndRelease(query, mode)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+VekEntry* CoreVekFacade::doVekOpLookup(const Intrinsic& key, Expr* expr, TypeList* inTypes,
+                                       TypeList* outTypes, OverflowMode overflow,
+                                       fxpModeRounding rounding, AlgorithmVekInfo* info,
+                                       MoxLookupMode::Mode mode) {
+    return doVekOpLookup(key, expr, inTypes, outTypes, overflow,
+                         std::vector<fxpModeRounding>{rounding}, info, mode);
+}
+
+VekEntry* CoreVekFacade::doVekOpLookup(const Intrinsic& key, Expr* expr, TypeList* inTypes,
+                                       TypeList* outTypes, OverflowMode overflow,
+                                       const std::vector<fxpModeRounding>& roundings,
+                                       AlgorithmVekInfo* info, MoxLookupMode::Mode mode) {
+    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VekEntry* query = createOpCSOVekEntry(key, expr, inTypes, outTypes, overflow, roundings, info);
+    return answerAndRelease(query, mode);
+}
+
+VekEntry* CoreVekFacade::getVekEntry(const Intrinsic& key, TypeList* inTypes, TypeList* outTypes,
+                                     MoxLookupMode::Mode mode, AlgorithmVekInfo* info) {
+    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    assertHolds(inTypes != 0, "inTypes!=0", __LINE__);
+    assertHolds(outTypes != 0, "outTypes!=0", __LINE__);
+    assertHolds(getCGCtx() != 0, "ctx()!=0", __LINE__);
+    if (key.isNone() || m_impl->control == nullptr) {
+        return nullptr;
+    }
+    VekEntry* query =
+        m_impl->control->createVekFcnEntry(key, nullptr, inTypes, outTypes, info, nullptr);
+    return answerAndRelease(query, mode);
+}
+
+bool CoreVekFacade::opReplacementExists(Expr* expr, TypeList* inTypes, TypeList* outTypes,
+                                        OverflowMode overflow, fxpModeRounding rounding) {
+    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    assertHolds(expr != 0, "expr!=0", __LINE__);
+    if (m_impl->control == nullptr) {
+        return false;
+    }
+    const bool matrix = expr->type() != nullptr && MatrixType::isa(expr->type());
+    Intrinsic key = VekTools::intrinsicFromOp(expr->op(), matrix);
+    VekEntry* query = createOpCSOVekEntry(key, expr, inTypes, outTypes, overflow,
+                                          std::vector<fxpModeRounding>{rounding}, nullptr);
+    return answerAndRelease(query, MoxLookupMode::NoEffect) != nullptr;
+}
+
+} // namespace CG

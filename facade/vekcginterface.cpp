@@ -1,0 +1,175 @@
+#include "facade/vekcginterface.h"
+
+#include "base/vekcontrol.h"
+#include <ondo/assert.h>
+#include <ondo/type.h>
+#include <ondo/var.h>
+
+#include <algorithm>
+#include <string>
+
+namespace ZMKCG {
+
+namespace {
+
+constexpr const char* kAssertPath = "facade/vekcginterface";
+
+// The ten names the target describes complex alignments by.
+const char* integerName(const CG::IntegerType* type) {
+    switch (type->bits()) {
+    case 8:
+        return type->isSigned() ? "int8" : "uint8";
+    case 16:
+        return type->isSigned() ? "int16" : "uint16";
+    case 32:
+        return type->isSigned() ? "int32" : "uint32";
+    case 64:
+        return type->isSigned() ? "int64" : "uint64";
+    default:
+        return nullptr;
+    }
+}
+
+CG::Type* complexBaseOf(CG::Type* type) {
+    if (auto* complex = CG::ComplexType::cast(type)) {
+        return complex->base();
+    }
+    if (auto* complexLow = CG::ComplexLowType::cast(type)) {
+        return complexLow->base();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+VekCGInterface::VekCGInterface() : m_typeAlignments(kTypeAlignmentEntries, -1) {}
+
+VekCGInterface::VekCGInterface(const VekCGInterface& other) = default;
+
+VekCGInterface& VekCGInterface::operator=(const VekCGInterface& other) = default;
+
+VekCGInterface::~VekCGInterface() = default;
+
+int VekCGInterface::getBlockDWorkVarAlignment(CG::Var* /*var*/) const {
+    return -1;
+}
+
+void VekCGInterface::cacheBlockDWorkVarAlignment(CG::Var* /*var*/, int /*alignment*/) {}
+
+void VekCGInterface::verifyCoderReplacement(CG::Scope* /*scope*/) {}
+
+bool VekCGInterface::hasGroundDataConnectorVar(CG::Expr* /*expr*/) {
+    return false;
+}
+
+void VekCGInterface::resetInterface(CG::Scope* moduleScope) {
+    m_moduleScope = moduleScope;
+    m_tableFilled = false;
+    m_badAlignmentSet.clear();
+    m_badAlignmentList.clear();
+    m_exportedFcns.clear();
+    m_typeAlignments.assign(kTypeAlignmentEntries, -1);
+    resetHostState(moduleScope);
+}
+
+int VekCGInterface::getTypeAlignmentFromTable(CG::Type* type) {
+    if (!m_tableFilled) {
+        fillTypeAlignmentTable(type);
+    }
+    if (type == nullptr) {
+        client_assertion_failed(kAssertPath, __LINE__, "type != 0");
+    }
+    switch (type->kind()) {
+    case CG::TypeKind::Double:
+        return m_typeAlignments[kDoubleEntry];
+    case CG::TypeKind::Single:
+        return m_typeAlignments[kSingleEntry];
+    case CG::TypeKind::Char:
+        return m_typeAlignments[kCharEntry];
+    case CG::TypeKind::Integer: {
+        // Sized integers align to their own size whatever the table holds.
+        auto* integer = CG::IntegerType::cast(type);
+        switch (integer->bits()) {
+        case 8:
+            return 1;
+        case 16:
+            return 2;
+        case 32:
+            return 4;
+        case 64:
+            return 8;
+        default:
+            return -1;
+        }
+    }
+    case CG::TypeKind::StaticMatrix:
+    case CG::TypeKind::DynamicMatrix:
+        return getTypeAlignmentFromTable(CG::MatrixType::cast(type)->base());
+    case CG::TypeKind::Fixpt: {
+        // A fixed-point value aligns as the integer container that stores it.
+        int const bits = CG::FixptType::cast(type)->wordLength();
+        return bits <= 8 ? 1 : bits <= 16 ? 2 : bits <= 32 ? 4 : bits <= 64 ? 8 : -1;
+    }
+    case CG::TypeKind::Pointer:
+        return getTypeAlignmentFromTable(CG::PointerType::cast(type)->base());
+    case CG::TypeKind::Complex:
+    case CG::TypeKind::ComplexLow:
+        return complexTypeAlignment(complexBaseOf(type));
+    case CG::TypeKind::Struct:
+        return -1;
+    default: {
+        std::string text = std::string("Unprocessed data type! Class name: ") + type->className() +
+                           " | Type name: " + (type->name() != nullptr ? type->name() : "");
+        client_assertion_failed(kAssertPath, __LINE__, text.c_str());
+    }
+    }
+}
+
+int VekCGInterface::complexTypeAlignment(CG::Type* base) {
+    std::string name;
+    if (CG::SingleType::isa(base)) {
+        name = "single";
+    } else if (CG::DoubleType::isa(base)) {
+        name = "double";
+    } else if (auto* integer = CG::IntegerType::cast(base); integer && integerName(integer)) {
+        name = integerName(integer);
+    } else if (CG::IntegerType::isa(base) || CG::FixptType::isa(base)) {
+        name = base->toString();
+    } else {
+        client_assertion_failed(kAssertPath, __LINE__,
+                                "Neither the complex type nor its base type has valid enum value.");
+    }
+    int const own = getTypeAlignmentFromTable(base);
+    int const target = m_control != nullptr ? m_control->getComplexTypeAlignment(name.c_str()) : -1;
+    return std::max(own, target);
+}
+
+int VekCGInterface::getVarNaturalAlignment(CG::Var* var) {
+    if (var == nullptr) {
+        client_assertion_failed(kAssertPath, __LINE__, "var != 0");
+    }
+    if (var->type() == nullptr) {
+        client_assertion_failed(kAssertPath, __LINE__, var->name() != nullptr ? var->name() : "");
+    }
+    return getTypeAlignmentFromTable(var->type());
+}
+
+void VekCGInterface::addVar2BadAlignment(CG::Var* var, int alignment, BadAlignmentReason reason) {
+    if (!m_badAlignmentSet.insert(var).second) {
+        return;
+    }
+    m_badAlignmentList.emplace_back(var, BadAlignmentElem{alignment, reason});
+}
+
+int VekCGInterface::getByteSize4GivenBits(int bits) {
+    if (bits < 2) {
+        return 0;
+    }
+    long long power = 1;
+    while (power < bits) {
+        power *= 2;
+    }
+    return static_cast<int>(power / 8);
+}
+
+} // namespace ZMKCG
