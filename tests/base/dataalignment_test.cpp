@@ -191,7 +191,7 @@ TEST_F(DataAlignmentTest, AFailedAssignmentLeavesTheTarget) {
     DataAlignmentPtr const source(new DataAlignment());
     SpecPtr const spec = makeSpec({"C"}, {"DATA_ALIGNMENT_LOCAL_VAR"});
     source->addAlignmentSpecification(spec.get());
-    // Edited after it was added, the specification no longer validates.
+    // Edited after it was added, it no longer validates.
     spec->setAlignmentPosition(Spec::DATA_ALIGNMENT_PRECEDING_STATEMENT);
 
     DataAlignmentPtr const target(new DataAlignment());
