@@ -4,6 +4,7 @@
 #include "base/vekdiagnostics.h"
 #include "bindings/heskpackage.h"
 #include "bindings/vekargcos.h"
+#include "vek_utils/datatypeprinter.h"
 
 #include <hesk/embeddedtypeclasses.h>
 #include <hesk/embeddedtypevalues.h>
@@ -415,6 +416,17 @@ VekArg::KindAndBaseMatch VekArg::matchKindAndBase(VekArg* actual, bool kindMatch
     }
     const bool baseMatches = VekArg::match(actual, opts, misses);
     return {recording, baseMatches && kindMatches};
+}
+
+const char* VekArg::kindOrTypeText(std::string& buffer, const char* kindWord, bool full,
+                                   TypeMode mode, bool checkSlope, bool checkBias) const {
+    if (!getCheckType() && !full) {
+        buffer = kindWord;
+    } else {
+        EmbeddedTypeSystem::DataTypePrinter printer;
+        buffer = printer.print(getType(), mode, checkSlope, checkBias);
+    }
+    return buffer.c_str();
 }
 
 void VekArg::applyWildCardMode(WildCardMode mode, bool& checkSlope, bool& checkBias) {

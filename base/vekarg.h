@@ -221,6 +221,12 @@ protected:
     KindAndBaseMatch matchKindAndBase(VekArg* actual, bool kindMatches,
                                       const VekControl::Options_tag& opts, MissList* misses);
 
+    // The short text of a kind: `kindWord` when CheckType is off and the
+    // short form is asked for, else the printer's text of the type. Kept in
+    // `buffer`, the caller's class buffer.
+    const char* kindOrTypeText(std::string& buffer, const char* kindWord, bool full, TypeMode mode,
+                               bool checkSlope, bool checkBias) const;
+
     // Wildcard modes of fixed-point texts turn off the slope check (1), the
     // bias check (2) or both (3).
     static void applyWildCardMode(WildCardMode mode, bool& checkSlope, bool& checkBias);

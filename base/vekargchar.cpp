@@ -47,13 +47,7 @@ void VekArgChar::setTypeProp(qvArray* value) {
 
 const char* VekArgChar::toString(bool full) const {
     static std::string buffer;
-    if (!getCheckType() && !full) {
-        buffer = "char";
-    } else {
-        EmbeddedTypeSystem::DataTypePrinter printer;
-        buffer = printer.print(getType(), ZMK_TYPEMODE_SIZED, true, true);
-    }
-    return buffer.c_str();
+    return kindOrTypeText(buffer, "char", full, ZMK_TYPEMODE_SIZED, true, true);
 }
 
 VekArgChar* VekArgChar::getCopy() const {

@@ -82,13 +82,7 @@ void VekArgComplex::setTypeProp(qvArray* value) {
 
 const char* VekArgComplex::toString(bool full) const {
     static std::string buffer;
-    if (!getCheckType() && !full) {
-        buffer = "complex";
-    } else {
-        EmbeddedTypeSystem::DataTypePrinter printer;
-        buffer = printer.print(getType(), m_baseTypeMode, m_checkSlope, m_checkBias);
-    }
-    return buffer.c_str();
+    return kindOrTypeText(buffer, "complex", full, m_baseTypeMode, m_checkSlope, m_checkBias);
 }
 
 VekArgComplex* VekArgComplex::getCopy() const {

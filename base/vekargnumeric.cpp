@@ -143,13 +143,7 @@ void VekArgNumeric::setTypeProp(qvArray* value) {
 
 const char* VekArgNumeric::toString(bool full) const {
     static std::string buffer;
-    if (!getCheckType() && !full) {
-        buffer = "numeric";
-    } else {
-        EmbeddedTypeSystem::DataTypePrinter printer;
-        buffer = printer.print(getType(), m_typeMode, m_checkSlope, m_checkBias);
-    }
-    return buffer.c_str();
+    return kindOrTypeText(buffer, "numeric", full, m_typeMode, m_checkSlope, m_checkBias);
 }
 
 VekArgNumeric* VekArgNumeric::getCopy() const {
