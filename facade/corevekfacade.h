@@ -12,7 +12,9 @@
 
 #include "base/vekcontrol.h"
 
+#include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -22,16 +24,26 @@
 struct CG_Ctx;
 class MemPool;
 
+namespace EmbeddedTypeSystem {
+class Type;
+} // namespace EmbeddedTypeSystem
+
 namespace ZMK_CORE {
+class VekArg;
 class VekEntry;
 } // namespace ZMK_CORE
 
 namespace CG {
 
+class AbstractCallExpr;
 class AlgorithmVekInfo;
 class Cfg;
 class Expr;
+class Fcn;
 class Node;
+class Scope;
+class Stmt;
+class TagMoxMoveOutToIn;
 class Type;
 class Var;
 
@@ -95,6 +107,77 @@ public:
     // Whether an operator entry matches, without recording anything.
     bool opReplacementExists(Expr* expr, TypeList* inTypes, TypeList* outTypes,
                              OverflowMode overflow, fxpModeRounding rounding);
+
+    // --- Replacing a matched call (corevekfacadereplace.cpp) -----------------------
+    using ExprList = Array<Expr*>;
+
+    // Declares a new external function for the entry's C implementation in
+    // the scope; never reuses an earlier declaration.
+    Fcn* getImplementationFcn(ZMK_CORE::VekEntry* entry, Scope* scope);
+    // Rewrites the expression into a call of the entry's implementation;
+    // the node now in the expression's place, or null when nothing changed.
+    Expr* doReplacement(Expr* expr, ZMK_CORE::VekEntry* entry, Scope* scope,
+                        std::vector<Stmt*>* stmts);
+    void lowerCallExpr(AbstractCallExpr* call, Fcn* implFcn, ZMK_CORE::VekEntry* entry);
+    // Looks the expression up and replaces a hit; null on a miss.
+    Expr* swap(Expr* expr, Scope* scope, std::vector<Stmt*>* stmts);
+    // Turns a call with outputs delivered through temporaries into the final call.
+    Expr* moveOutToIn(AbstractCallExpr* call, TagMoxMoveOutToIn* tag);
+    Expr* getReplacementExpr(const Intrinsic& key, TypeList* inTypes, ExprList* inputs,
+                             TypeList* outTypes, ExprList* outputs, AlgorithmVekInfo* info);
+    // The conceptual function that names the operation for the types, or null.
+    Fcn* getConceptualFcn(const Intrinsic& key, TypeList* inTypes, TypeList* outTypes,
+                          MoxLookupMode::Mode mode, AlgorithmVekInfo* info);
+    Fcn* getConceptualFcn(const char* name, TypeList* inTypes, TypeList* outTypes,
+                          MoxLookupMode::Mode mode, AlgorithmVekInfo* info);
+    Expr* getConceptualExpr(const Intrinsic& key, TypeList* inTypes, ExprList* inputs,
+                            TypeList* outTypes, AlgorithmVekInfo* info);
+    // The implementation name of a replaced constant (an IR string), or null.
+    const char* getConstantName(const Intrinsic& key, Type* type);
+    const char* getConstantName(const char* name, Type* type);
+    // The global variable standing for a replaced constant, or null.
+    Var* getConstantVar(const Intrinsic& key, Type* type);
+    Var* getConstantVar(const char* name, Type* type);
+
+    // --- Queries for generated code (corevekfacadequeries.cpp) -------------------
+    // Ordered by text; the texts are IR strings of the context.
+    struct TextLess {
+        bool operator()(const char* a, const char* b) const;
+    };
+    using HeaderSet = std::set<const char*, TextLess>;
+    // An implementation argument whose C integer type is chosen at emission.
+    struct ArgInfo {
+        Expr* expr = nullptr;
+        std::int32_t index = -1;
+        std::uint32_t typeMode = 0;
+        bool isSigned = false;
+        std::uint32_t ioType = 0;
+        EmbeddedTypeSystem::Type* type = nullptr;
+    };
+    struct ArgInfoVector {
+        bool inHouse = false;
+        std::vector<ArgInfo> args;
+    };
+
+    // Fills the headers of the function's implementation entry (backslashes
+    // doubled); false when the function was not declared from a C entry.
+    bool getHeadersForFcn(Fcn* fcn, HeaderSet& headers, bool flag) const;
+    bool getHeadersForConst(const char* name, HeaderSet& headers, bool flag) const;
+    // Never throws: a failure gives an empty answer.
+    ArgInfoVector getMoxUnsizedArgs(AbstractCallExpr* call) const;
+    int convertDWorkArgstoCGType(ZMK_CORE::VekEntry* entry, Scope* scope,
+                                 std::vector<Type*>& types, std::vector<std::string>* names,
+                                 std::vector<std::string>* dimNames, bool lowered) const;
+    int getNumDWorkFromVekLookup(const char* name, TypeList* inTypes, TypeList* outTypes,
+                                 std::vector<Type*>& types);
+    std::string getAlignmentSyntaxForVar(Var* var) const;
+    bool getInPlaceImplInfo(ZMK_CORE::VekEntry* entry, std::map<int, int>* inPlace) const;
+    void getRegisteredTypes(CG_Ctx* ctx, ZMK_CORE::VekEntry* entry,
+                            std::vector<Type*>& types) const;
+    Type* getCGTypeForVekArg(const ZMK_CORE::VekArg* arg, Scope* scope, bool lower) const;
+    static Type* createLoweredType(const Type* type, CG_Ctx* ctx);
+    static bool getArgHasPersistData(const void* arg);
+    static std::map<std::string, void*>* getImplArgsInfo(void* object);
 
     // --- Hits and usage -------------------------------------------------------------------
     void increaseUsageCount(ZMK_CORE::VekEntry* entry);

@@ -61,10 +61,22 @@ class TagMoxMoveOutToIn;
 // ---------------------------------------------------------------------------
 
 // --- Argument casts and expression rewriting: declarations ------------------
+#include <string>
+
+class MemPool;
+
 namespace CG {
 class AssignExpr;
+class CoreVekFacade;
 class NodeFactory;
+class Stmt;
+class TypeFactory;
+class Var;
 } // namespace CG
+
+namespace ZMKCG {
+class VekCGInterface;
+} // namespace ZMKCG
 // ---------------------------------------------------------------------------
 
 namespace EmbeddedTypeSystem {
@@ -285,6 +297,69 @@ public:
     static CG::Node* findCastToType(CG::Node* node, const fxpDataTypeProp& from,
                                     const fxpDataTypeProp& to, bool downward);
     static CG::Node* findCastToType(CG::Node* node, const CG::Type* toType, bool downward);
+
+    // The expression to pass for an implementation argument of type toType:
+    // the address of a structure, else the value converted (casts, addresses,
+    // reshapes, copy-in and copy-back temporaries). direction is 0 input,
+    // 1 output, 2 input and output. Statements for an expression that sits
+    // in no statement yet go to the input and output lists.
+    static CG::Expr* castForImplArg(const CG::Type* fromType, const CG::Type* toType,
+                                    CG::Expr* expression, CG::NodeFactory* nodeFactory,
+                                    CG::TypeFactory* typeFactory, bool directCast, int direction,
+                                    std::vector<CG::Stmt*>* inputStmts,
+                                    std::vector<CG::Stmt*>* outputStmts);
+    // The address of a structure-typed expression (hoisted first when the IR
+    // cannot take its address).
+    static CG::Expr* addressOfStructArg(const CG::Type* fromType, const CG::Type* toType,
+                                        CG::Expr* expression, CG::NodeFactory* nodeFactory,
+                                        CG::TypeFactory* typeFactory);
+    static CG::Expr* convertArgExpr(const CG::Type* fromType, const CG::Type* toType,
+                                    CG::Expr* expression, CG::NodeFactory* nodeFactory,
+                                    CG::TypeFactory* typeFactory, bool directCast, int direction,
+                                    std::vector<CG::Stmt*>* inputStmts,
+                                    std::vector<CG::Stmt*>* outputStmts);
+    // The old type around a new scalar base (matrix element, complex base);
+    // the new base itself for a quasi-numeric old type; null otherwise.
+    static CG::Type* rebaseType(const CG::Type* oldType, CG::Type* newBase);
+    // The expression stripped (and reshaped) so that it reads as the type.
+    static CG::Expr* reinterpretExprAsType(CG::Expr* expression, CG::Type* type);
+    // Gives the referenced expression the new type while the replaced one's
+    // consumer still reads the replaced type; returns the expression in place.
+    static CG::Expr* retypeAndReplace(CG::Expr*& expression, CG::Expr* replaced,
+                                      CG::Type* newType);
+    // Drops value-preserving casts around an operator when the facade has a
+    // replacement for the operator on the uncast types.
+    static void absorbCastsIfReplaceable(CG::Expr* expression, MemPool* pool,
+                                         CG::CoreVekFacade* facade);
+    // The operator's types seen through its widening casts (one place per
+    // operator input).
+    static void getTypesThroughCasts(CG::Expr* op, std::vector<CG::Type*>& inputTypes,
+                                     CG::Type*& outputType);
+
+    // --- Instance-specific checks (vektoolsinstance.cpp) ----------------------
+    // Broken invariants report the source "vek_utils/vektools".
+
+    // The variable behind a node of a non-core graph (through subscripts,
+    // dereferences, members and casts).
+    static bool findUnderlyingVar(const CG::Node* node, CG::Var*& var);
+    // The variable through which the expression can be passed as a function
+    // input (core graphs: addressable and not marked non-addressable).
+    static bool findVarOfExpr(CG::Expr* expression, CG::Var*& var, bool core);
+    // Whether the input can be passed to the implementation argument without
+    // a hoist; with var, the variable behind it must be found.
+    static bool canPassInputToImplArg(CG::Expr* input, const VekArg* implArg,
+                                      bool acceptExprInput, bool core, CG::Var** var);
+    // Whether the expression must be hoisted so that the candidate's argument
+    // gets its alignment.
+    static bool implArgNeedsHoist(CG::Expr* expression, VekEntry* candidate, int implArgIndex,
+                                  ZMKCG::VekCGInterface* target, CG::Var** var);
+    // Same scalar base after removing pointers, matrices, complex wrappers and
+    // fixed-point scaling.
+    static bool haveSameBaseType(const CG::Type* a, const CG::Type* b);
+    // The complex type under matrix and pointer wrappers.
+    static bool complexElementType(const CG::Type* type, CG::Type*& complexType);
+    // The printed base type of a complex implementation argument, else "".
+    static std::string complexBaseTypeName(const VekArg* implArg);
 };
 
 } // namespace ZMK_CORE
