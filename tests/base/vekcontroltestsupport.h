@@ -26,7 +26,7 @@
 #include <ondo/scope.h>
 #include <ondo/sourcelocation.h>
 #include <ondo/typefactory.h>
-#include <tv_services/hostfunctions.h>
+#include <tv_services/hosttablelibrary.h>
 
 #include <gtest/gtest.h>
 
@@ -174,127 +174,11 @@ private:
     std::size_t m_interfaces = 0;
 };
 
-// The host side of table files: a registry that lists each library's files,
-// the files with their folders, what "exist" says of them, the tables their
-// scripts or data files give, and the paths and dates that "which" and "dir"
-// answer. Records every host call by name.
-class HostLibrary {
+// The host side of table files, with the table value that a script or data
+// file gives.
+class HostLibrary : public tvsvHostTableLibrary {
 public:
-    struct File {
-        // "script" files are called by name; "data" files are loaded.
-        std::function<qvArray()> produce;
-        double existKind = 2;
-        std::string path;
-        double datenum = 738000;
-        bool whichFails = false;
-    };
-
-    HostLibrary() {
-        add("ZMK.TargetRegistry.getInstance", [this](int, const Args& args) {
-            registryArgs = args;
-            return Outputs{qvArray::string("registry")};
-        });
-        add("getVekTableList", [this](int, const Args& args) {
-            tableListArgs = args;
-            std::string library;
-            if (!args.at(1).tryGetText(library)) {
-                args.at(1).cellAt(0).tryGetText(library);
-            }
-            std::vector<qvArray> elements;
-            for (const std::string& file : libraries[library]) {
-                elements.push_back(qvArray::string(file));
-            }
-            return Outputs{elements.empty() ? qvArray() : qvArray::cellColumn(elements),
-                           qvArray::doubleScalar(clearsStandard ? 1 : 0)};
-        });
-        add("getTargetCharacteristics", [this](int, const Args& args) {
-            characteristicsArgs = args;
-            return Outputs{characteristics ? characteristics() : qvArray()};
-        });
-        add("fileparts", [](int, const Args& args) {
-            const std::string text = args.at(0).toString();
-            const std::size_t slash = text.rfind('/');
-            const std::string folder = slash == std::string::npos ? "" : text.substr(0, slash);
-            const std::string file = slash == std::string::npos ? text : text.substr(slash + 1);
-            const std::size_t dot = file.rfind('.');
-            const std::string name = dot == std::string::npos ? file : file.substr(0, dot);
-            const std::string extension = dot == std::string::npos ? "" : file.substr(dot);
-            return Outputs{qvArray::string(folder), qvArray::string(name),
-                           qvArray::string(extension)};
-        });
-        add("cd", [this](int, const Args& args) {
-            const std::string previous = currentFolder;
-            currentFolder = args.at(0).toString();
-            folders.push_back(currentFolder);
-            return Outputs{qvArray::string(previous)};
-        });
-        add("exist", [this](int, const Args& args) {
-            auto const found = files.find(args.at(0).toString());
-            return Outputs{
-                qvArray::doubleScalar(found == files.end() ? 0 : found->second.existKind)};
-        });
-        add("load", [this](int, const Args& args) {
-            qvArray loaded = qvArray::structScalar({"hVekTable"});
-            loaded.setField(0, "hVekTable", files.at(args.at(0).toString()).produce());
-            return Outputs{loaded};
-        });
-        add("which", [this](int, const Args& args) {
-            const std::string name = args.at(0).toString().substr(1);
-            const File& file = fileNamed(name);
-            if (file.whichFails) {
-                throw std::runtime_error("which failed");
-            }
-            return Outputs{qvArray::string(file.path)};
-        });
-        add("dir", [this](int, const Args& args) {
-            const std::string path = args.at(0).toString();
-            for (const auto& [text, file] : files) {
-                if (file.path == path) {
-                    if (std::isnan(file.datenum)) {
-                        return Outputs{qvArray::structArray(0, 1, {"datenum"})};
-                    }
-                    qvArray listing = qvArray::structScalar({"name", "datenum"});
-                    listing.setField(0, "datenum", qvArray::doubleScalar(file.datenum));
-                    return Outputs{listing};
-                }
-            }
-            throw std::runtime_error("dir failed");
-        });
-    }
-    ~HostLibrary() {
-        // The last registered goes first, so that replaced names come back.
-        while (!m_functions.empty()) {
-            m_functions.pop_back();
-        }
-    }
-    HostLibrary(const HostLibrary&) = delete;
-    HostLibrary& operator=(const HostLibrary&) = delete;
-
-    using Args = std::vector<qvArray>;
-    using Outputs = std::vector<qvArray>;
-
-    // A table file of the library: `fileText` as the list gives it (folder,
-    // name and extension); scripts are also registered as host functions.
-    File& addFile(const std::string& library, const std::string& fileText,
-                  std::function<qvArray()> produce) {
-        libraries[library].push_back(fileText);
-        const std::size_t slash = fileText.rfind('/');
-        const std::string file = slash == std::string::npos ? fileText : fileText.substr(slash + 1);
-        File& entry = files[file];
-        entry.produce = std::move(produce);
-        entry.path = "/tables/" + file;
-        const std::size_t dot = file.rfind('.');
-        const std::string name = dot == std::string::npos ? file : file.substr(0, dot);
-        const std::string extension = dot == std::string::npos ? "" : file.substr(dot);
-        if (extension != ".mat" && extension != ".MAT") {
-            File* produced = &entry;
-            add(name, [produced](int, const Args&) { return Outputs{produced->produce()}; });
-        }
-        return entry;
-    }
-
-    // The table object that a script or data file gives: a new table that
-    // the host value alone holds.
+    // A new table that the host value alone holds.
     static qvArray tableValue(const std::function<void(VekTable&)>& fill) {
         VekTable* table = new VekTable();
         fill(*table);
@@ -304,38 +188,6 @@ public:
         qvDestroyArray(scalar);
         return value;
     }
-
-    // Every call by name, in order.
-    std::vector<std::string> calls;
-    std::map<std::string, std::vector<std::string>> libraries;
-    std::map<std::string, File> files;
-    std::string currentFolder = "/work";
-    std::vector<std::string> folders;
-    bool clearsStandard = false;
-    std::function<qvArray()> characteristics;
-    Args registryArgs;
-    Args tableListArgs;
-    Args characteristicsArgs;
-
-private:
-    const File& fileNamed(const std::string& name) {
-        for (const auto& [text, file] : files) {
-            if (text == name || text.substr(0, text.rfind('.')) == name) {
-                return file;
-            }
-        }
-        throw std::runtime_error("no such table");
-    }
-
-    void add(const std::string& name, std::function<Outputs(int, const Args&)> function) {
-        m_functions.push_back(std::make_unique<tvsvScopedHostFunction>(
-            name, [this, name, function](int nargout, const Args& args) {
-                calls.push_back(name);
-                return function(nargout, args);
-            }));
-    }
-
-    std::vector<std::unique_ptr<tvsvScopedHostFunction>> m_functions;
 };
 
 } // namespace control_test
