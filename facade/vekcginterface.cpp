@@ -1,8 +1,13 @@
 #include "facade/vekcginterface.h"
 
 #include "base/vekcontrol.h"
+#include "vek_utils/vektools.h"
+
 #include <ondo/assert.h>
+#include <ondo/expr.h>
+#include <ondo/exprtools.h>
 #include <ondo/type.h>
+#include <ondo/typetools.h>
 #include <ondo/var.h>
 
 #include <algorithm>
@@ -159,6 +164,131 @@ void VekCGInterface::addVar2BadAlignment(CG::Var* var, int alignment, BadAlignme
         return;
     }
     m_badAlignmentList.emplace_back(var, BadAlignmentElem{alignment, reason});
+}
+
+bool VekCGInterface::needHoistToAlign(CG_Obj* object, int alignment) {
+    if (alignment < 2) {
+        return false;
+    }
+    bool hoist = false;
+    const CG_Obj* previous = nullptr;
+    const CG_Obj* current = object;
+    while (CG::Node::isa(current) && current != previous) {
+        const CG::Node* node = CG::Node::cast(current);
+        const CG::Node* next = nullptr;
+        switch (node->op()) {
+        case CG::OP::DEREF:
+        case CG::OP::CAST:
+        case CG::OP::CAST_FIXPT:
+        case CG::OP::STRIP:
+        case CG::OP::COMPLEX_PART:
+        case CG::OP::MATRIX_RESHAPE_VAL:
+        case CG::OP::MATRIX_RESHAPE:
+            next = node->inData(0);
+            break;
+        case CG::OP::MATRIX_SUB:
+        case CG::OP::MATRIX_SUB_PTR:
+            // An element at a non-zero offset is only as aligned as its type.
+            if (node->type() != nullptr && getTypeAlignmentFromTable(node->type()) < alignment) {
+                for (int i = 1; i < node->numInData(); ++i) {
+                    if (!ZMK_CORE::VekTools::isZeroThroughCasts(node->inData(i))) {
+                        hoist = true;
+                    }
+                }
+            }
+            next = node->inData(0);
+            break;
+        case CG::OP::MEMBER:
+        case CG::OP::MEMBER_PTR: {
+            const CG::Node* aggregate = node->inData(0);
+            CG::Type* structType = aggregate != nullptr ? aggregate->type() : nullptr;
+            if (auto* pointer = CG::PointerType::cast(structType)) {
+                structType = pointer->base();
+            }
+            if (structType != nullptr && cg_type_is_complex_any(structType) &&
+                getTypeAlignmentFromTable(structType) < alignment) {
+                hoist = true;
+            }
+            next = aggregate;
+            break;
+        }
+        default:
+            break;
+        }
+        if (next == nullptr) {
+            break;
+        }
+        previous = current;
+        current = next;
+    }
+    return hoist;
+}
+
+void VekCGInterface::alignVar(CG::Expr& expression, int alignment) {
+    if (!(alignment > 1)) {
+        client_assertion_failed(kAssertPath, __LINE__, "alignReq>1");
+    }
+    CG::Var* var = nullptr;
+    if (CG::ExprTools::addressable(&expression)) {
+        var = CG::ExprTools::getPartiallyReferencedVar(&expression);
+    }
+    BadAlignmentReason reason = BadAlignmentReason(0);
+    if (var != nullptr && !needHoistToAlign(&expression, alignment) &&
+        canAlignVar(var, alignment, &reason)) {
+        var->setAlignment(alignment);
+        propagateAlignmentFromVar2StructType(var, &expression);
+        return;
+    }
+    addVar2BadAlignment(var, alignment, reason);
+}
+
+void VekCGInterface::propagateAlignmentFromVar2StructType(const CG::Var* var,
+                                                          CG::Expr* expression) {
+    auto* member = CG::MemberExpr::cast(getAddressableExpr(expression));
+    if (var == nullptr || member == nullptr || member->inData(0) == nullptr) {
+        return;
+    }
+    CG::Type* strType = member->inData(0)->type();
+    if (auto* pointer = CG::PointerType::cast(strType)) {
+        strType = pointer->base();
+    }
+    auto* aggregate = CG::StructType::cast(strType);
+    if (aggregate == nullptr) {
+        client_assertion_failed(kAssertPath, __LINE__, "CG::AggregateType::isa(strType)");
+    }
+    int const field =
+        member->fieldName() != nullptr ? aggregate->fieldIndex(member->fieldName()) : -1;
+    if (field >= 0) {
+        aggregate->setFieldAlignment(field, var->alignment());
+    }
+}
+
+CG::Expr* VekCGInterface::getAddressableExpr(CG::Expr* expression) {
+    CG::Expr* current = expression;
+    while (current != nullptr) {
+        switch (current->op()) {
+        case CG::OP::MATRIX_SUB:
+        case CG::OP::MATRIX_SUB_PTR:
+        case CG::OP::DEREF:
+        case CG::OP::CAST:
+        case CG::OP::STRIP:
+        case CG::OP::MATRIX_DIMS:
+        case CG::OP::MATRIX_RESHAPE_VAL:
+        case CG::OP::MATRIX_RESHAPE:
+            if (current->inData(0) == nullptr) {
+                return current;
+            }
+            current = current->inData(0);
+            break;
+        default:
+            return current;
+        }
+    }
+    return current;
+}
+
+bool VekCGInterface::canBeFcnInput(CG::Expr* expression, CG::Var*& var, bool core) {
+    return ZMK_CORE::VekTools::findVarOfExpr(expression, var, core);
 }
 
 int VekCGInterface::getByteSize4GivenBits(int bits) {

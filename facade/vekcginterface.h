@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class CG_Obj;
+
 namespace CG {
 class Const;
 class Expr;
@@ -69,6 +71,23 @@ public:
 
     // Records the variable once, with the alignment it was refused.
     void addVar2BadAlignment(CG::Var* var, int alignment, BadAlignmentReason reason);
+
+    // Whether the object must be hoisted into a temporary before its data can
+    // get the alignment: a submatrix at a non-zero offset of elements aligned
+    // below it, or a part of a complex structure aligned below it.
+    bool needHoistToAlign(CG_Obj* object, int alignment);
+    // Aligns the variable behind the expression when the host can, else
+    // records it (once) as not alignable.
+    void alignVar(CG::Expr& expression, int alignment);
+    // A field that the expression accesses takes the variable's alignment in
+    // its structure type.
+    void propagateAlignmentFromVar2StructType(const CG::Var* var, CG::Expr* expression);
+    // The expression under submatrices, dereferences, casts, strips, matrix
+    // dimensions and reshapes.
+    CG::Expr* getAddressableExpr(CG::Expr* expression);
+    // Whether the expression can be passed as a function input, and through
+    // which variable.
+    static bool canBeFcnInput(CG::Expr* expression, CG::Var*& var, bool core);
 
     void collectNQExportedFcn(CG::Const* fcn) { m_exportedFcns.insert(fcn); }
     bool isFcnNQExportedFcn(CG::Const* fcn) const { return m_exportedFcns.count(fcn) != 0; }

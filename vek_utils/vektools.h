@@ -384,3 +384,20 @@ bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlIm
 bool isAllocatedType(const CG::Type* type);
 } // namespace VekToolsInstance
 } // namespace ZMK_CORE
+
+// --- Instance-specific checks: the failure found ------------------------------------
+namespace ZMK_CORE {
+namespace VekToolsInstance {
+// Why the alignment test failed at an implementation argument: the reason
+// (the host's, 5 or 8) and the data reported with it (the demanded
+// alignment; for 8 the available and the demanded alignment). No data: the
+// test failed before looking at the arguments.
+struct AlignmentFailure {
+    int reason = 0;
+    std::vector<int> data;
+};
+// isDataAlignmentSatisfied, also handing out the failure it reported.
+bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlImpl* control,
+                              AlignmentFailure* failure);
+} // namespace VekToolsInstance
+} // namespace ZMK_CORE

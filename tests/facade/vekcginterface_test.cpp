@@ -3,6 +3,7 @@
 #include "tests/platform/ondo/irfixture.h"
 
 #include <ondo/assert.h>
+#include <ondo/expr.h>
 #include <ondo/type.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,10 @@ public:
     bool isLocalVar(CG::Var*) override { return true; }
     CG::Var* getVarForAlignment(CG::Var* var) override { return var; }
     bool canAlignVar(CG::Var*, int, BadAlignmentReason* reason) override {
+        ++alignQuestions;
+        if (accept) {
+            return true;
+        }
         *reason = BadAlignmentReason(3);
         return false;
     }
@@ -40,7 +45,9 @@ public:
     void setCoder(int value) { setCoderEnumValue(CoderEnum(value)); }
 
     bool fill = false;
+    bool accept = false;
     int fillCalls = 0;
+    int alignQuestions = 0;
     CG::Scope* lastResetScope = nullptr;
 };
 
@@ -184,6 +191,113 @@ TEST_F(VekCGInterfaceTest, CopiesAreIndependent) {
     EXPECT_TRUE(assigned.isFcnNQExportedFcn(f));
     EXPECT_EQ(assigned.getCoderEnumValue(), 1);
     EXPECT_EQ(assigned.getModuleScope(), module);
+}
+
+// x[i] of a matrix variable of doubles (double aligns to 8).
+class AlignmentRequestTest : public VekCGInterfaceTest {
+protected:
+    void SetUp() override {
+        VekCGInterfaceTest::SetUp();
+        host.fill = true;
+        index = types->integerType(32, true);
+        matrix = CG::VarFactory(cfg->scope()).createVar(types->staticMatrixType(real, {4}), "m");
+    }
+    CG::Expr* element(double subscript) {
+        return nodes->matrixSubExpr(nodes->varExpr(matrix),
+                                    {nodes->numericConstExpr(subscript, index)});
+    }
+
+    FakeHost host;
+    CG::Type* index = nullptr;
+    CG::Var* matrix = nullptr;
+};
+
+TEST_F(AlignmentRequestTest, HoistForElementsAtAnOffset) {
+    CG::Type* complexLow = types->complexLowType(real);
+    CG::Var* z = CG::VarFactory(cfg->scope()).createVar(complexLow, "z");
+    struct Case {
+        const char* what;
+        CG::Expr* expression;
+        int alignment;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"alignment 1", element(1), 1, false},
+        {"all subscripts zero", element(0), 16, false},
+        {"non-zero subscript", element(1), 16, true},
+        {"non-zero subscript under a cast", nodes->castExpr(element(2), types->singleType()), 16,
+         true},
+        {"element type aligned enough", element(1), 8, false},
+        {"plain variable", nodes->varExpr(x), 16, false},
+        {"part of a complex structure", nodes->memberExpr(nodes->varExpr(z), "re"), 16, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host.needHoistToAlign(c.expression, c.alignment), c.expected) << c.what;
+    }
+}
+
+TEST_F(AlignmentRequestTest, AlignVarSetsOrRecordsOnce) {
+    host.accept = true;
+    host.alignVar(*element(0), 16);
+    EXPECT_EQ(matrix->alignment(), 16);
+    EXPECT_TRUE(host.getVarsWithBadAlignment().empty());
+
+    // An element at an offset cannot carry the alignment: recorded without
+    // asking the host.
+    host.alignVar(*element(1), 32);
+    EXPECT_EQ(host.alignQuestions, 1);
+    ASSERT_EQ(host.getVarsWithBadAlignment().size(), 1u);
+    EXPECT_EQ(host.getVarsWithBadAlignment()[0].first, matrix);
+    EXPECT_EQ(host.getVarsWithBadAlignment()[0].second.alignment, 32);
+    EXPECT_EQ(host.getVarsWithBadAlignment()[0].second.reason, 0);
+
+    host.accept = false;
+    host.alignVar(*nodes->varExpr(x), 2);
+    host.alignVar(*nodes->varExpr(x), 4);
+    const VekCGInterface::BadAlignmentList& list = host.getVarsWithBadAlignment();
+    ASSERT_EQ(list.size(), 2u) << "a second refusal leaves the list unchanged";
+    EXPECT_EQ(list[1].first, x);
+    EXPECT_EQ(list[1].second.alignment, 2);
+    EXPECT_EQ(list[1].second.reason, 3);
+    EXPECT_EQ(x->alignment(), -1);
+
+    CG::ScopedThrowingAssertionHandler handler;
+    try {
+        host.alignVar(*nodes->varExpr(x), 1);
+        FAIL() << "an alignment must be above 1";
+    } catch (const CG::AssertionFailure& failure) {
+        EXPECT_EQ(failure.sourcePath(), "facade/vekcginterface");
+        EXPECT_EQ(failure.expression(), "alignReq>1");
+    }
+}
+
+TEST_F(AlignmentRequestTest, AlignedFieldPassesItsAlignmentToTheStructure) {
+    CG::StructField field;
+    field.name = "a";
+    field.type = types->staticMatrixType(real, {4});
+    CG::StructType* record = types->structType("S", "S", {field});
+    CG::Var* s = CG::VarFactory(cfg->scope()).createVar(record, "s");
+    host.accept = true;
+    host.alignVar(*nodes->memberExpr(nodes->varExpr(s), "a"), 16);
+    EXPECT_EQ(s->alignment(), 16);
+    EXPECT_EQ(record->field(0).alignment, 16);
+}
+
+TEST_F(AlignmentRequestTest, AddressableExpressionAndFunctionInputs) {
+    CG::Expr* read = nodes->varExpr(matrix);
+    CG::Expr* wrapped = nodes->stripExpr(
+        nodes->castExpr(nodes->matrixSubExpr(read, {nodes->numericConstExpr(1, index)}), real),
+        real);
+    EXPECT_EQ(host.getAddressableExpr(wrapped), read);
+    CG::Var* s = CG::VarFactory(cfg->scope())
+                     .createVar(types->structType("S", "S", {CG::StructField{"a", real}}), "s");
+    CG::Expr* member = nodes->memberExpr(nodes->varExpr(s), "a");
+    EXPECT_EQ(host.getAddressableExpr(member), member) << "a field stops the walk";
+
+    CG::Var* var = nullptr;
+    EXPECT_TRUE(VekCGInterface::canBeFcnInput(wrapped->inData(0)->inData(0), var, true));
+    EXPECT_EQ(var, matrix);
+    EXPECT_FALSE(VekCGInterface::canBeFcnInput(wrapped, var, true));
 }
 
 TEST(VekCGInterfaceBytes, ByteSizeOfBits) {

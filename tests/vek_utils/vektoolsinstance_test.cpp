@@ -1,6 +1,8 @@
 #include "vek_utils/vektools.h"
 
 #include "base/argkindtestsupport.h"
+#include "base/argumentdescriptor.h"
+#include "base/vekargcomplex.h"
 #include "base/vekargnumeric.h"
 #include "base/vekargpointer.h"
 #include "base/vekcontrol.h"
@@ -11,11 +13,14 @@
 #include "facade/vekcginterface.h"
 #include "tests/platform/ondo/irfixture.h"
 
+#include <ondo/assert.h>
 #include <ondo/callexprbuilder.h>
+#include <ondo/moxtags.h>
 #include <ondo_vek/base/vekentry.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,15 +140,26 @@ TEST_F(InstanceChecksTest, MultiOutputCases) {
         {"multi-output call provides both", "nn", {true, true}, 4, true},
         {"multi-output call lacks the second", "nn", {true, true}, 3, false},
         {"second not needed", "nn", {true, false}, 3, true},
+        // 100: a multi-output call whose first output is gone, the second there.
+        {"first missing, second present", "nn", {true, true}, 100, false},
         // A later output that passes does not undo an earlier failure.
         {"missing numeric, then pointer", "np", {true, true}, 0, false},
         {"pointer, then missing numeric", "pn", {true, true}, 0, false},
     };
     for (const Case& c : cases) {
-        CG::Expr* site = c.site == -1  ? static_cast<CG::Expr*>(unusedSinCall())
-                         : c.site == 0 ? static_cast<CG::Expr*>(unusedCall())
-                         : c.site == 1 ? static_cast<CG::Expr*>(usedCall())
-                                       : static_cast<CG::Expr*>(multiOutputCall(c.site - 2));
+        CG::Expr* site = nullptr;
+        if (c.site == 100) {
+            CG::MultiOutputCallExpr* call = multiOutputCall(2);
+            call->output(0)->detach();
+            ASSERT_EQ(call->output(0), nullptr);
+            ASSERT_NE(call->output(1), nullptr);
+            site = call;
+        } else {
+            site = c.site == -1  ? static_cast<CG::Expr*>(unusedSinCall())
+                   : c.site == 0 ? static_cast<CG::Expr*>(unusedCall())
+                   : c.site == 1 ? static_cast<CG::Expr*>(usedCall())
+                                 : static_cast<CG::Expr*>(multiOutputCall(c.site - 2));
+        }
         Entry q = query(c.outputs, site);
         Entry table = candidate(c.needed);
         EXPECT_EQ(Checks::isMultiOutputCompatible(q.get(), table.get()), c.expected) << c.what;
@@ -202,6 +218,9 @@ TEST_F(InstanceChecksTest, AlignmentPreconditions) {
         << "no target interface";
     impl.skipAlignmentCheck(true);
     EXPECT_TRUE(Checks::isDataAlignmentSatisfied(q.get(), table.get(), &impl)) << "skipped";
+    Entry siteless = query("n", nullptr);
+    EXPECT_TRUE(Checks::isDataAlignmentSatisfied(siteless.get(), table.get(), &impl))
+        << "skipped without looking at the call site";
     impl.skipAlignmentCheck(false);
 
     impl.setCGInterface(&host);
@@ -234,6 +253,382 @@ TEST_F(InstanceChecksTest, ImplementationWithoutArgumentMapsNeedsNoOutput) {
     auto implementation = Ref<CImplementation>::adopt(new CImplementation());
     table->setImplementation(implementation.get());
     EXPECT_TRUE(Checks::isMultiOutputCompatible(q.get(), table.get()));
+}
+
+} // namespace
+
+namespace {
+
+using ZMK_CORE::VekArgComplex;
+using ZMK_CORE::VekTools;
+
+// An implementation whose arguments map one to one onto conceptual indices
+// (-1: none), with the return value bound to one of them.
+class MappedImplementation : public CImplementation {
+public:
+    MappedImplementation(std::vector<int> map, int returnIndex)
+        : m_map(std::move(map)), m_return(returnIndex) {}
+    bool isArgMapsInitialized() const override { return true; }
+    std::list<int> getConceptualArgIndexList(std::size_t i) const override {
+        if (i < m_map.size() && m_map[i] >= 0) {
+            return {m_map[i]};
+        }
+        return {};
+    }
+    int getImplReturnConceptualArgIndex() const override { return m_return; }
+
+private:
+    std::vector<int> m_map;
+    int m_return;
+};
+
+// A host that aligns every variable but the one it refuses, and remembers
+// which variables it was asked about.
+class AligningHost : public ZMKCG::VekCGInterface {
+public:
+    bool isStructFieldVar(CG::Var*) override { return false; }
+    bool isLocalVar(CG::Var*) override { return true; }
+    CG::Var* getVarForAlignment(CG::Var* var) override { return givesCarrier ? var : nullptr; }
+    bool canAlignVar(CG::Var* var, int, BadAlignmentReason* reason) override {
+        asked.push_back(var);
+        if (var == refused) {
+            *reason = BadAlignmentReason(refusal);
+            return false;
+        }
+        return true;
+    }
+    void resetHostState(CG::Scope*) override {}
+    void fillTypeAlignmentTable(CG::Type*) override {
+        typeAlignmentTable()[kCharEntry] = 1;
+        typeAlignmentTable()[kSingleEntry] = 4;
+        typeAlignmentTable()[kDoubleEntry] = 8;
+        setTypeAlignmentTableFilled(true);
+    }
+    void setCoder(int value) { setCoderEnumValue(CoderEnum(value)); }
+
+    std::vector<CG::Var*> asked;
+    CG::Var* refused = nullptr;
+    int refusal = 0;
+    bool givesCarrier = true;
+};
+
+// An entry whose alignment demand a test can switch on.
+class AlignedEntry : public VekEntry {
+public:
+    using VekEntry::setRequiresAlignment;
+    using VekEntry::VekEntry;
+};
+
+struct MappedArg {
+    Ref<VekArg> arg;
+    int conceptualIndex;
+    int alignment;
+};
+
+class AlignmentTest : public InstanceChecksTest {
+protected:
+    void SetUp() override {
+        InstanceChecksTest::SetUp();
+        impl().setCGInterface(&host);
+    }
+    void TearDown() override {
+        impl().setCGInterface(nullptr);
+        InstanceChecksTest::TearDown();
+    }
+    ZMK_CORE::VekControlImpl& impl() { return *control.impl(); }
+
+    static Ref<VekArg> realArg(const char* name) {
+        return arg<VekArgNumeric>(name, kIn, doubleType());
+    }
+    Entry alignedCandidate(const std::vector<MappedArg>& args, int returnIndex = -1,
+                           const char* key = "myfcn") {
+        auto* aligned = new AlignedEntry(100, key, nullptr, nullptr);
+        aligned->setRequiresAlignment(true);
+        Entry entry = Entry::adopt(aligned);
+        std::vector<int> map;
+        for (const MappedArg& a : args) {
+            map.push_back(a.conceptualIndex);
+        }
+        auto implementation =
+            Ref<MappedImplementation>::adopt(new MappedImplementation(map, returnIndex));
+        for (const MappedArg& a : args) {
+            if (a.alignment > 0) {
+                auto descriptor =
+                    Ref<ZMK_CORE::ArgumentDescriptor>::adopt(new ZMK_CORE::ArgumentDescriptor("d"));
+                descriptor->setAlignmentBoundary(a.alignment);
+                a.arg->setDescriptor(descriptor.get());
+            }
+            implementation->addArgument(a.arg.get());
+        }
+        entry->setImplementation(implementation.get());
+        return entry;
+    }
+    // v = sin(u);
+    CG::CallExpr* assignedCall(CG::Var* v, CG::Var* u) {
+        CG::CallExpr* site = call(sin(), {nodes->varExpr(u)});
+        appendAssign(v, site);
+        return site;
+    }
+    bool check(VekEntry* q, VekEntry* table) {
+        failure = Checks::AlignmentFailure();
+        return Checks::isDataAlignmentSatisfied(q, table, &impl(), &failure);
+    }
+    std::vector<int> tracedMisses(VekEntry* q, VekEntry* table) {
+        ZMK_CORE::ScopedMissTracing const tracing(true);
+        EXPECT_FALSE(table->instanceSpecificMatch(q, Options(), &impl()));
+        std::vector<int> ids;
+        if (const auto* record = table->traceManager()->findMissRecord(q)) {
+            for (const auto* info : *record->missInfos) {
+                ids.push_back(info->getID());
+            }
+        }
+        return ids;
+    }
+
+    ZMK_CORE::VekControl control;
+    AligningHost host;
+    Checks::AlignmentFailure failure;
+};
+
+TEST_F(AlignmentTest, AsksTheHostForTheVariablesOfOutputAndInput) {
+    CG::CallExpr* site = assignedCall(y, x);
+    Entry q = query("n", site);
+    Entry table = alignedCandidate({{realArg("y"), 0, 16}, {realArg("u"), 1, 16}});
+    EXPECT_TRUE(check(q.get(), table.get()));
+    EXPECT_EQ(host.asked, (std::vector<CG::Var*>{y, x}));
+
+    host.refused = y;
+    host.refusal = 3;
+    EXPECT_FALSE(check(q.get(), table.get()));
+    EXPECT_EQ(failure.reason, 3);
+    EXPECT_EQ(failure.data, std::vector<int>{16});
+    EXPECT_EQ(table->getCGExpr(), site) << "the candidate takes the failing call site";
+    EXPECT_EQ(tracedMisses(q.get(), table.get()),
+              (std::vector<int>{MoxMissInfo::AlignmentOfLocalNotSpecified,
+                                MoxMissInfo::InstanceSpecificCannotAlignInput}));
+}
+
+TEST_F(AlignmentTest, OutputVariableThroughItsConsumer) {
+    CG::Type* column = types->staticMatrixType(real, {4});
+    CG::Type* square = types->staticMatrixType(real, {2, 2});
+    CG::Var* m = CG::VarFactory(cfg->scope()).createVar(square, "m");
+    CG::Fcn* g = libraryFcn("g", 1, column);
+    struct Case {
+        const char* what;
+        std::function<CG::Expr*()> site;
+        std::vector<CG::Var*> asked;
+    };
+    const std::vector<Case> cases = {
+        {"m = reshape(g(x))",
+         [&] {
+             CG::CallExpr* site = call(g, {nodes->varExpr(x)});
+             appendAssign(m, nodes->matrixReshapeValExpr(site, square));
+             return site;
+         },
+         {m}},
+        {"x + sin(x) has no variable",
+         [&] {
+             CG::CallExpr* site = call(sin(), {nodes->varExpr(x)});
+             appendAssign(y, nodes->addExpr(nodes->varExpr(x), site));
+             return site;
+         },
+         {}},
+        {"unused result",
+         [&] {
+             CG::CallExpr* site = call(sin(), {nodes->varExpr(x)});
+             cfg->appendStmt(nodes->exprStmt(site));
+             return site;
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        host.asked.clear();
+        Entry q = query("n", c.site());
+        Entry table = alignedCandidate({{realArg("y"), 0, 16}, {realArg("u"), 1, 0}});
+        EXPECT_TRUE(check(q.get(), table.get())) << c.what;
+        EXPECT_EQ(host.asked, c.asked) << c.what;
+    }
+}
+
+TEST_F(AlignmentTest, OutputThatIsAlsoAnInputHasNoVariable) {
+    struct Case {
+        const char* what;
+        CG::Var* input;
+        std::vector<CG::Var*> asked;
+    };
+    // Only the output demands an alignment.
+    const std::vector<Case> cases = {{"y = sin(x)", x, {y}}, {"y = sin(y)", y, {}}};
+    for (const Case& c : cases) {
+        host.asked.clear();
+        Entry q = query("n", assignedCall(y, c.input));
+        Entry table = alignedCandidate({{realArg("y"), 0, 16}, {realArg("u"), 1, 0}});
+        EXPECT_TRUE(check(q.get(), table.get())) << c.what;
+        EXPECT_EQ(host.asked, c.asked) << c.what;
+    }
+}
+
+TEST_F(AlignmentTest, ComplexArgumentAboveTheTargetsComplexAlignment) {
+    Entry q = query("n", assignedCall(y, x));
+    Entry table = alignedCandidate(
+        {{realArg("y"), 0, 0}, {arg<VekArgComplex>("u", kIn, complexOf(doubleType())), 1, 16}});
+    EXPECT_FALSE(check(q.get(), table.get()));
+    EXPECT_EQ(failure.reason, 8);
+    EXPECT_EQ(failure.data, (std::vector<int>{-1, 16}));
+    EXPECT_EQ(tracedMisses(q.get(), table.get()),
+              (std::vector<int>{MoxMissInfo::LowerComplexTypeAlignment,
+                                MoxMissInfo::InstanceSpecificCannotAlignInput}));
+}
+
+TEST_F(AlignmentTest, WithoutTargetInterfaceOnlyTheEntryRecordsItsMiss) {
+    impl().setCGInterface(nullptr);
+    Entry q = query("n", assignedCall(y, x));
+    Entry table = alignedCandidate({{realArg("y"), 0, 16}});
+    EXPECT_EQ(tracedMisses(q.get(), table.get()),
+              std::vector<int>{MoxMissInfo::InstanceSpecificCannotAlignInput});
+    EXPECT_TRUE(failure.data.empty());
+}
+
+TEST_F(AlignmentTest, CoderKindOneComparesTheTableForArgumentsWithoutVariable) {
+    struct Case {
+        int coder;
+        int alignment;
+        bool expected;
+    };
+    // The output is the return value, so it has no variable; double aligns to 8.
+    const std::vector<Case> cases = {{1, 16, false}, {1, 8, true}, {0, 16, true}};
+    for (const Case& c : cases) {
+        host.setCoder(c.coder);
+        Entry q = query("n", assignedCall(y, x));
+        Entry table = alignedCandidate({{realArg("y"), 0, c.alignment}}, 0);
+        EXPECT_EQ(check(q.get(), table.get()), c.expected) << c.coder << " " << c.alignment;
+        if (!c.expected) {
+            EXPECT_EQ(failure.reason, 5);
+            EXPECT_EQ(failure.data, std::vector<int>{c.alignment});
+        }
+    }
+    EXPECT_TRUE(host.asked.empty());
+}
+
+TEST_F(AlignmentTest, AdditionWithoutCarrierNeedsAHoist) {
+    CG::Expr* read = nodes->varExpr(x);
+    struct Case {
+        const char* what;
+        const char* key;
+        int alignment;
+        bool givesCarrier;
+        bool hoist;
+        CG::Var* var;
+    };
+    const std::vector<Case> cases = {
+        {"addition without carrier", "ZMK_OP_ADD", 16, false, true, nullptr},
+        {"subtraction with carrier", "ZMK_OP_MINUS", 16, true, false, x},
+        {"other key ignores the carrier", "myfcn", 16, false, false, x},
+        {"no demand", "ZMK_OP_ADD", 0, false, false, x},
+    };
+    for (const Case& c : cases) {
+        host.givesCarrier = c.givesCarrier;
+        Entry table = alignedCandidate({{realArg("y"), 0, c.alignment}}, -1, c.key);
+        CG::Var* var = x;
+        EXPECT_EQ(VekTools::implArgNeedsHoist(read, table.get(), 0, &host, &var), c.hoist)
+            << c.what;
+        EXPECT_EQ(var, c.var) << c.what;
+    }
+    Entry table = alignedCandidate({{realArg("y"), 0, 16}}, -1, "ZMK_OP_ADD");
+    CG::Var* var = x;
+    EXPECT_FALSE(VekTools::implArgNeedsHoist(read, table.get(), 0, nullptr, &var))
+        << "no target interface";
+}
+
+TEST_F(InstanceChecksTest, BaseTypesAndComplexElements) {
+    CG::Type* int16Type = types->integerType(16, true);
+    CG::Type* complexReal = types->complexType(real);
+    struct Case {
+        const char* what;
+        CG::Type* a;
+        CG::Type* b;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"pointer to matrix of double", types->pointerType(types->staticMatrixType(real, {3})),
+         real, true},
+        {"complex double", complexReal, real, true},
+        {"fixed point stored in int16", types->fixptTypeBinptScaling(true, 16, -4), int16Type,
+         true},
+        {"double and single", real, types->singleType(), false},
+        {"null", nullptr, real, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VekTools::haveSameBaseType(c.a, c.b), c.expected) << c.what;
+    }
+
+    CG::Type* found = nullptr;
+    EXPECT_TRUE(VekTools::complexElementType(
+        types->pointerType(types->staticMatrixType(complexReal, {2})), found));
+    EXPECT_EQ(found, complexReal);
+    EXPECT_FALSE(VekTools::complexElementType(types->staticMatrixType(real, {2}), found));
+    EXPECT_EQ(found, nullptr);
+
+    EXPECT_EQ(VekTools::complexBaseTypeName(arg<VekArgComplex>("u", kIn, complexOf(int16())).get()),
+              "int16");
+    EXPECT_EQ(VekTools::complexBaseTypeName(
+                  arg<VekArgPointer>("p", kIn, pointerTo(complexOf(doubleType()))).get()),
+              "double");
+    EXPECT_EQ(VekTools::complexBaseTypeName(arg<VekArgNumeric>("u", kIn, int16()).get()), "");
+}
+
+TEST_F(InstanceChecksTest, VariablesBehindExpressions) {
+    CG::Var* found = nullptr;
+    EXPECT_TRUE(VekTools::findVarOfExpr(nodes->varExpr(x), found, true));
+    EXPECT_EQ(found, x);
+    CG::Var* matrix =
+        CG::VarFactory(cfg->scope()).createVar(types->staticMatrixType(real, {4}), "m");
+    CG::Expr* element = nodes->matrixSubExpr(
+        nodes->varExpr(matrix), {nodes->numericConstExpr(1, types->integerType(32, true))});
+    EXPECT_TRUE(VekTools::findVarOfExpr(element, found, true));
+    EXPECT_EQ(found, matrix);
+    EXPECT_FALSE(
+        VekTools::findVarOfExpr(nodes->addExpr(nodes->varExpr(x), nodes->varExpr(x)), found, true));
+    EXPECT_EQ(found, nullptr);
+    CG::TagNonAddressableVar::getOrCreateTag(matrix);
+    EXPECT_FALSE(VekTools::findVarOfExpr(nodes->varExpr(matrix), found, true))
+        << "a non-addressable variable cannot be passed";
+
+    CG::ScopedThrowingAssertionHandler handler;
+    try {
+        VekTools::findUnderlyingVar(nodes->varExpr(x), found);
+        FAIL() << "the walk is for graphs that are not core";
+    } catch (const CG::AssertionFailure& failure) {
+        EXPECT_EQ(failure.sourcePath(), "vek_utils/vektools");
+        EXPECT_EQ(failure.expression(), "!cg_cfg_marked_as_core((CG::Cfg*)aNode->cfg())");
+    }
+}
+
+TEST_F(InstanceChecksTest, PassingInputsToImplementationArguments) {
+    Ref<VekArg> value = arg<VekArgNumeric>("u", kIn, doubleType());
+    Ref<VekArg> inOut =
+        arg<VekArgPointer>("p", Argument::ZMK_IO_INPUT_OUTPUT, pointerTo(doubleType()));
+    CG::Expr* sum = nodes->addExpr(nodes->varExpr(x), nodes->varExpr(x));
+    CG::Var* found = nullptr;
+    EXPECT_FALSE(VekTools::canPassInputToImplArg(sum, value.get(), false, true, nullptr))
+        << "an expression where the entry takes none";
+    EXPECT_TRUE(VekTools::canPassInputToImplArg(sum, value.get(), true, true, nullptr));
+    EXPECT_FALSE(VekTools::canPassInputToImplArg(sum, value.get(), true, true, &found))
+        << "no variable behind the expression";
+    EXPECT_TRUE(
+        VekTools::canPassInputToImplArg(nodes->varExpr(x), inOut.get(), false, true, &found));
+    EXPECT_EQ(found, x);
+    x->setReadOnly(true);
+    EXPECT_FALSE(
+        VekTools::canPassInputToImplArg(nodes->varExpr(x), inOut.get(), false, true, &found))
+        << "the implementation would write a read-only variable";
+
+    CG::ScopedThrowingAssertionHandler handler;
+    try {
+        VekTools::canPassInputToImplArg(nullptr, value.get(), true, true, nullptr);
+        FAIL() << "an input is required";
+    } catch (const CG::AssertionFailure& failure) {
+        EXPECT_EQ(failure.expression(), "inData!=0 && implArg!=0");
+    }
 }
 
 } // namespace
