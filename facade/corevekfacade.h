@@ -163,20 +163,30 @@ public:
     // doubled); false when the function was not declared from a C entry.
     bool getHeadersForFcn(Fcn* fcn, HeaderSet& headers, bool flag) const;
     bool getHeadersForConst(const char* name, HeaderSet& headers, bool flag) const;
-    // Never throws: a failure gives an empty answer.
+    // The unsized arguments of a call of a function declared from an entry,
+    // the return value first (index -1). Empty, and not in-house, for any
+    // other call and when an unsized argument has no numeric base type.
     ArgInfoVector getMoxUnsizedArgs(AbstractCallExpr* call) const;
-    int convertDWorkArgstoCGType(ZMK_CORE::VekEntry* entry, Scope* scope,
-                                 std::vector<Type*>& types, std::vector<std::string>* names,
+    // Appends the IR type of each work vector of the entry (with `names`, its
+    // name, and with `dimNames` the argument it takes its dimensions from);
+    // answers their number.
+    int convertDWorkArgstoCGType(ZMK_CORE::VekEntry* entry, Scope* scope, std::vector<Type*>& types,
+                                 std::vector<std::string>* names,
                                  std::vector<std::string>* dimNames, bool lowered) const;
     int getNumDWorkFromVekLookup(const char* name, TypeList* inTypes, TypeList* outTypes,
                                  std::vector<Type*>& types);
+    // Local, field or global syntax as the target interface classes the
+    // variable; answered by the context's current control.
     std::string getAlignmentSyntaxForVar(Var* var) const;
     bool getInPlaceImplInfo(ZMK_CORE::VekEntry* entry, std::map<int, int>* inPlace) const;
     void getRegisteredTypes(CG_Ctx* ctx, ZMK_CORE::VekEntry* entry,
                             std::vector<Type*>& types) const;
     Type* getCGTypeForVekArg(const ZMK_CORE::VekArg* arg, Scope* scope, bool lower) const;
     static Type* createLoweredType(const Type* type, CG_Ctx* ctx);
+    // `arg` is a ZMK_CORE::VekArg* (false for null).
     static bool getArgHasPersistData(const void* arg);
+    // `object` is a ZMK_CORE::VekEntry* converted to void*; the answer is the
+    // entry's own map of implementation arguments by name. Null for null.
     static std::map<std::string, void*>* getImplArgsInfo(void* object);
 
     // --- Hits and usage -------------------------------------------------------------------

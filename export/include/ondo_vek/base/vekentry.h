@@ -259,6 +259,8 @@ public:
     // Registers each implementation argument by name.
     void addImplArgsInfo(Implementation* implementation);
     void* getImplArgsInfo(const std::string& name) const;
+    // The whole map, for hosts that read it directly.
+    std::map<std::string, void*>* getImplArgsInfoMap() { return &m_implArgsInfo; }
     // The implementation's emit name; empty without implementation.
     const char* getEmitNameMethod() const;
 
