@@ -1,4 +1,5 @@
 #include "facade/corevekfacade.h"
+#include "facade/corevekfacadeassert.h"
 
 #include "base/vektracemanager.h"
 #include "vek_utils/vektools.h"
@@ -21,12 +22,8 @@ namespace CG {
 
 namespace {
 
-constexpr const char* kSourcePath = "facade/corevekfacade";
-
-// The texts are the invariants as reported, kept apart from the code's layout.
-void assertHolds(bool holds, const char* text, int line) {
-    CG::assertAt(holds, kSourcePath, line, text);
-}
+using corevekfacade::assertHolds;
+using corevekfacade::kSourcePath;
 
 bool isMatrixType(const Type* type) {
     return type != nullptr && MatrixType::isa(type);

@@ -1,4 +1,5 @@
 #include "facade/corevekfacade.h"
+#include "facade/corevekfacadeassert.h"
 
 #include "vek_utils/vekequivalentmathmodes.h"
 #include "vek_utils/vektools.h"
@@ -19,12 +20,7 @@ namespace CG {
 
 namespace {
 
-constexpr const char* kSourcePath = "facade/corevekfacade";
-
-// The texts are the invariants as reported, kept apart from the code's layout.
-void assertHolds(bool holds, const char* text, int line) {
-    CG::assertAt(holds, kSourcePath, line, text);
-}
+using corevekfacade::assertHolds;
 
 using ZMK_CORE::VekEntry;
 using ZMK_CORE::VekTools;
@@ -143,7 +139,12 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
 
     CG_Ctx* ctx = m_impl->ctx;
     MemPool* pool = m_impl->pool;
-    auto* outTypes = pool->make<TypeList>(pool);
+    // The lists live for this lookup only: the call-site cache copies the
+    // types of a new signature into its own lists.
+    TypeList outTypesHere(pool);
+    TypeList inTypesHere(pool);
+    TypeList* outTypes = &outTypesHere;
+    TypeList* inTypes = &inTypesHere;
     for (int i = 0; i < callee->numOutputs(); ++i) {
         Type* type = knownType(callee->outputType(i), deriveTypes);
         if (type == nullptr) {
@@ -158,7 +159,6 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         }
         outTypes->append(type);
     }
-    auto* inTypes = pool->make<TypeList>(pool);
     for (int i = 0; i < callee->numInputs(); ++i) {
         assertHolds(expr->inData(i + 1) != 0, "expr->inData(i+1) != 0", __LINE__);
         Type* type = knownType(callee->inputType(i), deriveTypes);
@@ -174,13 +174,17 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         inTypes->append(type);
     }
 
-    std::vector<Intrinsic> keys;
+    // At most two keys: the operation of an add/minus information, then the
+    // callee's name.
+    Intrinsic keys[2];
+    int numKeys = 0;
     if (info != nullptr && info->kind() == AlgorithmVekInfo::ADD_MINUS && info->opKey() != 0) {
-        keys.emplace_back(info->opKey());
+        keys[numKeys++] = Intrinsic(info->opKey());
     }
-    keys.push_back(ZMK_CORE::VekControl::vekIntrinsicFromString(name));
+    keys[numKeys++] = ZMK_CORE::VekControl::vekIntrinsicFromString(name);
 
-    for (const Intrinsic& key : keys) {
+    for (int k = 0; k < numKeys; ++k) {
+        const Intrinsic& key = keys[k];
         VekEntry* query = nullptr;
         if (isOperationIntrinsic(key)) {
             // Without algorithm information the call site's own modes stand.
