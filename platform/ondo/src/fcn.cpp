@@ -264,3 +264,17 @@ CG::Cfg* cg_fcn_cfg(const CG::Const* function) {
     CG::Fcn* fcn = CG::Fcn::cast(function);
     return fcn ? fcn->cfg() : nullptr;
 }
+
+bool cg_fcn_is_lowerable_intrinsic(const CG::Fcn* fcn) {
+    if (fcn == nullptr ||
+        (fcn->fcnClass() != CG::FcnKind::Intrinsic && fcn->fcnClass() != CG::FcnKind::Library)) {
+        return false;
+    }
+    for (CG::Var* input : fcn->inputs()) {
+        const CG::Type* base = CG::TypeTools::stripMatrixAndComplex(input->type());
+        if (base == nullptr || !base->isFloatingPoint()) {
+            return false;
+        }
+    }
+    return true;
+}

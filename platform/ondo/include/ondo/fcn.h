@@ -212,3 +212,7 @@ struct EffectTools {
 
 CG::Const* cg_const(CG::Fcn* fcn);
 CG::Cfg* cg_fcn_cfg(const CG::Const* function);
+// Whether the replacement may lower calls of one of the IR's own intrinsic or
+// library functions: its inputs are floating point (through matrices and
+// complex numbers). False for every other function.
+bool cg_fcn_is_lowerable_intrinsic(const CG::Fcn* fcn);

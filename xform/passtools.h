@@ -1,0 +1,94 @@
+// Helpers that the passes share: a profile record that closes on every way
+// out, a function renamed only for the duration of a lookup, and what follows
+// a call when a lowering replaces it.
+#pragma once
+
+#include <ondo/expr.h>
+#include <ondo/fcn.h>
+#include <ondo/prof.h>
+
+#include <ondo_vek/base/vekentry.h>
+
+#include <initializer_list>
+
+namespace CG {
+namespace lowering {
+
+// Opens a profile record when profiling is on; closes it when it ends.
+class ScopedProfileRecord {
+public:
+    ScopedProfileRecord(const char* name, const char* sourcePath, int line)
+        : m_on(Prof::ALL_PROFILES.isOn()) {
+        if (m_on) {
+            Prof::RecordStart(name, sourcePath, line, true);
+        }
+    }
+    ~ScopedProfileRecord() {
+        if (m_on) {
+            Prof::RecordStop();
+        }
+    }
+    ScopedProfileRecord(const ScopedProfileRecord&) = delete;
+    ScopedProfileRecord& operator=(const ScopedProfileRecord&) = delete;
+
+private:
+    bool m_on;
+};
+
+// Remembers a function's name and gives it back when it ends, whatever the
+// function was called in between.
+class ScopedFcnName {
+public:
+    explicit ScopedFcnName(Fcn* fcn) : m_fcn(fcn), m_name(fcn->name()) {}
+    ScopedFcnName(Fcn* fcn, const char* temporaryName) : ScopedFcnName(fcn) {
+        fcn->setName(temporaryName);
+    }
+    ~ScopedFcnName() { restore(); }
+    ScopedFcnName(const ScopedFcnName&) = delete;
+    ScopedFcnName& operator=(const ScopedFcnName&) = delete;
+
+    void restore() { m_fcn->setName(m_name); }
+
+private:
+    Fcn* m_fcn;
+    const char* m_name;
+};
+
+// The place a call takes in the IR, to find what a lowering put there.
+class CallPlace {
+public:
+    explicit CallPlace(AbstractCallExpr* call)
+        : m_call(call), m_callee(call->calleeFcnOrNull()), m_consumer(call->outData()),
+          m_index(call->outDataDstIndex()) {}
+
+    // Whether the lowering rewrote the call: it left its place, or it calls
+    // another function now.
+    bool rewritten() const { return !m_call->isLive() || m_call->calleeFcnOrNull() != m_callee; }
+    // The expression now in the call's place (the call itself when it stayed).
+    Expr* current() const {
+        if (m_call->isLive() || m_consumer == nullptr) {
+            return m_call;
+        }
+        return m_consumer->child(m_index);
+    }
+
+private:
+    AbstractCallExpr* m_call;
+    const Fcn* m_callee;
+    Node* m_consumer;
+    int m_index;
+};
+
+// Entries that name the call as their call site name its successor instead
+// (null when the call just left the IR).
+inline void moveCallSite(std::initializer_list<ZMK_CORE::VekEntry*> holders, const Expr* call,
+                         Expr* successor) {
+    for (ZMK_CORE::VekEntry* holder : holders) {
+        if (holder != nullptr && holder->getCGExpr() == call) {
+            holder->setCGExpr(successor);
+        }
+    }
+}
+
+} // namespace lowering
+} // namespace CG

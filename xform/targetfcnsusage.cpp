@@ -1,0 +1,77 @@
+#include "xform/targetfcnsusage.h"
+
+#include <ondo/ctx.h>
+#include <ondo/mempool.h>
+
+namespace CG {
+namespace lowering {
+
+TargetFcnsUsage::TargetFcnsUsage(CG_Ctx* ctx, MemPool* pool)
+    : m_ctx(ctx), m_pool(pool), m_keywords(pool->make<IdMap<const Const*, const char*>>()),
+      m_moduleHeaders(cg_set_create(pool)), m_moduleTargetFcns(cg_set_create(pool)),
+      m_sharedFcnHeaders(cg_prop_create_1_to_n_ptr_map(pool, nullptr)),
+      m_sharedFcnTargetFcns(cg_prop_create_1_to_n_ptr_map(pool, nullptr)) {}
+
+// The sets go with the pool: the host may well release the pool first.
+TargetFcnsUsage::~TargetFcnsUsage() = default;
+
+bool TargetFcnsUsage::fcn_is_shared(Const* /*fcn*/) const {
+    return false;
+}
+
+void TargetFcnsUsage::register_used_fcn(const char* keyword, Const* fcn, const char* header) {
+    // Interned, so that the header set holds each text once.
+    const char* headerText = cg_string_create(m_ctx, header);
+    if (fcn != nullptr) {
+        cg_set_insert(m_moduleTargetFcns, fcn);
+    }
+    if (headerText != nullptr) {
+        cg_set_insert(m_moduleHeaders, headerText);
+    }
+    m_keywords->set(fcn, cg_string_create(m_ctx, keyword));
+}
+
+void TargetFcnsUsage::register_used_fcn(const char* keyword, Const* fcn, Const* sharedFcn,
+                                        const char* header) {
+    register_used_fcn(keyword, fcn, header);
+    const char* headerText = cg_string_create(m_ctx, header);
+    CG_Set* headers = sharedSet(m_sharedFcnHeaders, sharedFcn);
+    CG_Set* fcns = sharedSet(m_sharedFcnTargetFcns, sharedFcn);
+    if (headerText != nullptr) {
+        cg_set_insert(headers, headerText);
+    }
+    if (fcn != nullptr) {
+        cg_set_insert(fcns, fcn);
+    }
+}
+
+const char* TargetFcnsUsage::keywordName(const Const* fcn) const {
+    return m_keywords->get(fcn, nullptr);
+}
+
+const CG_Set* TargetFcnsUsage::shared_fcn_used_fcns(const Const* sharedFcn) const {
+    return findSharedSet(m_sharedFcnTargetFcns, sharedFcn);
+}
+
+const CG_Set* TargetFcnsUsage::shared_fcn_used_headers(const Const* sharedFcn) const {
+    return findSharedSet(m_sharedFcnHeaders, sharedFcn);
+}
+
+// Each shared function maps to exactly one set of its own.
+CG_Set* TargetFcnsUsage::sharedSet(OneToManyPtrMap* map, const Const* sharedFcn) {
+    if (const CG_Set* existing = findSharedSet(map, sharedFcn)) {
+        return const_cast<CG_Set*>(existing);
+    }
+    CG_Set* created = cg_set_create(m_pool);
+    map->add(sharedFcn, created);
+    return created;
+}
+
+const CG_Set* TargetFcnsUsage::findSharedSet(const OneToManyPtrMap* map, const Const* sharedFcn) {
+    const std::vector<const void*>* values = map->values(sharedFcn);
+    return values != nullptr && !values->empty() ? static_cast<const CG_Set*>(values->front())
+                                                 : nullptr;
+}
+
+} // namespace lowering
+} // namespace CG

@@ -1,0 +1,62 @@
+// The host's record of what the generated code of a module uses of the
+// replacement tables: target functions with their keywords and headers.
+#pragma once
+
+#include <ondo/idmap.h>
+#include <ondo/idset.h>
+
+struct CG_Ctx;
+class MemPool;
+
+namespace CG {
+
+class Const;
+
+namespace lowering {
+
+// What the generated code of a module uses of the replacement tables: the
+// target functions with their keywords and headers, for the module and, for
+// functions the host shares between modules, per shared function. The host
+// creates it, hands it to the passes and reads it afterwards. Its sets live in
+// the pool, which must outlive the record; texts are interned in the context.
+class TargetFcnsUsage {
+public:
+    TargetFcnsUsage(CG_Ctx* ctx, MemPool* pool);
+    TargetFcnsUsage(const TargetFcnsUsage&) = delete;
+    TargetFcnsUsage& operator=(const TargetFcnsUsage&) = delete;
+    virtual ~TargetFcnsUsage();
+
+    // Whether the function's usage is recorded on its own; false here.
+    virtual bool fcn_is_shared(Const* fcn) const;
+
+    // Records the function and its header for the module and sets the
+    // function's keyword (a later call overwrites it). A null header is not
+    // recorded.
+    void register_used_fcn(const char* keyword, Const* fcn, const char* header);
+    // The same, and records the function and its header under the shared
+    // function.
+    void register_used_fcn(const char* keyword, Const* fcn, Const* sharedFcn, const char* header);
+
+    // The recorded keyword, or null.
+    const char* keywordName(const Const* fcn) const;
+    const CG_Set* module_used_target_fcns() const { return m_moduleTargetFcns; }
+    const CG_Set* module_used_headers() const { return m_moduleHeaders; }
+    // Null when nothing was recorded for the shared function.
+    const CG_Set* shared_fcn_used_fcns(const Const* sharedFcn) const;
+    const CG_Set* shared_fcn_used_headers(const Const* sharedFcn) const;
+
+private:
+    CG_Set* sharedSet(OneToManyPtrMap* map, const Const* sharedFcn);
+    static const CG_Set* findSharedSet(const OneToManyPtrMap* map, const Const* sharedFcn);
+
+    CG_Ctx* m_ctx;
+    MemPool* m_pool;
+    IdMap<const Const*, const char*>* m_keywords;
+    CG_Set* m_moduleHeaders;
+    CG_Set* m_moduleTargetFcns;
+    OneToManyPtrMap* m_sharedFcnHeaders;
+    OneToManyPtrMap* m_sharedFcnTargetFcns;
+};
+
+} // namespace lowering
+} // namespace CG

@@ -1,0 +1,144 @@
+#include "xform/vekmemset2zero.h"
+
+#include "facade/corevekfacade.h"
+#include "xform/passtools.h"
+#include "xform/targetfcnsusage.h"
+#include "xform/vekfunctionlowering.h"
+
+#include <ondo_vek/base/implementation.h>
+#include <ondo_vek/base/vekentry.h>
+
+#include <ondo/assert.h>
+#include <ondo/cfg.h>
+#include <ondo/ctx.h>
+#include <ondo/exprtools.h>
+#include <ondo/fcn.h>
+#include <ondo/idlinkedlist.h>
+#include <ondo/mempool.h>
+#include <ondo/scope.h>
+#include <ondo/sourcelocation.h>
+#include <ondo/vekintrinsic.h>
+
+#include <cstring>
+
+namespace CG {
+namespace lowering {
+
+namespace {
+
+constexpr const char* kSourcePath = "xform/vekmemset2zero";
+constexpr const char* kProfileName = "CG::lowering::cg_transform_memset_to_zero";
+constexpr int kProfileLine = 218;
+// The intrinsic of the key "memset2zero".
+constexpr int kMemset2ZeroKey = 63;
+
+class Memset2ZeroWorker {
+public:
+    Memset2ZeroWorker(Scope* scope, MemPool* pool, TargetFcnsUsage* usage)
+        : m_scope(scope), m_pool(pool), m_usage(usage), m_ctx(scope->ctx()) {}
+
+    void run() {
+        IdLinkedList<Fcn*>* fcns = collectScopeFunctions(m_scope, m_pool);
+        for (auto* link = fcns->first(); link != nullptr; link = link->next) {
+            m_currentFcn = link->value;
+            Cfg* cfg = m_currentFcn->cfg();
+            if (cfg != nullptr && transformCfg(cfg)) {
+                cfg->makeCompact();
+            }
+        }
+        m_pool->destroy(fcns);
+    }
+
+private:
+    // Whether a call was replaced.
+    bool transformCfg(Cfg* cfg) {
+        CoreVekFacade facade(cfg, m_pool);
+        if (!facade.keyIsReplaceable(VekFacade::Intrinsic(kMemset2ZeroKey))) {
+            return false;
+        }
+        IdLinkedList<AbstractCallExpr*> calls(m_pool);
+        for (Node* node : cfg->nodes()) {
+            AbstractCallExpr* call = AbstractCallExpr::cast(node);
+            if (call != nullptr && isMemsetCall(call)) {
+                calls.append(call);
+            }
+        }
+        int replaced = 0;
+        for (auto* link = calls.first(); link != nullptr; link = link->next) {
+            TagCreatorSourceLocationPropagator location(link->value);
+            if (transformCall(facade, link->value)) {
+                ++replaced;
+            }
+        }
+        calls.recycle();
+        return replaced != 0;
+    }
+
+    // A call of the C library's memset. One whose argument count differs
+    // from memset's own is no call of it and stays as it is.
+    bool isMemsetCall(const AbstractCallExpr* call) const {
+        const Fcn* callee = call->calleeFcnOrNull();
+        return callee != nullptr && callee->scope() == cg_c_vek(m_ctx) &&
+               callee->name() != nullptr && std::strcmp(callee->name(), "memset") == 0 &&
+               call->numInputs() == 3;
+    }
+
+    bool transformCall(CoreVekFacade& facade, AbstractCallExpr* aCallExpr) {
+        assertAt(aCallExpr != 0, kSourcePath, 87, "aCallExpr!=0");
+        assertAt(aCallExpr->numInputs() == 3, kSourcePath, 88, "aCallExpr->numInputs()==3");
+        if (!ExprTools::representsSameNumber(aCallExpr->input(1), 0.0)) {
+            return false;
+        }
+        Fcn* callee = aCallExpr->calleeFcn();
+        ScopedFcnName lookupName(callee, cg_string_create(m_ctx, "memset2zero"));
+        // The query is taken so that it does not keep a replaced call.
+        ZMK_CORE::VekEntry* query = nullptr;
+        ZMK_CORE::VekEntry* entry =
+            facade.doVekLookup(aCallExpr, false, MoxLookupMode::Normal, &query);
+        if (entry == nullptr || entry->isCustomization()) {
+            return false;
+        }
+        Fcn* implFcn = facade.getImplementationFcn(entry, cg_c_vek_impl(m_ctx));
+        assertAt(implFcn != 0, kSourcePath, 106, "implFcn!=0");
+        CallPlace place(aCallExpr);
+        facade.lowerCallExpr(aCallExpr, implFcn, entry);
+        if (!place.rewritten()) {
+            return false;
+        }
+        moveCallSite({query, entry}, aCallExpr, place.current());
+        record(entry, implFcn);
+        return true;
+    }
+
+    // The implementation function is what the rewritten call now calls, so
+    // it is the one recorded, under the implementation's name.
+    void record(ZMK_CORE::VekEntry* entry, Fcn* implFcn) {
+        const ZMK_CORE::Implementation* impl = entry->getImplementation();
+        if (m_usage == nullptr || impl == nullptr) {
+            return;
+        }
+        const char* header = cg_string_create(m_ctx, impl->getDeclarationFile());
+        const char* name = cg_string_create(m_ctx, impl->getName());
+        if (m_usage->fcn_is_shared(cg_const(m_currentFcn))) {
+            m_usage->register_used_fcn(name, cg_const(implFcn), cg_const(m_currentFcn), header);
+        } else {
+            m_usage->register_used_fcn(name, cg_const(implFcn), header);
+        }
+    }
+
+    Scope* m_scope;
+    MemPool* m_pool;
+    TargetFcnsUsage* m_usage;
+    CG_Ctx* m_ctx;
+    Fcn* m_currentFcn = nullptr;
+};
+
+} // namespace
+
+void cg_transform_memset_to_zero(Scope* scope, MemPool* pool, TargetFcnsUsage* usage) {
+    ScopedProfileRecord profile(kProfileName, kSourcePath, kProfileLine);
+    Memset2ZeroWorker(scope, pool, usage).run();
+}
+
+} // namespace lowering
+} // namespace CG
