@@ -85,6 +85,8 @@ public:
     // The query's record, or null.
     const CsoMissMapElement* findMissRecord(const VekEntry* query) const;
     std::size_t getNumMissRecords() const { return m_missMap->size(); }
+    // Every call-site record, by query.
+    const MissMap& getMissRecords() const { return *m_missMap; }
 
     // Null does nothing; a node without tag gives "Unknown", a tag its text.
     void recordHitSourceLocation(const CG::Node* node);

@@ -1,15 +1,20 @@
 // The road of a call through the replacement library, on an embedded
-// default target. At this stage it builds the embedded types that table
-// entries describe their arguments with, and prints each with its
-// checksum (the digests that table files store and the control compares);
-// then it builds entry arguments from type texts as table scripts name them
-// and matches them against the arguments of a call site.
+// default target. It first builds the embedded types that table entries
+// describe their arguments with, and prints each with its checksum (the
+// digests that table files store and the control compares); then entry
+// arguments from type texts as table scripts name them, matched against the
+// arguments of a call site. Then the whole road: a table defined as a
+// table-definition script defines it, loaded into a control through the
+// host's table functions, a model function whose library calls the lowering
+// passes rewrite, and what the host reads back for the build and the miss
+// report.
 
 #include "base/moxmissinfo.h"
 #include "base/vekarg.h"
 #include "base/vekcontrol.h"
 #include "base/vekmisstracing.h"
 #include "base/vektypenamecreators.h"
+#include "road.h"
 
 #include <kadtools/embeddedtypes.h>
 
@@ -108,5 +113,8 @@ int main() {
     }
     entryArg->freeReference();
     actualArg->freeReference();
+
+    std::printf("\nThe road of the calls of one model function\n");
+    road::print(road::travel(), stdout);
     return 0;
 }

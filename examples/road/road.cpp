@@ -1,0 +1,349 @@
+#include "road.h"
+
+#include "base/moxmissinfo.h"
+#include "base/vekcontrol.h"
+#include "base/vekcontrolimpl.h"
+#include "base/vekmisstracing.h"
+#include "base/vektable.h"
+#include "base/vektracemanager.h"
+#include "base/vektypenamecreators.h"
+#include "bindings/heskpackage.h"
+#include "c/cimplementation.h"
+#include "c/vekcfunctionentry.h"
+#include "facade/corevekfacade.h"
+#include "xform/targetfcnsusage.h"
+#include "xform/vekfunctionlowering.h"
+
+#include <hesk/stringvector.h>
+#include <ivra/objectarray.h>
+#include <libqv/qvarray.h>
+#include <ondo/callexprbuilder.h>
+#include <ondo/const.h>
+#include <ondo/ctx.h>
+#include <ondo/expr.h>
+#include <ondo/fcn.h>
+#include <ondo/moxtags.h>
+#include <ondo/nodefactory.h>
+#include <ondo/printer.h>
+#include <ondo/scope.h>
+#include <ondo/sourcelocation.h>
+#include <ondo/typefactory.h>
+#include <ondo/var.h>
+#include <ondo/vekcontrolhost.h>
+#include <tv_services/hosttablelibrary.h>
+
+#include <memory>
+#include <set>
+
+namespace road {
+
+namespace {
+
+using ZMK_CORE::PeerRef;
+using ZMK_CORE::VekArg;
+using ZMK_CORE::VekEntry;
+using ZMK_CORE::VekTable;
+
+constexpr const char* kLibrary = "ExampleLib";
+constexpr const char* kTableFile = "example_math_table";
+
+PeerRef<VekArg> argument(const char* name, const char* type, ZMK_CORE::Argument::IOType io) {
+    PeerRef<VekArg> made = PeerRef<VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString(name, type));
+    made->setIOType(io);
+    return made;
+}
+
+// exp(u1) implemented as my_exp_into(u1, &y1): the result comes back
+// through a pointer, the function returns nothing.
+void addPointerOutputEntry(VekTable& table) {
+    using ZMK_CORE::Argument;
+    PeerRef<VekEntry> entry = PeerRef<VekEntry>::adopt(
+        new ZMK_CORE::VekCFunctionEntry(ZMK_CORE::VekCEntry::FCN_IMPL_FUNCT, 100, "exp"));
+    entry->addConceptualArg(argument("y1", "double", Argument::ZMK_IO_OUTPUT).get());
+    entry->addConceptualArg(argument("u1", "double", Argument::ZMK_IO_INPUT).get());
+    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
+    impl->setName("my_exp_into");
+    impl->setDeclarationFile("my_math.h");
+    impl->setDefinitionFile("my_math.c");
+    impl->setReturn(argument("y0", "void", Argument::ZMK_IO_OUTPUT).get());
+    impl->addArgument(argument("u1", "double", Argument::ZMK_IO_INPUT).get());
+    impl->addArgument(argument("y1", "double*", Argument::ZMK_IO_OUTPUT).get());
+    table.addEntry(entry.get(), true);
+}
+
+// The table as a table-definition script would define it: math functions on
+// double and single, a tie of two cosines at one priority (the first one
+// registered wins), the pointer-output exponential, and a zero fill.
+void defineTable(VekTable& table) {
+    struct Row {
+        const char* key;
+        const char* type;
+        const char* impl;
+        const char* header;
+        int priority;
+    };
+    const Row rows[] = {
+        {"sin", "double", "my_sin", "my_math.h", 100},
+        {"sin", "single", "my_sinf", "my_math.h", 100},
+        {"cos", "double", "cos_tuned", "tuned_math.h", 90},
+        {"cos", "double", "cos_generic", "generic_math.h", 90},
+        {"cos", "single", "my_cosf", "my_math.h", 100},
+        {"sqrt", "double", "my_sqrt", "my_math.h", 100},
+        {"sqrt", "single", "my_sqrtf", "my_math.h", 100},
+    };
+    for (const Row& row : rows) {
+        VekEntry* entry = table.registerCFunctionEntry(row.priority, 1, row.key, row.type, row.impl,
+                                                       row.type, row.header, nullptr, nullptr);
+        // Each header "x.h" has its source "x.c".
+        std::string source(row.header);
+        source.replace(source.size() - 1, 1, "c");
+        dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation())
+            ->setDefinitionFile(source.c_str());
+    }
+    addPointerOutputEntry(table);
+    // memset2zero(p, n): memset(p, 0, n) without the fill value.
+    using ZMK_CORE::Argument;
+    PeerRef<VekEntry> zero = PeerRef<VekEntry>::adopt(
+        new ZMK_CORE::VekCFunctionEntry(ZMK_CORE::VekCEntry::FCN_IMPL_FUNCT, 100, "memset2zero"));
+    zero->addConceptualArg(argument("u1", "uint8*", Argument::ZMK_IO_INPUT).get());
+    zero->addConceptualArg(argument("u2", "int32", Argument::ZMK_IO_INPUT).get());
+    zero->addConceptualArg(argument("u3", "uint32", Argument::ZMK_IO_INPUT).get());
+    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(zero->getImplementation());
+    impl->setName("fast_zero");
+    impl->setDeclarationFile("fast_zero.h");
+    impl->addArgument(argument("u1", "uint8*", Argument::ZMK_IO_INPUT).get());
+    impl->addArgument(argument("u3", "uint32", Argument::ZMK_IO_INPUT).get());
+    table.addEntry(zero.get(), true);
+}
+
+// The table value that the table script hands the host: the host value
+// alone holds the new table.
+qvArray tableValue() {
+    VekTable* table = new VekTable();
+    defineTable(*table);
+    qvArray* scalar = ivra::omCreateIVRAScalar(table->getCOSI());
+    table->freeReference();
+    qvArray value = *scalar;
+    qvDestroyArray(scalar);
+    return value;
+}
+
+std::vector<std::string> texts(const StringVector& list) {
+    return list.elements();
+}
+
+// The model: step(x, xs, buf) computing y1..y4 in double and s1..s4 in single.
+struct Model {
+    Model(CG_Ctx* ctx) : types(ctx) {
+        CG::Type* real = types.doubleType();
+        CG::Type* single = types.singleType();
+        CG::Type* bytes = types.pointerType(types.integerType(8, false));
+        CG::Scope* module = ctx->createModuleScope("model");
+        step = CG::FcnBuilder(module, "step", nullptr, 1, false, false)
+                   .addInput(real, "x")
+                   .addInput(single, "xs")
+                   .addInput(bytes, "buf")
+                   .addOutput(real, "y1")
+                   .addOutput(real, "y2")
+                   .addOutput(real, "y3")
+                   .addOutput(real, "y4")
+                   .addOutput(single, "s1")
+                   .addOutput(single, "s2")
+                   .addOutput(single, "s3")
+                   .addOutput(single, "s4")
+                   .create();
+        step->createCfg();
+        nodes = std::make_unique<CG::NodeFactory>(step->cfg());
+        CG::Var* x = step->inputs()[0];
+        CG::Var* xs = step->inputs()[1];
+        const std::vector<CG::Var*>& out = step->outputs();
+        assign(out[0], libraryFcn(ctx, "sin", real), x, "model/Sine");
+        assign(out[1], libraryFcn(ctx, "cos", real), x, "model/Cosine");
+        assign(out[2], libraryFcn(ctx, "sqrt", real), x, "model/Sqrt");
+        assign(out[3], libraryFcn(ctx, "exp", real), x, "model/Exp");
+        assign(out[4], libraryFcn(ctx, "sin", single), xs, "model/SineSingle");
+        assign(out[5], libraryFcn(ctx, "cos", single), xs, "model/CosineSingle");
+        assign(out[6], libraryFcn(ctx, "sqrt", single), xs, "model/SqrtSingle");
+        // No entry has exp on single.
+        assign(out[7], libraryFcn(ctx, "exp", single), xs, "model/ExpSingle");
+        zeroFill(ctx, step->inputs()[2]);
+    }
+
+    CG::Fcn* libraryFcn(CG_Ctx* ctx, const char* name, CG::Type* type) {
+        return CG::FcnBuilder(cg_c_vek(ctx), name, nullptr, 1, false, true)
+            .addInput(type)
+            .addOutput(type)
+            .create();
+    }
+    void assign(CG::Var* target, CG::Fcn* callee, CG::Var* input, const char* block) {
+        CG::CallExprBuilder builder(step->cfg()->pool(), nodes.get());
+        CG::CallExpr* call = builder.setCallee(callee).addInput(nodes->varExpr(input)).create();
+        CG::TagSourceLocation::getOrCreateTag(call)->setText(block);
+        step->cfg()->appendStmt(nodes->exprStmt(nodes->assignExpr(nodes->varExpr(target), call)));
+    }
+    // memset(buf, 0, 16);
+    void zeroFill(CG_Ctx* ctx, CG::Var* buffer) {
+        CG::Type* int32 = types.integerType(32, true);
+        CG::Type* size = types.integerType(32, false);
+        CG::Fcn* memset = CG::FcnBuilder(cg_c_vek(ctx), "memset", nullptr, 1, false, true)
+                              .addInput(buffer->type())
+                              .addInput(int32)
+                              .addInput(size)
+                              .create();
+        CG::CallExprBuilder builder(step->cfg()->pool(), nodes.get());
+        CG::CallExpr* call = builder.setCallee(memset)
+                                 .addInput(nodes->varExpr(buffer))
+                                 .addInput(nodes->numericConstExpr(0, int32))
+                                 .addInput(nodes->numericConstExpr(16, size))
+                                 .create();
+        CG::TagSourceLocation::getOrCreateTag(call)->setText("model/Reset");
+        step->cfg()->appendStmt(nodes->exprStmt(call));
+    }
+
+    // The host's later step: calls whose outputs the replacement delivered
+    // through temporaries become the final calls of the implementations.
+    void finishMovedOutputs(MemPool* pool) {
+        CG::CoreVekFacade facade(step->cfg(), pool);
+        for (CG::Node* node : step->cfg()->nodes()) {
+            auto* call = CG::AbstractCallExpr::cast(node);
+            CG::Fcn* callee = call != nullptr ? call->calleeFcnOrNull() : nullptr;
+            CG::TagMoxMoveOutToIn* tag =
+                callee != nullptr ? CG::TagMoxMoveOutToIn::getTag(callee) : nullptr;
+            if (tag != nullptr && !call->markedForDeletion()) {
+                facade.moveOutToIn(call, tag);
+            }
+        }
+    }
+
+    // The model blocks whose calls still call the C library.
+    std::set<std::string> unreplacedSites() const {
+        std::set<std::string> sites;
+        CG_Ctx* ctx = step->ctx();
+        for (CG::Node* node : step->cfg()->nodes()) {
+            auto* call = CG::AbstractCallExpr::cast(node);
+            CG::Fcn* callee = call != nullptr ? call->calleeFcnOrNull() : nullptr;
+            if (callee != nullptr && callee->scope() == cg_c_vek(ctx) &&
+                !call->markedForDeletion()) {
+                const CG::TagSourceLocation* where = CG::TagSourceLocation::getTag(call);
+                sites.insert(where != nullptr ? where->text() : std::string());
+            }
+        }
+        return sites;
+    }
+
+    CG::TypeFactory types;
+    CG::Fcn* step = nullptr;
+    std::unique_ptr<CG::NodeFactory> nodes;
+};
+
+// The miss records of the call sites that stayed calls of the C library, one
+// per entry that was tried there.
+std::vector<MissRecord> missesOf(const VekTable& table, const std::set<std::string>& sites) {
+    std::vector<MissRecord> misses;
+    table.forEachEntry([&](VekEntry* entry) {
+        const ZMK_CORE::VekTraceManager* manager = entry->traceManager();
+        if (manager == nullptr) {
+            return;
+        }
+        for (const auto& [query, record] : manager->getMissRecords()) {
+            if (record->missInfos == nullptr || record->missInfos->empty()) {
+                continue;
+            }
+            MissRecord miss;
+            for (const tvsvString& tvid : *record->TVIDs) {
+                if (sites.count(tvid.toUTF8()) != 0) {
+                    miss.location += (miss.location.empty() ? "" : ", ") + tvid.toUTF8();
+                }
+            }
+            if (miss.location.empty()) {
+                continue;
+            }
+            miss.entry = std::string(entry->getKey()) + " -> " +
+                         entry->getImplementation()->getName();
+            for (const ZMK_CORE::MoxMissInfo* info : *record->missInfos) {
+                miss.reasons.push_back(
+                    std::string(ZMK_CORE::MoxMissInfo::getMissIDName(info->getID())) + ": " +
+                    info->toString());
+            }
+            misses.push_back(std::move(miss));
+        }
+    });
+    return misses;
+}
+
+} // namespace
+
+RoadReport travel() {
+    ondo_vek_getIVRA_ZMKPackage();
+    ZMK_CORE::ScopedMissTracing tracing(true);
+    RoadReport report;
+
+    // The host lists the library's table files and runs their scripts.
+    tvsvHostTableLibrary host;
+    host.addFile(kLibrary, kTableFile, &tableValue);
+    ZMK_CORE::VekControl control;
+    control.trace(true);
+    if (!control.loadLibrary(kLibrary)) {
+        return report;
+    }
+    control.resetUsageCounts();
+    control.validateLibrary();
+
+    CG_Ctx* ctx = cg_ctx_create(nullptr, nullptr, nullptr, CG::WordLengths(), CG::WordLengths());
+    {
+        CG::SimpleVekControlHost controlHost(&control);
+        ctx->setVekControlHost(&controlHost);
+        Model model(ctx);
+        report.before = CG::IRPrinter::toString(model.step);
+
+        MemPool* pool = ctx->createPool("examples/road", __LINE__);
+        {
+            CG::lowering::TargetFcnsUsage usage(ctx, pool);
+            CG::lowering::cg_transform_target_fcns(model.step->scope(), pool, "step", true,
+                                                   CG::lowering::VEK_LOWER_ALL, &usage);
+            model.finishMovedOutputs(pool);
+            report.after = CG::IRPrinter::toString(model.step);
+            for (const void* element : *usage.module_used_target_fcns()) {
+                const char* keyword = usage.keywordName(static_cast<const CG::Const*>(element));
+                report.usedFunctions.push_back(keyword != nullptr ? keyword : "");
+            }
+        }
+        ctx->destroyPool(pool);
+
+        StringVector headers;
+        control.getUsedHeaders(&headers);
+        report.usedHeaders = texts(headers);
+        StringVector sources;
+        control.getUsedSourceFiles(&sources);
+        report.usedSources = texts(sources);
+        report.misses =
+            missesOf(*control.impl()->getVekTables().front(), model.unreplacedSites());
+        ctx->setVekControlHost(nullptr);
+    }
+    cg_ctx_destroy(ctx);
+    return report;
+}
+
+void print(const RoadReport& report, std::FILE* out) {
+    auto list = [out](const char* title, const std::vector<std::string>& items) {
+        std::fprintf(out, "%s:", title);
+        for (const std::string& item : items) {
+            std::fprintf(out, " %s", item.c_str());
+        }
+        std::fprintf(out, "\n");
+    };
+    std::fprintf(out, "Before the passes\n%s\n", report.before.c_str());
+    std::fprintf(out, "After the passes\n%s\n", report.after.c_str());
+    list("Used target functions", report.usedFunctions);
+    list("Used headers", report.usedHeaders);
+    list("Used sources", report.usedSources);
+    std::fprintf(out, "Misses\n");
+    for (const MissRecord& miss : report.misses) {
+        std::fprintf(out, "  at %s, entry %s\n", miss.location.c_str(), miss.entry.c_str());
+        for (const std::string& reason : miss.reasons) {
+            std::fprintf(out, "    %s\n", reason.c_str());
+        }
+    }
+}
+
+} // namespace road

@@ -1,0 +1,40 @@
+// The road of function calls through the replacement library, as the host
+// travels it for one model on an embedded default target: a table defined
+// with the C++ API the way a table-definition script defines it, a library
+// of that table loaded into a control through the host's table functions,
+// a model function in the IR with calls of library functions, the lowering
+// passes, and what the host reads back for the build and the miss report.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace road {
+
+struct MissRecord {
+    // The model block of the call site.
+    std::string location;
+    // The entry that was tried: "<key> -> <implementation>".
+    std::string entry;
+    // One text per reason: "<reason name>: <detail>".
+    std::vector<std::string> reasons;
+};
+
+struct RoadReport {
+    std::string before;
+    std::string after;
+    // The functions the usage record says the generated code calls, each
+    // with the implementation name it was registered under.
+    std::vector<std::string> usedFunctions;
+    std::vector<std::string> usedHeaders;
+    std::vector<std::string> usedSources;
+    std::vector<MissRecord> misses;
+};
+
+// Runs the whole road in a context of its own and reports what the host sees.
+RoadReport travel();
+
+void print(const RoadReport& report, std::FILE* out);
+
+} // namespace road
