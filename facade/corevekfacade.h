@@ -85,6 +85,21 @@ public:
     // A zero key takes the key of the expression's operator.
     bool exprIsReplaceable(Expr* expr, Intrinsic key) const;
     bool exprIsSupported(Expr* expr) const;
+    // Whether a table entry replaces the call as the coder asks it (its
+    // callee always offered, or taking floating-point matrices or complex
+    // numbers), looked up without recording and without alignment checks;
+    // sameName: the entry's key is its implementation's name; inPlace: the
+    // entry has in-place information.
+    bool validCoderReplaceEntryExists(Expr* expr, bool& sameName, bool& inPlace);
+
+    // --- Candidates of the operator searchers (casts and strips looked through) ---
+    // The multiply or divide under the expression.
+    static Expr* findMulDivCandidateExpr(Expr* expr);
+    // The divide above a multiply, or under another expression.
+    static Expr* findMulDivComboCandidateExpr(Expr* expr);
+    // The addition, subtraction or opaque add/minus call under the expression.
+    static Expr* findAddMinusCandidateExpr(Expr& expr);
+
     // Marks the arithmetic below submatrices and casts of function pointers
     // as never replaceable.
     void computeSetOfNonReplacableOperationNodes();

@@ -1,9 +1,11 @@
 #include "facade/corevekfacade.h"
 #include "facade/corevekfacadeassert.h"
 
+#include "vek_utils/vekcastchain.h"
 #include "vek_utils/vekequivalentmathmodes.h"
 #include "vek_utils/vektools.h"
 
+#include <ondo_vek/base/implementation.h>
 #include <ondo_vek/base/vekentry.h>
 
 #include <ondo/algorithmvekinfo.h>
@@ -13,7 +15,9 @@
 #include <ondo/mempool.h>
 #include <ondo/moxtags.h>
 #include <ondo/type.h>
+#include <ondo/var.h>
 
+#include <cstring>
 #include <vector>
 
 namespace CG {
@@ -27,8 +31,60 @@ using ZMK_CORE::VekTools;
 
 // The keys whose calls get a fresh algorithm information of their own.
 bool takesFreshAlgorithmInfo(const VekFacade::Intrinsic& key) {
-    return key.value() == 146 || key.value() == 16 || key.value() == 9;
+    using Key = VekFacade::Intrinsic;
+    static const Key sine = Key::fromString("sin");
+    static const Key cosine = Key::fromString("cos");
+    static const Key arcTangent = Key::fromString("atan2");
+    return key == sine || key == cosine || key == arcTangent;
 }
+
+// The type at the end of a chain of pointers, matrices and complex numbers.
+const Type* innermostBase(const Type* type) {
+    while (type != nullptr) {
+        const Type* base = nullptr;
+        if (auto* pointer = PointerType::cast(type)) {
+            base = pointer->base();
+        } else if (auto* matrix = MatrixType::cast(type)) {
+            base = matrix->base();
+        } else if (auto* complex = ComplexType::cast(type)) {
+            base = complex->base();
+        }
+        if (base == nullptr || base == type) {
+            return type;
+        }
+        type = base;
+    }
+    return nullptr;
+}
+
+// Floating-point inputs only, at least one of them a matrix or complex.
+bool takesFloatingPointAggregates(const Fcn& callee) {
+    bool aggregate = false;
+    for (Var* input : callee.inputs()) {
+        const Type* base = innermostBase(input->type());
+        if (base == nullptr || !base->isFloatingPoint()) {
+            return false;
+        }
+        aggregate = aggregate || MatrixType::isa(input->type()) || ComplexType::isa(input->type());
+    }
+    return aggregate;
+}
+
+// Holds the control's skip-alignment-check switch on for one lookup.
+class ScopedSkipAlignmentCheck {
+public:
+    explicit ScopedSkipAlignmentCheck(ZMK_CORE::VekControl& control)
+        : m_control(control), m_saved(control.skipAlignmentCheck()) {
+        control.skipAlignmentCheck(true);
+    }
+    ~ScopedSkipAlignmentCheck() { m_control.skipAlignmentCheck(m_saved); }
+    ScopedSkipAlignmentCheck(const ScopedSkipAlignmentCheck&) = delete;
+    ScopedSkipAlignmentCheck& operator=(const ScopedSkipAlignmentCheck&) = delete;
+
+private:
+    ZMK_CORE::VekControl& m_control;
+    bool m_saved;
+};
 
 AlgorithmVekInfo* ownAlgorithmInfo(const Fcn* callee) {
     switch (callee->fcnClass()) {
@@ -252,6 +308,78 @@ bool CoreVekFacade::opReplacementExists(Expr* expr, TypeList* inTypes, TypeList*
     VekEntry* query = createOpCSOVekEntry(key, expr, inTypes, outTypes, overflow,
                                           std::vector<fxpModeRounding>{rounding}, nullptr);
     return answerAndRelease(query, MoxLookupMode::NoEffect) != nullptr;
+}
+
+bool CoreVekFacade::validCoderReplaceEntryExists(Expr* expr, bool& sameName, bool& inPlace) {
+    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    sameName = false;
+    inPlace = false;
+    ZMK_CORE::VekControl* control = m_impl->control;
+    auto* call = AbstractCallExpr::cast(expr);
+    Fcn* callee = call != nullptr ? call->calleeFcnOrNull() : nullptr;
+    if (control == nullptr || callee == nullptr || callee->name() == nullptr) {
+        return false;
+    }
+    Intrinsic const nameKey = ZMK_CORE::VekControl::vekIntrinsicFromString(callee->name());
+    if (AlgorithmVekInfo::getVekAlgID(nameKey) != AlgorithmVekInfo::kCoderReplaceableAlgID &&
+        !takesFloatingPointAggregates(*callee)) {
+        return false;
+    }
+    VekEntry* entry = nullptr;
+    {
+        ScopedSkipAlignmentCheck skip(*control);
+        AlgorithmVekInfo* info = nullptr;
+        if (takesFreshAlgorithmInfo(nameKey)) {
+            info = AlgorithmVekInfo::getVekAlgInfo(nameKey, m_impl->pool);
+            if (info != nullptr) {
+                info->setOpKey(0);
+            }
+        }
+        entry = lookupCall(expr, false, MoxLookupMode::QueryOnly, info, nullptr);
+    }
+    if (entry == nullptr || entry->isCustomization()) {
+        return false;
+    }
+    const char* key = entry->getKey();
+    const char* implName =
+        entry->getImplementation() != nullptr ? entry->getImplementation()->getName() : nullptr;
+    sameName = std::strcmp(key != nullptr ? key : "", implName != nullptr ? implName : "") == 0;
+    inPlace = entry->getInPlaceImplInfo(nullptr);
+    return true;
+}
+
+Expr* CoreVekFacade::findMulDivCandidateExpr(Expr* expr) {
+    Expr* reached = skipCastsAndStripsDown(expr);
+    return MultiplyExpr::isa(reached) || DivideExpr::isa(reached) ? reached : nullptr;
+}
+
+Expr* CoreVekFacade::findMulDivComboCandidateExpr(Expr* expr) {
+    if (expr == nullptr) {
+        return nullptr;
+    }
+    Node* reached = nullptr;
+    if (MultiplyExpr::isa(expr)) {
+        Node* consumer = expr->outData();
+        reached = consumer != nullptr ? skipCastsAndStripsUp(consumer) : nullptr;
+    } else {
+        reached = skipCastsAndStripsDown(expr);
+    }
+    return DivideExpr::isa(reached) ? static_cast<Expr*>(reached) : nullptr;
+}
+
+Expr* CoreVekFacade::findAddMinusCandidateExpr(Expr& expr) {
+    Expr* reached = skipCastsAndStripsDown(&expr);
+    if (reached == nullptr) {
+        return nullptr;
+    }
+    if (OP::isAdd(reached->op()) || OP::isMinus(reached->op())) {
+        return reached;
+    }
+    auto* call = CallExpr::cast(reached);
+    Fcn* callee = call != nullptr ? call->calleeFcnOrNull() : nullptr;
+    return callee != nullptr && TagMOXAddMinusOpaqueInfoWrapper::getTag(callee) != nullptr
+               ? reached
+               : nullptr;
 }
 
 } // namespace CG

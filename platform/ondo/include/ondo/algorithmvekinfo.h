@@ -88,6 +88,9 @@ public:
 
     // The algorithm id of a key (algorithmids.def), or -1 when it has none.
     static int getVekAlgID(const VekIntrinsic& intrinsic);
+    // The algorithm id of functions whose calls the coder offers for
+    // replacement whatever their argument types.
+    static constexpr int kCoderReplaceableAlgID = 92;
     // A fresh information for the key, made in the pool: the sine kind for the
     // sine family, the add/minus kind for additions and subtractions, a plain
     // one for other keys with an algorithm id; null for keys without one.
