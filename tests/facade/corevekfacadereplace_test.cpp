@@ -5,6 +5,7 @@
 #include "base/vekcontroltestsupport.h"
 #include "c/vekcentrytestsupport.h"
 #include "c/vekcfunctionentry.h"
+#include "platform/ondo/brokeninvariant.h"
 
 #include <kadtools/numerictype.h>
 #include <kadtools/structtype.h>
@@ -29,20 +30,10 @@ using namespace control_test;
 using centry_test::arg;
 using centry_test::Ptr;
 using CG::CoreVekFacade;
+using ondo_test::brokenInvariant;
 using ZMK_CORE::VekArg;
 
 constexpr CG::MoxLookupMode::Mode kNormal = CG::MoxLookupMode::Normal;
-
-// The text of a failed invariant, or "" when the statement asserts nothing.
-template <class Statement> std::string assertionOf(Statement statement) {
-    CG::ScopedThrowingAssertionHandler throwing;
-    try {
-        statement();
-    } catch (const CG::AssertionFailure& failure) {
-        return failure.expression();
-    }
-    return "";
-}
 
 // A table with
 //   rSqrt(double) -> my_rsqrt, log2 customized, getInf(double) -> my_inf,
@@ -167,9 +158,9 @@ TEST_F(ReplaceTest, ACustomizationHasNoImplementationFunction) {
     VekEntry* customization = control->getImplementation(query("log2", "double").get(), kNoEffect);
     ASSERT_NE(customization, nullptr);
     ASSERT_TRUE(customization->isCustomization());
-    EXPECT_EQ(assertionOf([&] { facade.getImplementationFcn(customization, implScope()); }),
+    EXPECT_EQ(brokenInvariant([&] { facade.getImplementationFcn(customization, implScope()); }),
               "!entry->isCustomization()");
-    EXPECT_EQ(assertionOf([&] { facade.getImplementationFcn(nullptr, implScope()); }),
+    EXPECT_EQ(brokenInvariant([&] { facade.getImplementationFcn(nullptr, implScope()); }),
               "entry != 0");
 }
 
@@ -296,11 +287,11 @@ TEST_F(ReplaceTest, AScriptingCallbackFillsTheInformation) {
 TEST_F(ReplaceTest, AddMinusInformationNeedsAnEffectFreeRequest) {
     CoreVekFacade facade(sites.ctx);
     CG::AlgorithmVekInfoAddMinus info;
-    EXPECT_EQ(assertionOf([&] {
+    EXPECT_EQ(brokenInvariant([&] {
                   facade.getConceptualFcn(key("ZMK_OP_ADD"), reals(), reals(), kNormal, &info);
               }),
               "effectFree == CG::MoxLookupMode::NoEffect");
-    EXPECT_EQ(assertionOf([&] {
+    EXPECT_EQ(brokenInvariant([&] {
                   facade.getConceptualFcn(key("rSqrt"), nullptr, reals(), kNormal, nullptr);
               }),
               "inTypes!=0");
@@ -327,7 +318,7 @@ TEST_F(ReplaceTest, AConceptualCallTakesTheInputsOrPlaceholders) {
     auto* twoInputs = sites.cfg->pool()->make<CG::Array<CG::Expr*>>(
         sites.cfg->pool(),
         std::initializer_list<CG::Expr*>{x, sites.nodes->varExpr(sites.f->inputs()[0])});
-    EXPECT_EQ(assertionOf([&] {
+    EXPECT_EQ(brokenInvariant([&] {
                   facade.getConceptualExpr(key("rSqrt"), reals(), twoInputs, reals(), nullptr);
               }),
               "numIn == inputData->size()");
@@ -368,7 +359,7 @@ TEST_F(ReplaceTest, SwapReplacesAHitAndLeavesAMiss) {
     EXPECT_EQ(CG::IRPrinter::toString(sites.cfg), "my_rsqrt(x);\nrSqrt(x);\n");
 
     CoreVekFacade fromCtx(sites.ctx);
-    EXPECT_EQ(assertionOf([&] { fromCtx.swap(miss, implScope(), nullptr); }), "m_cfg!=0");
+    EXPECT_EQ(brokenInvariant([&] { fromCtx.swap(miss, implScope(), nullptr); }), "m_cfg!=0");
 }
 
 TEST_F(ReplaceTest, ACopyWhoseEndsMeetInOneArgumentIsABrokenInvariant) {
@@ -394,7 +385,7 @@ TEST_F(ReplaceTest, ACopyWhoseEndsMeetInOneArgumentIsABrokenInvariant) {
     CG::MemcpyCompleteCopyTag::getOrCreateTag(copy)->setArgIndex(0, 1);
     CoreVekFacade facade(sites.cfg, nullptr);
     CG::Fcn* implFcn = facade.getImplementationFcn(entry.get(), implScope());
-    EXPECT_EQ(assertionOf([&] { facade.lowerCallExpr(copy, implFcn, entry.get()); }),
+    EXPECT_EQ(brokenInvariant([&] { facade.lowerCallExpr(copy, implFcn, entry.get()); }),
               "newDstIndex != newSrcIndex");
 }
 

@@ -5,6 +5,7 @@
 #include "base/vekargnumericconstant.h"
 #include "base/vekcontrol.h"
 #include "bindings/peerref.h"
+#include "platform/ondo/brokeninvariant.h"
 #include "platform/ondo/irfixture.h"
 
 #include <kadtools/complextype.h>
@@ -28,20 +29,9 @@ namespace {
 namespace ets = EmbeddedTypeSystem;
 using CG::OP;
 using CG::Type;
+using ondo_test::brokenInvariant;
 using ondo_test::IrTest;
 using ZMK_CORE::VekTools;
-
-// The expression text of the broken invariant a statement reports, "" when none.
-template <class Statement> std::string brokenInvariant(Statement statement) {
-    CG::ScopedThrowingAssertionHandler throwing;
-    try {
-        statement();
-    } catch (const CG::AssertionFailure& failure) {
-        EXPECT_EQ(failure.sourcePath(), "vek_utils/vektools");
-        return failure.expression();
-    }
-    return "";
-}
 
 TEST(VekToolsKeys, OperationsGiveTheirKeys) {
     struct Case {
@@ -127,7 +117,8 @@ TEST_F(IrTest, TheControlComesFromTheHostObject) {
     host.setVekControl(&control);
     EXPECT_EQ(VekTools::getVekControl(ctx), &control);
     ctx->setVekControlHost(nullptr);
-    EXPECT_EQ(brokenInvariant([] { VekTools::getVekControl(nullptr); }), "aCtx!=0");
+    EXPECT_EQ(brokenInvariant("vek_utils/vektools", [] { VekTools::getVekControl(nullptr); }),
+              "aCtx!=0");
 }
 
 TEST_F(IrTest, NumericBaseTypes) {
@@ -297,7 +288,9 @@ TEST_F(IrTest, HostArraysBecomeConstants) {
     }
     EXPECT_EQ(VekTools::hostArrayToConst(nullptr, ctx, nullptr), nullptr);
     HostArray cell(qvCreateCellMatrix(1, 1));
-    EXPECT_EQ(brokenInvariant([&] { VekTools::hostArrayToConst(cell.get(), ctx, nullptr); }), "0");
+    EXPECT_EQ(brokenInvariant("vek_utils/vektools",
+                              [&] { VekTools::hostArrayToConst(cell.get(), ctx, nullptr); }),
+              "0");
 }
 
 template <class T> using Ref = ZMK_CORE::PeerRef<T>;
@@ -319,9 +312,11 @@ TEST_F(IrTest, EntryConstantsBecomeConstants) {
     EXPECT_EQ(n->real(), 2.5);
     EXPECT_EQ(n->type(), real);
 
-    EXPECT_EQ(brokenInvariant([&] { VekTools::charConstantToConst(nullptr, real, constants); }),
+    EXPECT_EQ(brokenInvariant("vek_utils/vektools",
+                              [&] { VekTools::charConstantToConst(nullptr, real, constants); }),
               "a!=0");
-    EXPECT_EQ(brokenInvariant([&] { VekTools::numericConstantToConst(nullptr, real, constants); }),
+    EXPECT_EQ(brokenInvariant("vek_utils/vektools",
+                              [&] { VekTools::numericConstantToConst(nullptr, real, constants); }),
               "a!=0");
 }
 
@@ -338,7 +333,8 @@ TEST_F(IrTest, ComplexConstantsBecomeStructures) {
     EXPECT_EQ(structure->elements()[0]->type(), types->singleType());
     EXPECT_EQ(structure->toString(), "{1.5, -2}");
     EXPECT_EQ(
-        brokenInvariant([&] { VekTools::complexConstantToStruct(low, nullptr, ctx, nullptr); }),
+        brokenInvariant("vek_utils/vektools",
+                        [&] { VekTools::complexConstantToStruct(low, nullptr, ctx, nullptr); }),
         "a!=0");
 }
 
@@ -399,7 +395,7 @@ TEST(VekToolsTriState, ThreeValuesAndABrokenInvariant) {
         EXPECT_EQ(VekTools::toIRTriState(value), value);
     }
     for (int value : {-1, 3}) {
-        EXPECT_EQ(brokenInvariant([value] { VekTools::toIRTriState(value); }),
+        EXPECT_EQ(brokenInvariant("vek_utils/vektools", [value] { VekTools::toIRTriState(value); }),
                   "This code should be unreachable!");
     }
 }

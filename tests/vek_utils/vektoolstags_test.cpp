@@ -5,6 +5,7 @@
 #include "base/vekargpointer.h"
 #include "base/vekcontrol.h"
 #include "c/cimplementation.h"
+#include "platform/ondo/brokeninvariant.h"
 #include "platform/ondo/irfixture.h"
 
 #include <ondo/assert.h>
@@ -26,6 +27,7 @@ using argkind_test::make;
 using argkind_test::pointerTo;
 using argkind_test::Ref;
 using CG::Type;
+using ondo_test::brokenInvariant;
 using ZMK_CORE::CImplementation;
 using ZMK_CORE::VekArgNumeric;
 using ZMK_CORE::VekArgPointer;
@@ -64,18 +66,6 @@ std::vector<int> conceptualToImplMap(VekEntry& entry) {
     std::vector<int> map;
     entry.getImplArgIndexMap(map);
     return map;
-}
-
-// The expression text of the broken invariant a statement reports, "" when none.
-template <class Statement> std::string brokenInvariant(Statement statement) {
-    CG::ScopedThrowingAssertionHandler throwing;
-    try {
-        statement();
-    } catch (const CG::AssertionFailure& failure) {
-        EXPECT_EQ(failure.sourcePath(), "vek_utils/vektools");
-        return failure.expression();
-    }
-    return "";
 }
 
 class TagsTest : public ondo_test::IrTest {
@@ -174,9 +164,11 @@ TEST_F(TagsTest, MultiOutputCallsTakeTheirTargetsTypes) {
 TEST_F(TagsTest, ArgumentTypesNeedAControl) {
     CG::CallExpr* call = callOf(real, {});
     host.setVekControl(nullptr);
-    EXPECT_EQ(brokenInvariant([&] { VekTools::argTypeFromTypeName(ctx, call, true, 0); }),
+    EXPECT_EQ(brokenInvariant("vek_utils/vektools",
+                              [&] { VekTools::argTypeFromTypeName(ctx, call, true, 0); }),
               "vekc!=0");
-    EXPECT_EQ(brokenInvariant([&] { VekTools::argTypeFromTypeName(nullptr, call, true, 0); }),
+    EXPECT_EQ(brokenInvariant("vek_utils/vektools",
+                              [&] { VekTools::argTypeFromTypeName(nullptr, call, true, 0); }),
               "aCtx!=0");
 }
 

@@ -6,6 +6,7 @@
 #include "base/vekcontroltestsupport.h"
 #include "c/vekcentrytestsupport.h"
 #include "c/vekcfunctionentry.h"
+#include "platform/ondo/brokeninvariant.h"
 
 #include <ondo/assert.h>
 #include <ondo/callexprbuilder.h>
@@ -30,17 +31,7 @@ namespace pass_test {
 
 using namespace control_test;
 using centry_test::Ptr;
-
-// The text of a failed invariant, or "" when the statement asserts nothing.
-template <class Statement> std::string assertionOf(Statement statement) {
-    CG::ScopedThrowingAssertionHandler throwing;
-    try {
-        statement();
-    } catch (const CG::AssertionFailure& failure) {
-        return failure.expression();
-    }
-    return "";
-}
+using ondo_test::brokenInvariant;
 
 class PassTest : public ControlTest {
 protected:

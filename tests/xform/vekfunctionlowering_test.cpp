@@ -370,7 +370,7 @@ TEST_F(FcnLoweringTest, WithoutReplacementSinglePrecisionIntrinsicsArePromoted) 
     assignCall(f, f->outputs()[0], sinSingle, {nodes(f).varExpr(f->inputs()[0])});
     assignCall(f, f->outputs()[0], absSingle, {nodes(f).varExpr(f->inputs()[0])});
     // abs is no intrinsic with a double form to go to: left as it is, no abort.
-    EXPECT_EQ(assertionOf([&] { run(CG::lowering::VEK_LOWER_ALL, false); }), "");
+    EXPECT_EQ(brokenInvariant([&] { run(CG::lowering::VEK_LOWER_ALL, false); }), "");
     EXPECT_EQ(body(f), "y = (real32_T)sin((real_T)x);\ny = abs(x);\n");
 }
 

@@ -126,7 +126,7 @@ TEST_F(Memset2ZeroTest, AMemsetOfAnotherShapeIsLeftAsItIs) {
         .addInput(factory.addressExpr(factory.varExpr(buffer)))
         .addInput(int32(0));
     f->cfg()->appendStmt(factory.exprStmt(builder.create()));
-    EXPECT_EQ(assertionOf([&] { cg_transform_memset_to_zero(module, pool, nullptr); }), "");
+    EXPECT_EQ(brokenInvariant([&] { cg_transform_memset_to_zero(module, pool, nullptr); }), "");
     EXPECT_EQ(body(f), "memset(&buf, 0);\n");
 }
 
