@@ -35,7 +35,7 @@ void* MemPool::allocate(std::size_t size) {
         throw std::bad_alloc();
     }
     std::memset(block, 0, bytes);
-    m_blocks.emplace(block, bytes);
+    m_blocks.emplace(block, Block{bytes, false});
     return block;
 }
 
@@ -43,9 +43,10 @@ void MemPool::recycle(void* block) {
     if (block == nullptr) {
         return;
     }
-    auto object = std::find_if(m_destructors.begin(), m_destructors.end(),
-                               [block](const Destructor& d) { return d.object == block; });
-    if (object != m_destructors.end()) {
+    // Only blocks that make filled hold an object to destroy; the others go
+    // back without a search of the objects.
+    auto const found = m_blocks.find(block);
+    if (found != m_blocks.end() && found->second.hasDestructor) {
         destroyObject(block);
         return;
     }
@@ -53,11 +54,12 @@ void MemPool::recycle(void* block) {
 }
 
 void MemPool::destroyObject(void* object) {
-    auto found = std::find_if(m_destructors.begin(), m_destructors.end(),
-                              [object](const Destructor& d) { return d.object == object; });
-    CG_ASSERT_AT("ondo/mempool", found != m_destructors.end());
+    // Newest first: objects given back early are mostly the recent ones.
+    auto const found = std::find_if(m_destructors.rbegin(), m_destructors.rend(),
+                                    [object](const Destructor& d) { return d.object == object; });
+    CG_ASSERT_AT("ondo/mempool", found != m_destructors.rend());
     Destructor d = *found;
-    m_destructors.erase(found);
+    m_destructors.erase(std::next(found).base());
     d.run(d.object);
     release(object);
 }

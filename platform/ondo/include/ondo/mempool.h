@@ -31,6 +31,7 @@ public:
         void* block = allocate(sizeof(T));
         T* object = new (block) T(std::forward<Args>(args)...);
         m_destructors.push_back({object, [](void* p) { static_cast<T*>(p)->~T(); }});
+        m_blocks[block].hasDestructor = true;
         return object;
     }
     template <class T> void destroy(T* object) {
@@ -56,7 +57,12 @@ private:
     CG_Ctx* m_ctx;
     const char* m_sourcePath;
     int m_line;
-    std::unordered_map<void*, std::size_t> m_blocks;
+    struct Block {
+        std::size_t size = 0;
+        // Made by make: recycling runs its destructor.
+        bool hasDestructor = false;
+    };
+    std::unordered_map<void*, Block> m_blocks;
     std::vector<Destructor> m_destructors;
 };
 
