@@ -201,7 +201,8 @@ struct Model {
     }
 
     // The host's later step: calls whose outputs the replacement delivered
-    // through temporaries become the final calls of the implementations.
+    // through temporaries become the final calls of the implementations. The
+    // temporary stays declared until the host drops unused variables.
     void finishMovedOutputs(MemPool* pool) {
         CG::CoreVekFacade facade(step->cfg(), pool);
         for (CG::Node* node : step->cfg()->nodes()) {
