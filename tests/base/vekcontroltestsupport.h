@@ -26,6 +26,7 @@
 #include <ondo/scope.h>
 #include <ondo/sourcelocation.h>
 #include <ondo/typefactory.h>
+#include <ondo/vekcontrolhost.h>
 #include <tv_services/hosttablelibrary.h>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,32 @@ protected:
 
 private:
     std::size_t m_interfaces = 0;
+};
+
+// A control with the table "T" that the context's host object hands out, and
+// the IR of y = f(x): fill the table in SetUp, then install().
+class HostedControlTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        m_table = makeTable("T");
+    }
+    void TearDown() override {
+        sites.ctx->setVekControlHost(nullptr);
+        m_table.reset();
+        ControlTest::TearDown();
+    }
+    // Registers the table with the control and installs the host object.
+    void install() {
+        control->registerTable(m_table.get());
+        control->resetUsageCounts();
+        host = std::make_unique<CG::SimpleVekControlHost>(control.get());
+        sites.ctx->setVekControlHost(host.get());
+    }
+
+    CallSites sites;
+    std::unique_ptr<CG::SimpleVekControlHost> host;
+    PeerRef<VekTable> m_table;
 };
 
 // The host side of table files, with the table value that a script or data

@@ -22,27 +22,15 @@ static_assert(!std::is_copy_assignable_v<CoreVekFacade>, "");
 
 // A control with sin(double) -> my_sin and strcpy(double) -> my_strcpy, handed
 // out by the context's host object, and the IR of y = f(x).
-class CoreVekFacadeTest : public ControlTest {
+class CoreVekFacadeTest : public HostedControlTest {
 protected:
     void SetUp() override {
-        ControlTest::SetUp();
-        m_table = makeTable("T");
+        HostedControlTest::SetUp();
         sine = addFunction(*m_table, "sin", "double", "my_sin", "my_sin.h");
         addFunction(*m_table, "strcpy", "double", "my_strcpy", "my_strcpy.h");
-        control->registerTable(m_table.get());
-        control->resetUsageCounts();
-        host = std::make_unique<CG::SimpleVekControlHost>(control.get());
-        sites.ctx->setVekControlHost(host.get());
-    }
-    void TearDown() override {
-        sites.ctx->setVekControlHost(nullptr);
-        m_table.reset();
-        ControlTest::TearDown();
+        install();
     }
 
-    CallSites sites;
-    std::unique_ptr<CG::SimpleVekControlHost> host;
-    PeerRef<VekTable> m_table;
     VekEntry* sine = nullptr;
 };
 

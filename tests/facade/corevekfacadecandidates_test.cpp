@@ -67,27 +67,15 @@ TEST_F(CandidateTest, AdditionsSubtractionsAndOpaqueAddMinusCallsAreAddMinusCand
 }
 
 // exp on complex doubles -> my_cexp, and exp on doubles -> exp.
-class CoderReplacementTest : public ControlTest {
+class CoderReplacementTest : public HostedControlTest {
 protected:
     void SetUp() override {
-        ControlTest::SetUp();
-        m_table = makeTable("T");
+        HostedControlTest::SetUp();
         complexExp = addFunction(*m_table, "exp", "cdouble", "my_cexp", "my_cexp.h");
         addFunction(*m_table, "exp", "double", "exp", "math.h");
-        control->registerTable(m_table.get());
-        control->resetUsageCounts();
-        host = std::make_unique<CG::SimpleVekControlHost>(control.get());
-        sites.ctx->setVekControlHost(host.get());
-    }
-    void TearDown() override {
-        sites.ctx->setVekControlHost(nullptr);
-        m_table.reset();
-        ControlTest::TearDown();
+        install();
     }
 
-    CallSites sites;
-    std::unique_ptr<CG::SimpleVekControlHost> host;
-    PeerRef<VekTable> m_table;
     VekEntry* complexExp = nullptr;
 };
 

@@ -36,26 +36,17 @@ public:
     int matches = 0;
 };
 
-class CoreVekFacadeOperatorTest : public ControlTest {
+class CoreVekFacadeOperatorTest : public HostedControlTest {
 protected:
     void SetUp() override {
-        ControlTest::SetUp();
+        HostedControlTest::SetUp();
         plusKey = ZMK_CORE::VekTools::intrinsicFromOp(CG::OP::ADD, false);
         ASSERT_FALSE(plusKey.isNone());
-        m_table = makeTable("T");
         sine = addFunction(*m_table, "sin", "double", "my_sin", "my_sin.h");
         PeerRef<PlusProbe> made = PeerRef<PlusProbe>::adopt(new PlusProbe(plusKey.toString()));
         m_table->addEntry(made.get(), true);
         plus = made.get();
-        control->registerTable(m_table.get());
-        control->resetUsageCounts();
-        host = std::make_unique<CG::SimpleVekControlHost>(control.get());
-        sites.ctx->setVekControlHost(host.get());
-    }
-    void TearDown() override {
-        sites.ctx->setVekControlHost(nullptr);
-        m_table.reset();
-        ControlTest::TearDown();
+        install();
     }
 
     // A call of the intrinsic sine whose algorithm information is that of an
@@ -71,9 +62,6 @@ protected:
         return builder.create();
     }
 
-    CallSites sites;
-    std::unique_ptr<CG::SimpleVekControlHost> host;
-    PeerRef<VekTable> m_table;
     CG::VekIntrinsic plusKey;
     VekEntry* sine = nullptr;
     PlusProbe* plus = nullptr;

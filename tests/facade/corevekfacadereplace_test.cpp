@@ -39,11 +39,10 @@ constexpr CG::MoxLookupMode::Mode kNormal = CG::MoxLookupMode::Normal;
 //   rSqrt(double) -> my_rsqrt, log2 customized, getInf(double) -> my_inf,
 //   a callback entry cbrt(double) -> my_cbrt,
 // handed out by the context's host object.
-class ReplaceTest : public ControlTest {
+class ReplaceTest : public HostedControlTest {
 protected:
     void SetUp() override {
-        ControlTest::SetUp();
-        m_table = makeTable("T");
+        HostedControlTest::SetUp();
         rsqrt = addFunction(*m_table, "rSqrt", "double", "my_rsqrt", "my_rsqrt.h");
         addFunction(*m_table, "sin", "double", "my_sin", "my_sin.h");
         m_table->registerCustomizationEntry(100, 1, "log2", "double", "double", true, "ENABLE",
@@ -53,14 +52,7 @@ protected:
         callback = addFunction(*m_table, "cbrt", "double", "my_cbrt", "my_cbrt.h");
         callback->setKorlanCallback("cbrtCallback");
         callback->setInlineKorlanFcn(true);
-        control->registerTable(m_table.get());
-        host = std::make_unique<CG::SimpleVekControlHost>(control.get());
-        sites.ctx->setVekControlHost(host.get());
-    }
-    void TearDown() override {
-        sites.ctx->setVekControlHost(nullptr);
-        m_table.reset();
-        ControlTest::TearDown();
+        install();
     }
 
     CG::Array<CG::Type*>* reals() { return sites.typeList({sites.real}); }
@@ -95,9 +87,6 @@ protected:
         return found;
     }
 
-    CallSites sites;
-    std::unique_ptr<CG::SimpleVekControlHost> host;
-    PeerRef<VekTable> m_table;
     VekEntry* rsqrt = nullptr;
     VekEntry* callback = nullptr;
 };

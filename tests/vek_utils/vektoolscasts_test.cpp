@@ -458,7 +458,7 @@ TEST_F(VekToolsCastsTest, ReinterpretAndRetype) {
 
 // Cast absorption asks the facade for the operator on the types below and
 // above its widening casts.
-class AbsorbCastsTest : public control_test::ControlTest {
+class AbsorbCastsTest : public control_test::HostedControlTest {
 protected:
     // Answers every "+" query whose argument types it was told to accept.
     class PlusEntry : public ZMK_CORE::VekEntry {
@@ -485,21 +485,12 @@ protected:
     };
 
     void SetUp() override {
-        ControlTest::SetUp();
+        HostedControlTest::SetUp();
         const CG::VekIntrinsic plusKey = VekTools::intrinsicFromOp(CG::OP::ADD, false);
-        m_table = control_test::makeTable("T");
         auto made = ZMK_CORE::PeerRef<PlusEntry>::adopt(
             new PlusEntry(plusKey.toString(), &accepted, &asked));
         m_table->addEntry(made.get(), true);
-        control->registerTable(m_table.get());
-        control->resetUsageCounts();
-        host = std::make_unique<CG::SimpleVekControlHost>(control.get());
-        sites.ctx->setVekControlHost(host.get());
-    }
-    void TearDown() override {
-        sites.ctx->setVekControlHost(nullptr);
-        m_table.reset();
-        ControlTest::TearDown();
+        install();
     }
 
     Type* integer(int bits) { return sites.types->integerType(bits, true); }
@@ -524,9 +515,6 @@ protected:
         EXPECT_EQ(pool.liveBlocks(), 0u) << "the working arrays are given back";
     }
 
-    control_test::CallSites sites;
-    std::unique_ptr<CG::SimpleVekControlHost> host;
-    ZMK_CORE::PeerRef<ZMK_CORE::VekTable> m_table;
     std::set<std::string> accepted;
     std::vector<std::string> asked;
 };
