@@ -120,6 +120,22 @@ protected:
         spec.implArgs = {real("u1"), real("y1", kOut, VekArg::ZMK_PASSBY_POINTER)};
         return entry(std::move(spec));
     }
+    // y = f(u) on 3-element double vectors, implemented as
+    // void f_impl(double* u1, double* y1).
+    ZMK_CORE::VekEntry* vectorEntryByBasePointer() {
+        auto matrixArg = [](const char* name, Argument::IOType io, VekArg::PassByType passBy) {
+            ArgRef made = ArgRef::adopt(new ZMK_CORE::VekArgMatrix(
+                name, io, new EmbeddedTypeSystem::MatrixType(doubleType(), {3})));
+            made->setPassByType(passBy);
+            return made;
+        };
+        EntrySpec spec;
+        spec.conceptual = {matrixArg("y1", kOut, VekArg::ZMK_PASSBY_AUTO),
+                           matrixArg("u1", kIn, VekArg::ZMK_PASSBY_AUTO)};
+        spec.implArgs = {matrixArg("u1", kIn, VekArg::ZMK_PASSBY_BASE_POINTER),
+                         matrixArg("y1", kOut, VekArg::ZMK_PASSBY_BASE_POINTER)};
+        return entry(std::move(spec));
+    }
     // y = f(x), implemented as double f_impl(double u1).
     ZMK_CORE::VekEntry* returningEntry() {
         EntrySpec spec;
@@ -485,18 +501,7 @@ TEST_F(MoxReplExprBuilderTest, AVectorSubscriptedMatrixOutputIsNeverDeliveredThr
     nodes = std::make_unique<CG::NodeFactory>(cfg);
     facade = std::make_unique<CoreVekFacade>(cfg, nullptr);
 
-    auto matrixArg = [](const char* name, Argument::IOType io, VekArg::PassByType passBy) {
-        ArgRef made = ArgRef::adopt(new ZMK_CORE::VekArgMatrix(
-            name, io, new EmbeddedTypeSystem::MatrixType(doubleType(), {3})));
-        made->setPassByType(passBy);
-        return made;
-    };
-    EntrySpec spec;
-    spec.conceptual = {matrixArg("y1", kOut, VekArg::ZMK_PASSBY_AUTO),
-                       matrixArg("u1", kIn, VekArg::ZMK_PASSBY_AUTO)};
-    spec.implArgs = {matrixArg("u1", kIn, VekArg::ZMK_PASSBY_BASE_POINTER),
-                     matrixArg("y1", kOut, VekArg::ZMK_PASSBY_BASE_POINTER)};
-    ZMK_CORE::VekEntry* e = entry(std::move(spec));
+    ZMK_CORE::VekEntry* e = vectorEntryByBasePointer();
 
     CG::Expr* target = nodes->matrixSubExpr(nodes->varExpr(h->outputs()[0]),
                                             {nodes->varExpr(h->inputs()[1])}, vector3);
@@ -624,18 +629,7 @@ TEST_F(MoxReplExprBuilderTest, ExpressionFormDelaysAPointerOutput) {
 
 TEST_F(MoxReplExprBuilderTest, ExpressionFormMovesAMatrixOutputInAsItsFirstElement) {
     CG::Type* vector3 = types->staticMatrixType(dbl, {3});
-    auto matrixArg = [](const char* name, Argument::IOType io, VekArg::PassByType passBy) {
-        ArgRef made = ArgRef::adopt(new ZMK_CORE::VekArgMatrix(
-            name, io, new EmbeddedTypeSystem::MatrixType(doubleType(), {3})));
-        made->setPassByType(passBy);
-        return made;
-    };
-    EntrySpec spec;
-    spec.conceptual = {matrixArg("y1", kOut, VekArg::ZMK_PASSBY_AUTO),
-                       matrixArg("u1", kIn, VekArg::ZMK_PASSBY_AUTO)};
-    spec.implArgs = {matrixArg("u1", kIn, VekArg::ZMK_PASSBY_BASE_POINTER),
-                     matrixArg("y1", kOut, VekArg::ZMK_PASSBY_BASE_POINTER)};
-    ZMK_CORE::VekEntry* e = entry(std::move(spec));
+    ZMK_CORE::VekEntry* e = vectorEntryByBasePointer();
     CG::VarFactory locals(cfg->scope());
     CG::Var* u = locals.createVar(vector3, "u");
     CG::Var* pm = locals.createVar(types->pointerType(vector3), "pm");
