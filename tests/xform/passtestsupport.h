@@ -6,6 +6,7 @@
 #include "base/vekcontroltestsupport.h"
 #include "c/vekcentrytestsupport.h"
 #include "c/vekcfunctionentry.h"
+#include "facade/corevekfacade.h"
 #include "platform/ondo/brokeninvariant.h"
 
 #include <ondo/assert.h>
@@ -114,6 +115,21 @@ protected:
     CG::CallExpr* callOf(CG::Fcn* fcn, const char* name) {
         return assignCall(fcn, fcn->outputs()[0], libraryFcn(name, real),
                           {nodes(fcn).varExpr(fcn->inputs()[0])});
+    }
+    // The query the control keeps for "y = name(x)" on doubles, made from a
+    // call in a module outside the scope; the lookup must answer `answer`.
+    VekEntry* probeQuery(const char* name, VekEntry* answer) {
+        CG::Scope* other = ctx->createModuleScope("other");
+        CG::Fcn* probeFcn = CG::FcnBuilder(other, "probe", nullptr, 1, false, false)
+                                .addInput(real, "x")
+                                .addOutput(real, "y")
+                                .create();
+        probeFcn->createCfg();
+        CG::CallExpr* probe = callOf(probeFcn, name);
+        VekEntry* query = nullptr;
+        CG::CoreVekFacade facade(probeFcn->cfg(), nullptr);
+        EXPECT_EQ(facade.doVekLookup(probe, false, CG::MoxLookupMode::QueryOnly, &query), answer);
+        return query;
     }
     std::string body(const CG::Fcn* fcn) { return CG::IRPrinter::toString(fcn->cfg()); }
     // The declarations of the scope with the name.

@@ -71,18 +71,7 @@ TEST_F(FcnLoweringTest, AHitBecomesACallOfTheImplementationAndIsRecorded) {
 
 TEST_F(FcnLoweringTest, AQueryNamesTheCallThatReplacedItsCallSite) {
     useControl();
-    CG::Scope* other = ctx->createModuleScope("other");
-    CG::Fcn* probeFcn = CG::FcnBuilder(other, "probe", nullptr, 1, false, false)
-                            .addInput(real, "x")
-                            .addOutput(real, "y")
-                            .create();
-    probeFcn->createCfg();
-    CG::CallExpr* probe = callOf(probeFcn, "sin");
-    VekEntry* query = nullptr;
-    {
-        CG::CoreVekFacade facade(probeFcn->cfg(), nullptr);
-        EXPECT_EQ(facade.doVekLookup(probe, false, kQueryOnly, &query), sine);
-    }
+    VekEntry* query = probeQuery("sin", sine);
     ASSERT_NE(query, nullptr);
     CG::Fcn* f = modelFcn("f");
     CG::CallExpr* call = callOf(f, "sin");
@@ -285,18 +274,7 @@ TEST_F(WholeFcnTest, AMissLeavesNoLookupStatementAndLowersTheInnerCalls) {
     useControl();
     CG::Fcn* g = entryPoint();
     // The query of g's signature, taken from a call outside the scope.
-    CG::Scope* otherModule = ctx->createModuleScope("other");
-    CG::Fcn* probeFcn = CG::FcnBuilder(otherModule, "probe", nullptr, 1, false, false)
-                            .addInput(real, "x")
-                            .addOutput(real, "y")
-                            .create();
-    probeFcn->createCfg();
-    CG::CallExpr* probe = callOf(probeFcn, "g");
-    VekEntry* query = nullptr;
-    {
-        CG::CoreVekFacade facade(probeFcn->cfg(), nullptr);
-        EXPECT_EQ(facade.doVekLookup(probe, false, kQueryOnly, &query), nullptr);
-    }
+    VekEntry* query = probeQuery("g", nullptr);
     ASSERT_NE(query, nullptr);
     run();
     EXPECT_EQ(body(g), "y = my_sin(x);\n");
