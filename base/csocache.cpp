@@ -16,6 +16,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -99,7 +100,7 @@ std::size_t hashType(const CG::Type* type, int depth) {
 std::size_t signatureHash(CG::VekFacade::Intrinsic intrinsic, const char* key,
                           const CsoCache::TypeArray& inputTypes,
                           const CsoCache::TypeArray& outputTypes, CG::OverflowMode overflowMode,
-                          const std::vector<fxpModeRounding_tag>& roundingModes,
+                          const fxpModeRounding_tag* roundingModes, std::size_t numRoundingModes,
                           const CG::AlgorithmVekInfo* algorithmInfo, CsoCache::QueryKind kind) {
     std::size_t h = combine(static_cast<std::size_t>(intrinsic.value()), kind);
     if (intrinsic.isNone()) {
@@ -107,8 +108,8 @@ std::size_t signatureHash(CG::VekFacade::Intrinsic intrinsic, const char* key,
     }
     h = combine(h, static_cast<std::size_t>(inputTypes.size()) * 1024 + outputTypes.size());
     h = combine(h, overflowMode);
-    for (fxpModeRounding_tag mode : roundingModes) {
-        h = combine(h, static_cast<std::size_t>(mode));
+    for (std::size_t i = 0; i < numRoundingModes; ++i) {
+        h = combine(h, static_cast<std::size_t>(roundingModes[i]));
     }
     for (const CG::Type* type : inputTypes) {
         h = combine(h, hashType(type, 0));
@@ -179,6 +180,20 @@ VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char
                                   const std::vector<fxpModeRounding_tag>& roundingModes,
                                   const CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr,
                                   QueryKind kind,
+                                  const BlockPropertyValues* blockPropertyValues,
+                                  const BlockPropertyFlags* blockPropertyFlags) {
+    return getQueryEntry(intrinsic, key, inputTypes, outputTypes, overflowMode,
+                         roundingModes.data(), roundingModes.size(), algorithmInfo, expr, kind,
+                         blockPropertyValues, blockPropertyFlags);
+}
+
+VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char* key,
+                                  const TypeArray* inputTypes, const TypeArray* outputTypes,
+                                  CG::OverflowMode overflowMode,
+                                  const fxpModeRounding_tag* roundingModes,
+                                  std::size_t numRoundingModes,
+                                  const CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr,
+                                  QueryKind kind,
                                   const BlockPropertyValues* /*blockPropertyValues*/,
                                   const BlockPropertyFlags* /*blockPropertyFlags*/) {
     const bool hasKey = key != nullptr && key[0] != '\0';
@@ -194,41 +209,51 @@ VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char
     const TypeArray& outputs = orEmpty(outputTypes, empty);
 
     const std::size_t hash = signatureHash(intrinsic, key, inputs, outputs, overflowMode,
-                                           roundingModes, algorithmInfo, kind);
-    Record record = findRecord(hash, intrinsic, key, inputs, outputs, overflowMode, roundingModes,
-                               algorithmInfo, kind);
-    if (record && record->queryEntry != nullptr) {
-        record->queryEntry->getReference();
-        record->queryEntry->setCGExpr(expr);
-        return record->queryEntry;
+                                           roundingModes, numRoundingModes, algorithmInfo, kind);
+    const Record* found = findRecord(hash, intrinsic, key, inputs, outputs, overflowMode,
+                                     roundingModes, numRoundingModes, algorithmInfo, kind);
+    if (found != nullptr && (*found)->queryEntry != nullptr) {
+        VekEntry* entry = (*found)->queryEntry;
+        entry->getReference();
+        entry->setCGExpr(expr);
+        return entry;
     }
     // A record whose builder made nothing is built again in place, so that
-    // repeated failing queries do not pile up records.
-    if (!record) {
+    // repeated failing queries do not pile up records. The builder runs on a
+    // record held here, whatever it does to the map.
+    Record record;
+    if (found != nullptr) {
+        record = *found;
+    } else {
         record = newRecord(intrinsic, key, inputs, outputs, overflowMode, roundingModes,
-                           algorithmInfo, kind);
+                           numRoundingModes, algorithmInfo, kind);
         m_records[hash].push_back(record);
         ++m_numRecords;
     }
     return build(*record, intrinsic, expr);
 }
 
-CsoCache::Record CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic,
-                                      const char* key, const TypeArray& inputTypes,
-                                      const TypeArray& outputTypes, CG::OverflowMode overflowMode,
-                                      const std::vector<fxpModeRounding_tag>& roundingModes,
-                                      const CG::AlgorithmVekInfo* algorithmInfo,
-                                      QueryKind kind) const {
+const CsoCache::Record* CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic,
+                                             const char* key, const TypeArray& inputTypes,
+                                             const TypeArray& outputTypes,
+                                             CG::OverflowMode overflowMode,
+                                             const fxpModeRounding_tag* roundingModes,
+                                             std::size_t numRoundingModes,
+                                             const CG::AlgorithmVekInfo* algorithmInfo,
+                                             QueryKind kind) const {
     auto bucket = m_records.find(hash);
     if (bucket == m_records.end()) {
-        return Record();
+        return nullptr;
     }
     // The cheap tests first, the type and information comparisons last.
     for (const Record& record : bucket->second) {
         if (record->intrinsic != intrinsic || record->kind != kind ||
             record->inputTypes->size() != inputTypes.size() ||
             record->outputTypes->size() != outputTypes.size() ||
-            record->overflowMode != overflowMode || record->roundingModes != roundingModes) {
+            record->overflowMode != overflowMode ||
+            record->roundingModes.size() != numRoundingModes ||
+            !std::equal(roundingModes, roundingModes + numRoundingModes,
+                        record->roundingModes.begin())) {
             continue;
         }
         if (intrinsic.isNone() && !sameText(key, record->key.c_str())) {
@@ -244,21 +269,22 @@ CsoCache::Record CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic
         if (algorithmInfo != nullptr && !algorithmInfo->equals(*record->algorithmInfo)) {
             continue;
         }
-        return record;
+        return &record;
     }
-    return Record();
+    return nullptr;
 }
 
 CsoCache::Record CsoCache::newRecord(CG::VekFacade::Intrinsic intrinsic, const char* key,
                                      const TypeArray& inputTypes, const TypeArray& outputTypes,
                                      CG::OverflowMode overflowMode,
-                                     const std::vector<fxpModeRounding_tag>& roundingModes,
+                                     const fxpModeRounding_tag* roundingModes,
+                                     std::size_t numRoundingModes,
                                      const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind) {
     Record record = boost::make_shared<CacheCsoEntryT>();
     record->intrinsic = intrinsic;
     record->key = key != nullptr ? key : "";
     record->overflowMode = overflowMode;
-    record->roundingModes = roundingModes;
+    record->roundingModes.assign(roundingModes, roundingModes + numRoundingModes);
     record->kind = kind;
     if (algorithmInfo != nullptr) {
         record->algorithmInfo = algorithmInfo->getCopy(m_pool);

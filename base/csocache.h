@@ -97,6 +97,17 @@ public:
                             QueryKind kind,
                             const BlockPropertyValues* blockPropertyValues = nullptr,
                             const BlockPropertyFlags* blockPropertyFlags = nullptr);
+    // The same with the rounding modes as a run of numRoundingModes values
+    // that the caller keeps for the call, so that a lookup needs no list.
+    VekEntry* getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char* key,
+                            const TypeArray* inputTypes, const TypeArray* outputTypes,
+                            CG::OverflowMode overflowMode,
+                            const fxpModeRounding_tag* roundingModes,
+                            std::size_t numRoundingModes,
+                            const CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr,
+                            QueryKind kind,
+                            const BlockPropertyValues* blockPropertyValues = nullptr,
+                            const BlockPropertyFlags* blockPropertyFlags = nullptr);
 
     // The canonical query entry, with one reference for the caller, of an
     // entry that a script built: a function query of the entry's intrinsic,
@@ -119,16 +130,18 @@ private:
     // Records by signature hash; a bucket keeps insertion order.
     using RecordMap = std::unordered_map<std::size_t, std::vector<Record>>;
 
-    Record findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic, const char* key,
-                      const TypeArray& inputTypes, const TypeArray& outputTypes,
-                      CG::OverflowMode overflowMode,
-                      const std::vector<fxpModeRounding_tag>& roundingModes,
-                      const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind) const;
+    // The record in its bucket, or null; valid until the map changes.
+    const Record* findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic,
+                             const char* key, const TypeArray& inputTypes,
+                             const TypeArray& outputTypes, CG::OverflowMode overflowMode,
+                             const fxpModeRounding_tag* roundingModes,
+                             std::size_t numRoundingModes,
+                             const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind) const;
     Record newRecord(CG::VekFacade::Intrinsic intrinsic, const char* key,
                      const TypeArray& inputTypes, const TypeArray& outputTypes,
-                     CG::OverflowMode overflowMode,
-                     const std::vector<fxpModeRounding_tag>& roundingModes,
-                     const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind);
+                     CG::OverflowMode overflowMode, const fxpModeRounding_tag* roundingModes,
+                     std::size_t numRoundingModes, const CG::AlgorithmVekInfo* algorithmInfo,
+                     QueryKind kind);
     TypeArray* copyTypes(const TypeArray& types);
     // Runs the record's builder; the builder's reference goes to the caller
     // and the record takes one of its own.

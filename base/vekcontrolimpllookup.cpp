@@ -520,11 +520,12 @@ bool VekControlImpl::vekEntryExistsForType(TypeEntryCheck check, TypeEntry type)
 VekEntry* VekControlImpl::createVekFcnEntry(const CG::VekFacade::Intrinsic& intrinsic,
                                             const char* key, TypeList* inputs, TypeList* outputs,
                                             CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr) {
-    const std::vector<fxpModeRounding_tag> rounding{
-        expr != nullptr ? static_cast<fxpModeRounding_tag>(expr->rndMode()) : FXP_ROUND_FLOOR};
+    // One rounding mode, kept here rather than in a list of the heap.
+    const fxpModeRounding_tag rounding =
+        expr != nullptr ? static_cast<fxpModeRounding_tag>(expr->rndMode()) : FXP_ROUND_FLOOR;
     const CG::OverflowMode overflow = expr != nullptr ? expr->overflowMode() : CG::OVERFLOW_WRAP;
     return fCsoCache->getQueryEntry(intrinsic, key != nullptr ? key : "", inputs, outputs, overflow,
-                                    rounding, algorithmInfo, expr, CsoCache::FunctionQuery);
+                                    &rounding, 1, algorithmInfo, expr, CsoCache::FunctionQuery);
 }
 
 VekEntry* VekControlImpl::createVekOpEntry(const CG::VekFacade::Intrinsic& intrinsic,

@@ -33,9 +33,8 @@ constexpr CG::MoxLookupMode::Mode kCounted = CG::MoxLookupMode::Normal;
 constexpr int kKeys = 100;
 constexpr std::size_t kHitTableSize = 1000;
 
-// The facade keeps the type lists of each lookup in its pool until it goes;
-// a new facade every so many lookups keeps the pool's growth out of the
-// figures (and out of memory).
+// A new facade every so many lookups, as the passes make one per function:
+// whatever a facade's pool keeps stays out of the figures (and out of memory).
 constexpr int kBlock = 256;
 constexpr int kBlocksPerFacade = 64;
 

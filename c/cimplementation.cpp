@@ -422,6 +422,13 @@ std::list<int> CImplementation::getConceptualArgIndexList(std::size_t implIdx) c
                                                          : std::list<int>();
 }
 
+const std::list<int>* CImplementation::findBuiltConceptualArgIndexList(std::size_t implIdx) const {
+    if (!m_argMaps.has_value() || implIdx >= m_argMaps->conceptualArgIndexLists.size()) {
+        return nullptr;
+    }
+    return &m_argMaps->conceptualArgIndexLists[implIdx];
+}
+
 void CImplementation::getImplArgIndexMap(std::vector<int>& out) const {
     out = builtArgMaps(__LINE__).implInputArgIndex;
 }

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <typeinfo>
 
 namespace ZMK_CORE {
 
@@ -417,6 +418,21 @@ void VekCEntry::addCheckSum(MD5CheckSumModEndian& md5, bool) const {
 
 // --- In-place pairs -------------------------------------------------------------------
 
+namespace {
+
+// The index list of a C implementation argument without a copy, when the
+// implementation is exactly CImplementation or CPPImplementation, which keep
+// the lists that their getter returns; other classes may compute theirs.
+const std::list<int>* ownIndexList(const Implementation& impl, std::size_t implIdx) {
+    const std::type_info& type = typeid(impl);
+    if (type != typeid(CImplementation) && type != typeid(CPPImplementation)) {
+        return nullptr;
+    }
+    return static_cast<const CImplementation&>(impl).findBuiltConceptualArgIndexList(implIdx);
+}
+
+} // namespace
+
 bool VekCEntry::getInPlaceImplInfo(std::map<int, int>* pairs) const {
     return getInPlaceImplInfo(getImplementation(), pairs);
 }
@@ -427,15 +443,19 @@ bool VekCEntry::getInPlaceImplInfo(Implementation* impl, std::map<int, int>* pai
         return false;
     }
     impl->populateArgMapsIfNecessary(getConceptualArgs(), getDWorkArgs());
-    int const numOutputs = static_cast<int>(getNumOutputs());
     bool found = false;
     const std::vector<Argument*>& implArgs = impl->getArgs();
     for (std::size_t i = 0; i < implArgs.size(); ++i) {
-        std::list<int> const indices = impl->getConceptualArgIndexList(i);
-        if (indices.size() != 1 || indices.front() < 0) {
+        std::list<int> copied;
+        const std::list<int>* indices = ownIndexList(*impl, i);
+        if (indices == nullptr) {
+            copied = impl->getConceptualArgIndexList(i);
+            indices = &copied;
+        }
+        if (indices->size() != 1 || indices->front() < 0) {
             continue;
         }
-        int const c = indices.front();
+        int const c = indices->front();
         const VekArg* const conceptual = getConceptualArgAtIndex(static_cast<std::size_t>(c));
         if (conceptual == nullptr || implArgs[i] == nullptr || !implArgs[i]->isVekArg()) {
             continue;
@@ -447,11 +467,14 @@ bool VekCEntry::getInPlaceImplInfo(Implementation* impl, std::map<int, int>* pai
         if (partner == nullptr || partner->isOutput() == outC) {
             continue;
         }
-        if (pairs != nullptr) {
-            int const inputSide = outC ? k : c;
-            int const outputSide = outC ? c : k;
-            pairs->emplace(inputSide - numOutputs, outputSide);
+        if (pairs == nullptr) {
+            // The question alone: one pair answers it.
+            return true;
         }
+        int const numOutputs = static_cast<int>(getNumOutputs());
+        int const inputSide = outC ? k : c;
+        int const outputSide = outC ? c : k;
+        pairs->emplace(inputSide - numOutputs, outputSide);
         found = true;
     }
     return found;

@@ -90,6 +90,9 @@ void CoreVekFacade::finishState() {
 
 CoreVekFacade::~CoreVekFacade() {
     m_impl->nonReplaceable.reset();
+    // Their storage is the pool's.
+    m_impl->lookupInTypes.reset();
+    m_impl->lookupOutTypes.reset();
     if (m_impl->ownsPool) {
         m_impl->ctx->destroyPool(m_impl->pool);
     }

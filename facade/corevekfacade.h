@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -241,6 +242,12 @@ private:
         std::unique_ptr<std::unordered_set<const Node*>> nonReplaceable;
         ZMK_CORE::VekControl* control = nullptr;
         bool ownsPool = false;
+        // The type lists of the outermost call lookup, reused from one lookup
+        // to the next so that a hit costs no pool blocks; made on first use,
+        // released before the pool.
+        std::optional<TypeList> lookupInTypes;
+        std::optional<TypeList> lookupOutTypes;
+        bool lookupTypesTaken = false;
     };
 
     void finishState();

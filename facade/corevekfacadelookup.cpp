@@ -18,6 +18,7 @@
 #include <ondo/var.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace CG {
@@ -97,6 +98,59 @@ AlgorithmVekInfo* ownAlgorithmInfo(const Fcn* callee) {
     }
 }
 
+// The input and output type lists of one call lookup. A hit must not cost
+// pool blocks, so the outermost lookup of a facade reuses the facade's lists
+// (emptied each time, so nothing carries over); a lookup that starts while
+// they are taken gets lists of its own. The lists are only valid until the
+// lookup returns: the call-site cache copies the types of a new signature
+// into its own lists.
+class CallTypeLists {
+public:
+    using TypeList = Array<Type*>;
+
+    CallTypeLists(MemPool* pool, std::optional<TypeList>& inTypes,
+                  std::optional<TypeList>& outTypes, bool& taken) {
+        if (taken) {
+            m_own.emplace(pool);
+            m_inTypes = &m_own->inTypes;
+            m_outTypes = &m_own->outTypes;
+            return;
+        }
+        if (!inTypes) {
+            inTypes.emplace(pool);
+            outTypes.emplace(pool);
+        }
+        inTypes->clear();
+        outTypes->clear();
+        taken = true;
+        m_taken = &taken;
+        m_inTypes = &*inTypes;
+        m_outTypes = &*outTypes;
+    }
+    ~CallTypeLists() {
+        if (m_taken != nullptr) {
+            *m_taken = false;
+        }
+    }
+    CallTypeLists(const CallTypeLists&) = delete;
+    CallTypeLists& operator=(const CallTypeLists&) = delete;
+
+    TypeList* inTypes() const { return m_inTypes; }
+    TypeList* outTypes() const { return m_outTypes; }
+
+private:
+    struct Lists {
+        explicit Lists(MemPool* pool) : inTypes(pool), outTypes(pool) {}
+        TypeList inTypes;
+        TypeList outTypes;
+    };
+
+    bool* m_taken = nullptr;
+    std::optional<Lists> m_own;
+    TypeList* m_inTypes = nullptr;
+    TypeList* m_outTypes = nullptr;
+};
+
 // A declared type when it is known and types are not to be derived, else the
 // fallback under the same rule.
 Type* knownType(Type* type, bool deriveTypes) {
@@ -175,8 +229,11 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         return nullptr;
     }
     const char* name = callee->name();
+    // The name's intrinsic, converted once for the tag, the registration test
+    // and the keys.
+    const Intrinsic nameKey =
+        name != nullptr ? ZMK_CORE::VekControl::vekIntrinsicFromString(name) : Intrinsic();
     if (info == nullptr && name != nullptr && TagMoxLookup::getTag(callee) != nullptr) {
-        Intrinsic nameKey = ZMK_CORE::VekControl::vekIntrinsicFromString(name);
         if (takesFreshAlgorithmInfo(nameKey)) {
             info = AlgorithmVekInfo::getVekAlgInfo(nameKey, m_impl->pool);
             if (info != nullptr) {
@@ -188,19 +245,22 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         info = ownAlgorithmInfo(callee);
     }
     ZMK_CORE::VekControl* control = m_impl->control;
-    if (name == nullptr || control == nullptr || control->fcnXformNotSupported(name) ||
-        !control->keyNameIsRegistered(name)) {
+    if (name == nullptr || control == nullptr || control->fcnXformNotSupported(name)) {
+        return nullptr;
+    }
+    // A name that is an intrinsic is registered as that intrinsic; the test
+    // by text would convert the name again.
+    const bool registered = nameKey.isNone() ? control->keyNameIsRegistered(name)
+                                             : control->keyNameIsRegistered(nameKey);
+    if (!registered) {
         return nullptr;
     }
 
     CG_Ctx* ctx = m_impl->ctx;
-    MemPool* pool = m_impl->pool;
-    // The lists live for this lookup only: the call-site cache copies the
-    // types of a new signature into its own lists.
-    TypeList outTypesHere(pool);
-    TypeList inTypesHere(pool);
-    TypeList* outTypes = &outTypesHere;
-    TypeList* inTypes = &inTypesHere;
+    const CallTypeLists lists(m_impl->pool, m_impl->lookupInTypes, m_impl->lookupOutTypes,
+                              m_impl->lookupTypesTaken);
+    TypeList* outTypes = lists.outTypes();
+    TypeList* inTypes = lists.inTypes();
     for (int i = 0; i < callee->numOutputs(); ++i) {
         Type* type = knownType(callee->outputType(i), deriveTypes);
         if (type == nullptr) {
@@ -237,7 +297,7 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     if (info != nullptr && info->kind() == AlgorithmVekInfo::ADD_MINUS && info->opKey() != 0) {
         keys[numKeys++] = Intrinsic(info->opKey());
     }
-    keys[numKeys++] = ZMK_CORE::VekControl::vekIntrinsicFromString(name);
+    keys[numKeys++] = nameKey;
 
     for (int k = 0; k < numKeys; ++k) {
         const Intrinsic& key = keys[k];

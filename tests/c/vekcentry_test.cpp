@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -495,6 +496,48 @@ TEST_F(VekCEntryTest, InPlacePairsMapAnInputToTheOutputItOverwrites) {
     EXPECT_TRUE(inPlace->getInPlaceImplInfo(&pairs));
     // u2 is input 2 of the arguments, which start after the one output.
     EXPECT_EQ(pairs, (std::map<int, int>{{1, 0}}));
+}
+
+// An implementation that supplies its own index lists: implementation
+// argument k is fed by conceptual argument feeds[k], whatever the names.
+class ListedImplementation : public CImplementation {
+public:
+    explicit ListedImplementation(std::vector<int> feeds) : m_feeds(std::move(feeds)) {}
+    std::list<int> getConceptualArgIndexList(std::size_t k) const override {
+        return k < m_feeds.size() ? std::list<int>{m_feeds[k]} : std::list<int>{};
+    }
+
+private:
+    std::vector<int> m_feeds;
+};
+
+TEST_F(VekCEntryTest, InPlacePairsFollowTheIndexListsOfEachImplementationClass) {
+    struct Case {
+        const char* label;
+        std::function<CImplementation*()> make;
+        const char* sharedName;
+        std::map<int, int> pairs;
+    };
+    const std::vector<Case> cases = {
+        {"C, by name", [] { return new CImplementation(); }, "u2", {{1, 0}}},
+        {"C++, by name", [] { return new CPPImplementation(); }, "u2", {{1, 0}}},
+        {"C, no such name", [] { return new CImplementation(); }, "x", {}},
+        // Its own list names u2 although no conceptual argument is called x.
+        {"own lists", [] { return new ListedImplementation({2}); }, "x", {{1, 0}}},
+    };
+    for (const Case& c : cases) {
+        Ptr<VekCEntry> const entry(new VekCEntry(VekCEntry::FCN_IMPL_FUNCT, 100, "fcn"));
+        addConceptual(*entry, {"y1:int16:out", "u1", "u2"});
+        Ptr<CImplementation> const impl(c.make());
+        Ptr<VekArg> const shared = arg(c.sharedName);
+        shared->setArgForInPlaceUse("y1");
+        impl->addArgument(shared.get());
+        entry->setImplementation(impl.get());
+        std::map<int, int> pairs;
+        EXPECT_EQ(entry->getInPlaceImplInfo(nullptr), !c.pairs.empty()) << c.label;
+        EXPECT_EQ(entry->getInPlaceImplInfo(&pairs), !c.pairs.empty()) << c.label;
+        EXPECT_EQ(pairs, c.pairs) << c.label;
+    }
 }
 
 TEST_F(VekCEntryTest, AnEntryWithoutImplementationArgumentsHasNoInPlacePairs) {
