@@ -20,6 +20,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -313,7 +314,8 @@ private:
     std::unique_ptr<VekRsvId::RsvInfoMap> fRsvIdInfos;
     // The texts that fRsvIdInfos points to.
     std::deque<std::string> fRsvIdTexts;
-    std::set<std::string> fFcnXformNotSupported;
+    // Looked up by C text on every call lookup: compared without a copy.
+    std::set<std::string, std::less<>> fFcnXformNotSupported;
     std::set<std::string> fAdditionalHeaderFiles;
     bool fOverrideInline = false;
     Options_tag fOptions;
