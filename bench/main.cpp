@@ -165,7 +165,7 @@ void printSummary(const SummaryReporter& r) {
     std::printf("3. The pass (cg_transform_target_fcns, replace, mode 0; one function whose\n"
                 "   graph holds all the calls; 10 distinct signatures; sizes interleaved)\n");
     if (r.find("pass") == nullptr) {
-        std::printf("   not built: the function lowering pass is not in this tree\n\n");
+        std::printf("   not run\n\n");
     } else {
         const bool three = !std::isnan(counter(r, "pass", "calls_2"));
         const char* last = three ? "2" : "1";

@@ -8,8 +8,6 @@
 
 #include "benchsupport.h"
 
-#if __has_include("xform/vekfunctionlowering.h")
-
 #include "xform/targetfcnsusage.h"
 #include "xform/vekfunctionlowering.h"
 
@@ -120,11 +118,3 @@ void registerPassBenchmarks() {
 }
 
 } // namespace bench
-
-#else // no pass in this tree: the summary says so
-
-namespace bench {
-void registerPassBenchmarks() {}
-} // namespace bench
-
-#endif
