@@ -485,7 +485,7 @@ int VekEntry::getDWorkArgIndex(std::size_t implArgIndex) const {
     return requireImplementation(__LINE__).getDWorkArgIndex(implArgIndex);
 }
 
-std::list<int> VekEntry::getConceptualArgIndexList(std::size_t implArgIndex) const {
+const std::list<int>& VekEntry::getConceptualArgIndexList(std::size_t implArgIndex) const {
     return requireImplementation(__LINE__).getConceptualArgIndexList(implArgIndex);
 }
 

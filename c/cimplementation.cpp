@@ -416,17 +416,11 @@ const CImplementation::ArgMaps& CImplementation::builtArgMaps(int line) const {
     return *m_argMaps;
 }
 
-std::list<int> CImplementation::getConceptualArgIndexList(std::size_t implIdx) const {
+const std::list<int>& CImplementation::getConceptualArgIndexList(std::size_t implIdx) const {
+    static const std::list<int> kNone;
     const ArgMaps& maps = builtArgMaps(__LINE__);
     return implIdx < maps.conceptualArgIndexLists.size() ? maps.conceptualArgIndexLists[implIdx]
-                                                         : std::list<int>();
-}
-
-const std::list<int>* CImplementation::findBuiltConceptualArgIndexList(std::size_t implIdx) const {
-    if (!m_argMaps.has_value() || implIdx >= m_argMaps->conceptualArgIndexLists.size()) {
-        return nullptr;
-    }
-    return &m_argMaps->conceptualArgIndexLists[implIdx];
+                                                         : kNone;
 }
 
 void CImplementation::getImplArgIndexMap(std::vector<int>& out) const {

@@ -81,10 +81,7 @@ public:
     void clearArgMaps() override { m_argMaps.reset(); }
     bool isArgMapsInitialized() const override { return m_argMaps.has_value(); }
     // The getters below need built maps; indices beyond them read as empty or -1.
-    std::list<int> getConceptualArgIndexList(std::size_t implIdx) const override;
-    // This class's own list of the implementation argument, read in place;
-    // null when the maps are not built or the index is beyond them.
-    const std::list<int>* findBuiltConceptualArgIndexList(std::size_t implIdx) const;
+    const std::list<int>& getConceptualArgIndexList(std::size_t implIdx) const override;
     void getImplArgIndexMap(std::vector<int>& out) const override;
     int getImplInputArgIndex(std::size_t conceptualIdx) const override;
     int getDWorkArgIndex(std::size_t implIdx) const override;

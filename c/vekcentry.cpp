@@ -16,7 +16,6 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <typeinfo>
 
 namespace ZMK_CORE {
 
@@ -418,21 +417,6 @@ void VekCEntry::addCheckSum(MD5CheckSumModEndian& md5, bool) const {
 
 // --- In-place pairs -------------------------------------------------------------------
 
-namespace {
-
-// The index list of a C implementation argument without a copy, when the
-// implementation is exactly CImplementation or CPPImplementation, which keep
-// the lists that their getter returns; other classes may compute theirs.
-const std::list<int>* ownIndexList(const Implementation& impl, std::size_t implIdx) {
-    const std::type_info& type = typeid(impl);
-    if (type != typeid(CImplementation) && type != typeid(CPPImplementation)) {
-        return nullptr;
-    }
-    return static_cast<const CImplementation&>(impl).findBuiltConceptualArgIndexList(implIdx);
-}
-
-} // namespace
-
 bool VekCEntry::getInPlaceImplInfo(std::map<int, int>* pairs) const {
     return getInPlaceImplInfo(getImplementation(), pairs);
 }
@@ -446,16 +430,11 @@ bool VekCEntry::getInPlaceImplInfo(Implementation* impl, std::map<int, int>* pai
     bool found = false;
     const std::vector<Argument*>& implArgs = impl->getArgs();
     for (std::size_t i = 0; i < implArgs.size(); ++i) {
-        std::list<int> copied;
-        const std::list<int>* indices = ownIndexList(*impl, i);
-        if (indices == nullptr) {
-            copied = impl->getConceptualArgIndexList(i);
-            indices = &copied;
-        }
-        if (indices->size() != 1 || indices->front() < 0) {
+        const std::list<int>& indices = impl->getConceptualArgIndexList(i);
+        if (indices.size() != 1 || indices.front() < 0) {
             continue;
         }
-        int const c = indices->front();
+        int const c = indices.front();
         const VekArg* const conceptual = getConceptualArgAtIndex(static_cast<std::size_t>(c));
         if (conceptual == nullptr || implArgs[i] == nullptr || !implArgs[i]->isVekArg()) {
             continue;

@@ -139,7 +139,7 @@ VekCEntry* VekCEntry::entryFromDoMatch(VekCEntry* query, const qvArray* output,
     entry->populateArgMapsIfNecessary();
     const std::vector<Argument*>& implArgs = impl->getArgs();
     for (std::size_t i = 0; i < implArgs.size(); ++i) {
-        std::list<int> const indices = entry->getConceptualArgIndexList(i);
+        const std::list<int>& indices = entry->getConceptualArgIndexList(i);
         if (indices.size() != 1 || indices.front() != -1 || implArgs[i] == nullptr) {
             continue;
         }

@@ -208,7 +208,7 @@ tvsvDiagnosticPtr VekCEntry::validateImplementationArgs(CImplementation& impl) {
             setRequiresAlignment(true);
         }
 
-        std::list<int> const indices = getConceptualArgIndexList(i);
+        const std::list<int>& indices = getConceptualArgIndexList(i);
         if (indices.empty() || (indices.size() == 1 && indices.front() < 0)) {
             const VekArg* const vekArg = asVekArg(arg);
             if (vekArg != nullptr && vekArg->isConstant()) {

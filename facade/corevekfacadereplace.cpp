@@ -160,7 +160,7 @@ Fcn* CoreVekFacade::getImplementationFcn(VekEntry* entry, Scope* scope) {
         if (cgT == nullptr || VoidType::isa(cgT)) {
             continue;
         }
-        const std::list<int> conceptual = entry->getConceptualArgIndexList(j);
+        const std::list<int>& conceptual = entry->getConceptualArgIndexList(j);
         if (conceptual.size() == 1 && conceptual.front() >= 0) {
             const VekArg* conceptualArg =
                 entry->getConceptualArgAtIndex(static_cast<std::size_t>(conceptual.front()));

@@ -483,7 +483,7 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
     const bool siteIsStatement = !MultiOutputCallExpr::isa(site) && ExprStmt::isa(site->outData());
     const std::vector<Argument*>& implArgs = fImpl->getArgs();
     for (std::size_t j = 0; j < implArgs.size() && j < fArgs.size(); ++j) {
-        const std::list<int> indices = fEntry->getConceptualArgIndexList(j);
+        const std::list<int>& indices = fEntry->getConceptualArgIndexList(j);
         if (indices.empty()) {
             continue;
         }
@@ -951,7 +951,7 @@ Expr* MoxReplExprBuilder::buildReplacementFromExprs(ExprList* inputs, TypeList* 
     const int numConceptualInputs =
         static_cast<int>(entry->getNumConceptualArgs() - fNumConceptualOutputs);
     for (std::size_t j = 0; j < implArgs.size() && j < fArgs.size(); ++j) {
-        const std::list<int> indices = entry->getConceptualArgIndexList(j);
+        const std::list<int>& indices = entry->getConceptualArgIndexList(j);
         require(indices.size() <= 1, __LINE__, "0");
         const int c_index = indices.empty() ? -1 : indices.front();
         const int dworkIndex = entry->getDWorkArgIndex(j);

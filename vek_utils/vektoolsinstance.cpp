@@ -41,7 +41,7 @@ int singleConceptualIndex(const Implementation* implementation, std::size_t impl
     if (implementation == nullptr || !implementation->isArgMapsInitialized()) {
         return -1;
     }
-    std::list<int> const indices = implementation->getConceptualArgIndexList(implArgIndex);
+    const std::list<int>& indices = implementation->getConceptualArgIndexList(implArgIndex);
     if (indices.empty()) {
         return -1;
     }

@@ -502,13 +502,18 @@ TEST_F(VekCEntryTest, InPlacePairsMapAnInputToTheOutputItOverwrites) {
 // argument k is fed by conceptual argument feeds[k], whatever the names.
 class ListedImplementation : public CImplementation {
 public:
-    explicit ListedImplementation(std::vector<int> feeds) : m_feeds(std::move(feeds)) {}
-    std::list<int> getConceptualArgIndexList(std::size_t k) const override {
-        return k < m_feeds.size() ? std::list<int>{m_feeds[k]} : std::list<int>{};
+    explicit ListedImplementation(const std::vector<int>& feeds) {
+        for (int feed : feeds) {
+            m_lists.push_back({feed});
+        }
+    }
+    const std::list<int>& getConceptualArgIndexList(std::size_t k) const override {
+        return k < m_lists.size() ? m_lists[k] : m_none;
     }
 
 private:
-    std::vector<int> m_feeds;
+    std::vector<std::list<int>> m_lists;
+    std::list<int> m_none;
 };
 
 TEST_F(VekCEntryTest, InPlacePairsFollowTheIndexListsOfEachImplementationClass) {

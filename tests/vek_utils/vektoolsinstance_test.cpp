@@ -44,11 +44,12 @@ public:
         return i < m_needed.size() && m_needed[i] ? static_cast<int>(i) : -1;
     }
     bool isArgMapsInitialized() const override { return true; }
-    std::list<int> getConceptualArgIndexList(std::size_t) const override { return {}; }
+    const std::list<int>& getConceptualArgIndexList(std::size_t) const override { return m_none; }
     int getImplReturnConceptualArgIndex() const override { return -1; }
 
 private:
     std::vector<bool> m_needed;
+    std::list<int> m_none;
 };
 
 class HostInterface : public ZMKCG::VekCGInterface {
@@ -266,19 +267,20 @@ using ZMK_CORE::VekTools;
 // (-1: none), with the return value bound to one of them.
 class MappedImplementation : public CImplementation {
 public:
-    MappedImplementation(std::vector<int> map, int returnIndex)
-        : m_map(std::move(map)), m_return(returnIndex) {}
-    bool isArgMapsInitialized() const override { return true; }
-    std::list<int> getConceptualArgIndexList(std::size_t i) const override {
-        if (i < m_map.size() && m_map[i] >= 0) {
-            return {m_map[i]};
+    MappedImplementation(const std::vector<int>& map, int returnIndex) : m_return(returnIndex) {
+        for (int c : map) {
+            m_lists.push_back(c >= 0 ? std::list<int>{c} : std::list<int>{});
         }
-        return {};
+    }
+    bool isArgMapsInitialized() const override { return true; }
+    const std::list<int>& getConceptualArgIndexList(std::size_t i) const override {
+        return i < m_lists.size() ? m_lists[i] : m_none;
     }
     int getImplReturnConceptualArgIndex() const override { return m_return; }
 
 private:
-    std::vector<int> m_map;
+    std::vector<std::list<int>> m_lists;
+    std::list<int> m_none;
     int m_return;
 };
 

@@ -81,7 +81,8 @@ public:
     }
     virtual void clearArgMaps() { client_assertion_failed(kAssertPath, __LINE__, "0"); }
     virtual bool isArgMapsInitialized() const { return false; }
-    virtual std::list<int> getConceptualArgIndexList(std::size_t) const {
+    // The list stays valid while the argument maps do.
+    virtual const std::list<int>& getConceptualArgIndexList(std::size_t) const {
         client_assertion_failed(kAssertPath, __LINE__, "0");
     }
     virtual void getImplArgIndexMap(std::vector<int>&) const {

@@ -250,7 +250,7 @@ public:
     int getImplInputArgIndex(std::size_t implArgIndex) const;
     int getImplReturnConceptualArgIndex() const;
     int getDWorkArgIndex(std::size_t implArgIndex) const;
-    std::list<int> getConceptualArgIndexList(std::size_t implArgIndex) const;
+    const std::list<int>& getConceptualArgIndexList(std::size_t implArgIndex) const;
     std::list<int> findCargIdx(const char* name, std::set<std::size_t>* dworkIndices) const;
     // The alignment that implementation argument `implArgIndex` demands: its
     // descriptor's, else the implementation's for matrix and pointer
