@@ -15,6 +15,7 @@
 #include <ondo/mempool.h>
 #include <ondo/moxtags.h>
 #include <ondo/type.h>
+#include <ondo/typetools.h>
 #include <ondo/var.h>
 
 #include <cstring>
@@ -39,30 +40,11 @@ bool takesFreshAlgorithmInfo(const VekFacade::Intrinsic& key) {
     return key == sine || key == cosine || key == arcTangent;
 }
 
-// The type at the end of a chain of pointers, matrices and complex numbers.
-const Type* innermostBase(const Type* type) {
-    while (type != nullptr) {
-        const Type* base = nullptr;
-        if (auto* pointer = PointerType::cast(type)) {
-            base = pointer->base();
-        } else if (auto* matrix = MatrixType::cast(type)) {
-            base = matrix->base();
-        } else if (auto* complex = ComplexType::cast(type)) {
-            base = complex->base();
-        }
-        if (base == nullptr || base == type) {
-            return type;
-        }
-        type = base;
-    }
-    return nullptr;
-}
-
 // Floating-point inputs only, at least one of them a matrix or complex.
 bool takesFloatingPointAggregates(const Fcn& callee) {
     bool aggregate = false;
     for (Var* input : callee.inputs()) {
-        const Type* base = innermostBase(input->type());
+        const Type* base = TypeTools::innermostBase(input->type());
         if (base == nullptr || !base->isFloatingPoint()) {
             return false;
         }
