@@ -466,4 +466,17 @@ void VekArg::serializeBoolean(std::string& out, bool value) {
     out += value ? "true" : "false";
 }
 
+void VekArg::serializeScalingChecks(std::string& out, const VekArg& defaults) const {
+    if (getCheckSlope() != defaults.getCheckSlope()) {
+        out += "arg.CheckSlope = ";
+        serializeBoolean(out, getCheckSlope());
+        out += ";\n";
+    }
+    if (getCheckBias() != defaults.getCheckBias()) {
+        out += "arg.CheckBias = ";
+        serializeBoolean(out, getCheckBias());
+        out += ";\n";
+    }
+}
+
 } // namespace ZMK_CORE

@@ -235,6 +235,9 @@ protected:
     // partner, read-only and volatile type, CheckType).
     void serializeCommonProps(std::string& out, const VekArg& defaults) const;
     static void serializeBoolean(std::string& out, bool value);
+    // "arg.CheckSlope = ...;" and "arg.CheckBias = ...;" where they differ
+    // from the default's.
+    void serializeScalingChecks(std::string& out, const VekArg& defaults) const;
 
 private:
     PassByType m_passByType = ZMK_PASSBY_AUTO;

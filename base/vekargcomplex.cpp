@@ -103,16 +103,7 @@ void VekArgComplex::serializeArg(std::string& out) const {
     if (!getCheckType()) {
         return;
     }
-    if (m_checkSlope != defaults->m_checkSlope) {
-        out += "arg.CheckSlope = ";
-        serializeBoolean(out, m_checkSlope);
-        out += ";\n";
-    }
-    if (m_checkBias != defaults->m_checkBias) {
-        out += "arg.CheckBias = ";
-        serializeBoolean(out, m_checkBias);
-        out += ";\n";
-    }
+    serializeScalingChecks(out, *defaults);
     if (const auto* complex = dynamic_cast<const ComplexType*>(getType())) {
         serializeBaseTypeQualifiers(out, complex->getBaseType());
     }

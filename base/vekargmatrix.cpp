@@ -186,16 +186,7 @@ void VekArgMatrix::serializeArg(std::string& out) const {
         if (!defaults->getCheckType()) {
             out += "arg.CheckType = true;\n";
         }
-        if (m_checkSlope != defaults->m_checkSlope) {
-            out += "arg.CheckSlope = ";
-            serializeBoolean(out, m_checkSlope);
-            out += ";\n";
-        }
-        if (m_checkBias != defaults->m_checkBias) {
-            out += "arg.CheckBias = ";
-            serializeBoolean(out, m_checkBias);
-            out += ";\n";
-        }
+        serializeScalingChecks(out, *defaults);
     } else if (defaults->getCheckType()) {
         out += "arg.CheckType = false;\n";
     }

@@ -166,16 +166,7 @@ void VekArgNumeric::serializeArg(std::string& out) const {
     if (!getCheckType()) {
         return;
     }
-    if (m_checkSlope != defaults->m_checkSlope) {
-        out += "arg.CheckSlope = ";
-        serializeBoolean(out, m_checkSlope);
-        out += ";\n";
-    }
-    if (m_checkBias != defaults->m_checkBias) {
-        out += "arg.CheckBias = ";
-        serializeBoolean(out, m_checkBias);
-        out += ";\n";
-    }
+    serializeScalingChecks(out, *defaults);
 }
 
 const char* VekArgNumeric::getKorlanPackageClassNameForDisplay() const {
