@@ -219,11 +219,20 @@ bool VekArg::biggerThanTargetInt(int /*bits*/) const {
 }
 
 void VekArg::serializeArgCreationFromString(std::string& out) const {
+    serializeCreationFromString(out, std::string());
+}
+
+void VekArg::serializeCreationFromString(std::string& out, const std::string& values) const {
     out += "arg = hEnt.getVekArgFromString('";
     out += textOrEmpty(getName());
     out += "','";
     out += getFormattedDataTypeStr(toString(true));
-    out += "');\n";
+    out += "'";
+    if (!values.empty()) {
+        out += ",";
+        out += values;
+    }
+    out += ");\n";
 }
 
 bool VekArg::supportedByPBRSyntax() const {

@@ -235,6 +235,9 @@ protected:
     // partner, read-only and volatile type, CheckType).
     void serializeCommonProps(std::string& out, const VekArg& defaults) const;
     static void serializeBoolean(std::string& out, bool value);
+    // The creation line with further arguments after the type text (a
+    // constant's values); none for empty.
+    void serializeCreationFromString(std::string& out, const std::string& values) const;
     // "arg.CheckSlope = ...;" and "arg.CheckBias = ...;" where they differ
     // from the default's.
     void serializeScalingChecks(std::string& out, const VekArg& defaults) const;

@@ -69,16 +69,7 @@ void VekArgComplexConstant::addCheckSum(MD5CheckSumModEndian& md5) const {
 
 void VekArgComplexConstant::serializeArg(std::string& out) const {
     const auto defaults = PeerRef<VekArgComplexConstant>::adopt(new VekArgComplexConstant());
-    const char* name = getName();
-    out += "arg = hEnt.getVekArgFromString('";
-    out += name != nullptr ? name : "";
-    out += "','";
-    out += getFormattedDataTypeStr(toString(true));
-    out += "',";
-    out += formatValue(m_re);
-    out += ",";
-    out += formatValue(m_im);
-    out += ");\n";
+    serializeCreationFromString(out, formatValue(m_re) + "," + formatValue(m_im));
     serializeCommonProps(out, *defaults);
     serializePassByType(out, *defaults);
 }

@@ -91,14 +91,7 @@ void VekArgNumericConstant::addCheckSum(MD5CheckSumModEndian& md5) const {
 
 void VekArgNumericConstant::serializeArg(std::string& out) const {
     const auto defaults = PeerRef<VekArgNumericConstant>::adopt(new VekArgNumericConstant());
-    const char* name = getName();
-    out += "arg = hEnt.getVekArgFromString('";
-    out += name != nullptr ? name : "";
-    out += "','";
-    out += getFormattedDataTypeStr(toString(true));
-    out += "',";
-    out += formatValue(m_value);
-    out += ");\n";
+    serializeCreationFromString(out, formatValue(m_value));
     serializeCommonProps(out, *defaults);
     serializePassByType(out, *defaults);
 }
