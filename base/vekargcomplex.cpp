@@ -52,15 +52,9 @@ VekArgComplex::VekArgComplex(char const* name, IOType io, Type* type) : VekArg(n
 
 VekArgComplex::VekArgComplex(char const* name, IOType io, char const* baseTypeText)
     : VekArgComplex(name, io) {
-    const std::string callerText = baseTypeText != nullptr ? baseTypeText : "";
-    std::string text = callerText;
-    const WildCardMode wildCards = getFormattedFixDataTypeStr(text, name);
-    TypeFromText base = buildTypeFromText(text);
-    // A text whose type cannot be built (a fixed-point text that the host
-    // rejects, say) would leave a complex without base that matches nothing.
-    if (!base.type) {
-        throwDiagnostic("VekArgComplexUnknownBaseType", {callerText});
-    }
+    WildCardMode wildCards = ZMK_WILDCARD_NONE;
+    TypeFromText base =
+        elementTypeFromText(baseTypeText, name, "VekArgComplexUnknownBaseType", wildCards);
     static_cast<ComplexType*>(getType())->setBaseType(base.type.release());
     m_baseTypeMode = base.typeMode;
     setWildCardMode(wildCards);

@@ -98,15 +98,9 @@ VekArgMatrix::VekArgMatrix(char const* name, IOType io, char const* elementTypeT
     : VekArgMatrix() {
     setName(name);
     setIOType(io);
-    const std::string callerText = elementTypeText != nullptr ? elementTypeText : "";
-    std::string text = callerText;
-    const WildCardMode wildCards = getFormattedFixDataTypeStr(text, name);
-    TypeFromText element = buildTypeFromText(text);
-    // A text whose type cannot be built would leave a matrix without element
-    // type that matches nothing.
-    if (!element.type) {
-        throwDiagnostic("VekArgMatrixConstUnknownBaseType", {callerText});
-    }
+    WildCardMode wildCards = ZMK_WILDCARD_NONE;
+    TypeFromText element =
+        elementTypeFromText(elementTypeText, name, "VekArgMatrixConstUnknownBaseType", wildCards);
     static_cast<MatrixType*>(getType())->setBaseType(element.type.release());
     m_baseTypeMode = element.typeMode;
     setWildCardMode(wildCards);

@@ -110,6 +110,18 @@ VekArg* createVekArgFromTypeString(const std::string& name, const std::string& t
     return makeArgumentOfKind(built, name.c_str(), built.type.release(), wildCards);
 }
 
+TypeFromText elementTypeFromText(const char* text, const char* argName,
+                                 const char* unknownTypeMessage, VekArg::WildCardMode& wildCards) {
+    const std::string callerText = text != nullptr ? text : "";
+    std::string formatted = callerText;
+    wildCards = VekArg::getFormattedFixDataTypeStr(formatted, argName);
+    TypeFromText element = buildTypeFromText(formatted);
+    if (!element.type) {
+        throwDiagnostic(unknownTypeMessage, {callerText});
+    }
+    return element;
+}
+
 VekArg* createVekConstantArgFromTypeString(const std::string& name, const std::string& text,
                                            double real, double imag) {
     TypeFromText built = buildTypeFromText(text);

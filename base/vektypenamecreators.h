@@ -47,6 +47,12 @@ struct TypeFromText {
     Argument::TypeMode typeMode = Argument::ZMK_TYPEMODE_SIZED;
 };
 TypeFromText buildTypeFromText(const std::string& text);
+// The element type of a complex or matrix argument from the caller's text,
+// fixed-point texts formatted as the argument's own (their wildcards handed
+// out). A text whose type cannot be built would leave an argument that
+// matches nothing: it raises the diagnostic with the caller's text.
+TypeFromText elementTypeFromText(const char* text, const char* argName,
+                                 const char* unknownTypeMessage, VekArg::WildCardMode& wildCards);
 
 // The type of a host value of the embedded class `className` (such as
 // "embedded.chartype"), held by the returned handle for as long as the
