@@ -16,6 +16,7 @@
 #include <ondo/expr.h>
 #include <ondo/exprtools.h>
 #include <ondo/fcn.h>
+#include <ondo/irintrinsic.h>
 #include <ondo/mempool.h>
 #include <ondo/moxlookupmode.h>
 #include <ondo/moxtags.h>
@@ -59,9 +60,35 @@ void assertHolds(bool holds, const char* text, int line) {
 
 // The single-precision intrinsics that have a double form to go to.
 bool isPromotableIntrinsic(int intrinsic) {
-    return intrinsic == 0 || intrinsic == 2 || intrinsic == 4 ||
-           (intrinsic >= 6 && intrinsic <= 11) || (intrinsic >= 13 && intrinsic <= 25) ||
-           intrinsic == 28 || intrinsic == 29;
+    switch (intrinsic) {
+    case Intrinsic::SIN:
+    case Intrinsic::COS:
+    case Intrinsic::TAN:
+    case Intrinsic::ASIN:
+    case Intrinsic::ACOS:
+    case Intrinsic::ATAN:
+    case Intrinsic::ATAN2:
+    case Intrinsic::SINH:
+    case Intrinsic::COSH:
+    case Intrinsic::TANH:
+    case Intrinsic::EXP:
+    case Intrinsic::LOG:
+    case Intrinsic::LOG10:
+    case Intrinsic::SQRT:
+    case Intrinsic::POW:
+    case Intrinsic::FLOOR:
+    case Intrinsic::CEIL:
+    case Intrinsic::ROUND:
+    case Intrinsic::FIX:
+    case Intrinsic::HYPOT:
+    case Intrinsic::FMOD:
+    case Intrinsic::REM:
+    case Intrinsic::ASINH:
+    case Intrinsic::ACOSH:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool hasPointerType(const Var* var) {
