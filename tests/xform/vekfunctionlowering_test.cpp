@@ -161,7 +161,8 @@ TEST_F(FcnLoweringTest, ACallReadingAGroundConnectorIsNotLowered) {
     GroundHost target;
     control->setCGInterface(&target);
     CG::Fcn* f = modelFcn("f");
-    CG::Var* ground = CG::VarFactory(f->localScope()).createVar(real, "ground");
+    // The connector's variable is a global that nothing writes: it reads as zero.
+    CG::Var* ground = CG::VarFactory(module).createVar(real, "ground");
     assignCall(f, f->outputs()[0], libraryFcn("sin", real), {nodes(f).varExpr(ground)});
     callOf(f, "sin");
     run();

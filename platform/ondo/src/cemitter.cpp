@@ -27,11 +27,12 @@ struct MathFunction {
     const char* name;
     const char* doubleName;
     const char* singleName;
+    int numInputs;
 };
 
 const MathFunction kMathFunctions[] = {
-#define C_MATH(name, doubleName, singleName) {name, doubleName, singleName},
-#define C_LIBRARY(name, header)
+#define C_MATH(name, doubleName, singleName, inputs) {name, doubleName, singleName, inputs},
+#define C_LIBRARY(name, header, inputs)
 #include <ondo/cfunctions.def>
 #undef C_MATH
 #undef C_LIBRARY
@@ -40,11 +41,12 @@ const MathFunction kMathFunctions[] = {
 struct LibraryFunction {
     const char* name;
     const char* header;
+    int numInputs;
 };
 
 const LibraryFunction kLibraryFunctions[] = {
-#define C_MATH(name, doubleName, singleName)
-#define C_LIBRARY(name, header) {name, header},
+#define C_MATH(name, doubleName, singleName, inputs)
+#define C_LIBRARY(name, header, inputs) {name, header, inputs},
 #include <ondo/cfunctions.def>
 #undef C_MATH
 #undef C_LIBRARY
@@ -66,6 +68,19 @@ const LibraryFunction* findLibrary(const char* name) {
         }
     }
     return nullptr;
+}
+
+bool isCLibraryName(const char* name) {
+    if (findLibrary(name) != nullptr) {
+        return true;
+    }
+    for (const MathFunction& function : kMathFunctions) {
+        if (std::strcmp(function.doubleName, name) == 0 ||
+            std::strcmp(function.singleName, name) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int containerBits(int bits) {
@@ -184,6 +199,7 @@ class UnitWriter {
 public:
     explicit UnitWriter(const CEmitterOptions& options) : m_options(options) {}
 
+    const CEmitterOptions& options() const { return m_options; }
     void needHeader(const std::string& header) { m_systemHeaders.insert(header); }
 
     // The C name of a type that is one value (no matrix).
@@ -1200,12 +1216,26 @@ private:
     }
 
     std::string reshapeText(const Expr* e) {
-        const MatrixType* to = MatrixType::cast(e->type());
-        const MatrixType* from = MatrixType::cast(e->inDataType(0));
-        if (to == nullptr || from == nullptr || !to->hasKnownSize() || !from->hasKnownSize() ||
-            to->numElements() != from->numElements() ||
-            to->isColumnMajor() != from->isColumnMajor()) {
-            refuse("a reshape that changes the elements or their order");
+        const Type* toType = e->type();
+        const Type* fromType = e->inDataType(0);
+        // Pointers to matrices are pointers to their first elements.
+        if (PointerType::isa(toType) && PointerType::isa(fromType)) {
+            toType = PointerType::cast(toType)->base();
+            fromType = PointerType::cast(fromType)->base();
+        }
+        const MatrixType* to = MatrixType::cast(toType);
+        const MatrixType* from = MatrixType::cast(fromType);
+        bool sameElements =
+            to != nullptr && from != nullptr && from->hasKnownSize() &&
+            m_unit.typeName(m_unit.elementType(to)) == m_unit.typeName(m_unit.elementType(from)) &&
+            (to->isColumnMajor() == from->isColumnMajor() || to->isVector() ||
+             from->isVector()) &&
+            !DynamicMatrixType::isa(to) && !to->hasSymbolicDims() &&
+            (!to->hasKnownSize() || to->numElements() == from->numElements());
+        if (!sameElements) {
+            refuse("a reshape of " + (e->inDataType(0) ? e->inDataType(0)->toString() : "?") +
+                   " to " + (e->type() ? e->type()->toString() : "?") +
+                   " that changes the elements or their order");
         }
         // The same elements in the same order: the same flat array.
         return expr(e->inData(0));
@@ -1331,8 +1361,7 @@ private:
             const char* irName = Intrinsic::name(intrinsic->intrinsic());
             if (floating) {
                 if (const MathFunction* math = findMath(irName)) {
-                    m_unit.needHeader("<math.h>");
-                    return SingleType::isa(firstType) ? math->singleName : math->doubleName;
+                    return mathName(call, *math);
                 }
             } else if (std::string form = integerIntrinsic(call, intrinsic->intrinsic());
                        !form.empty()) {
@@ -1350,11 +1379,11 @@ private:
         if (callee->scope() != nullptr && callee->scope()->kind() == ScopeKind::CLibrary) {
             if (const MathFunction* math = findMath(callee->name())) {
                 if (floating || findLibrary(callee->name()) == nullptr) {
-                    m_unit.needHeader("<math.h>");
-                    return SingleType::isa(firstType) ? math->singleName : math->doubleName;
+                    return mathName(call, *math);
                 }
             }
             if (const LibraryFunction* library = findLibrary(callee->name())) {
+                requireInputs(call, library->numInputs);
                 m_unit.needHeader(library->header);
                 return callee->name();
             }
@@ -1364,10 +1393,39 @@ private:
         if (!isIdentifier(callee->name())) {
             refuse(std::string("the function name \"") + callee->name() + "\", which is no C identifier");
         }
-        if (!callee->isExternal() && callee->scope() != m_fcn->scope()) {
+        if (isCLibraryName(callee->name())) {
+            refuse(std::string("the function ") + callee->name() +
+                   " outside the C library scope, which has the name of a C library function");
+        }
+        if ((!callee->isExternal() || m_unit.options().declareExternalFunctions) &&
+            callee->scope() != m_fcn->scope()) {
             m_unit.declareFunction(makeSignature(m_unit, callee, false).c.prototype);
         }
         return callee->name();
+    }
+
+    // The math function of the inputs' type: real numbers only, as many as
+    // the C function takes.
+    std::string mathName(const AbstractCallExpr* call, const MathFunction& math) {
+        requireInputs(call, math.numInputs);
+        for (int i = 0; i < call->numInputs(); ++i) {
+            const Type* type = call->input(i)->type();
+            if (type == nullptr || !type->isQuasiNumeric()) {
+                refuse(std::string("the C function ") + math.doubleName + " on " +
+                       (type ? type->toString() : std::string("nothing")) +
+                       " (it takes real numbers)");
+            }
+        }
+        m_unit.needHeader("<math.h>");
+        return SingleType::isa(call->input(0)->type()) ? math.singleName : math.doubleName;
+    }
+
+    static void requireInputs(const AbstractCallExpr* call, int numInputs) {
+        if (call->numInputs() != numInputs) {
+            refuse(std::string("the call of ") + call->calleeFcn()->name() + " with " +
+                   std::to_string(call->numInputs()) + " arguments, where its C function takes " +
+                   std::to_string(numInputs));
+        }
     }
 
     // min, max, abs and the bitwise intrinsics on integers as C expressions;
@@ -1419,10 +1477,14 @@ private:
 
 void addFunction(UnitWriter& unit, const Fcn* fcn, const Scope* scope) {
     try {
+        if (fcn->name() != nullptr && isCLibraryName(fcn->name()) &&
+            (fcn->cfg() != nullptr || !fcn->isExternal())) {
+            refuse("a function with the name of a C library function");
+        }
         if (fcn->cfg() != nullptr) {
             unit.declareFunction(makeSignature(unit, fcn, false).c.prototype);
             unit.addDefinition(FcnWriter(unit, fcn).write());
-        } else if (!fcn->isExternal()) {
+        } else if (!fcn->isExternal() || unit.options().declareExternalFunctions) {
             unit.declareFunction(makeSignature(unit, fcn, false).c.prototype);
         }
     } catch (const CEmitterError& error) {

@@ -2,6 +2,7 @@
 
 #include "support/differential/ccompiler.h"
 
+#include <gtest/gtest.h>
 #include <ondo/fcn.h>
 #include <ondo/scope.h>
 
@@ -558,6 +559,7 @@ ScopeCheck compileScope(const CG::Scope* scope, const std::vector<std::string>& 
     ScopeCheck check;
     CG::CEmitterOptions options;
     options.includes = includes;
+    options.declareExternalFunctions = includes.empty();
     CG::CUnit unit;
     try {
         unit = CG::CEmitter::emit(scope, options);
@@ -581,6 +583,20 @@ ScopeCheck compileScope(const CG::Scope* scope, const std::vector<std::string>& 
     check.compiled = compiled.ok();
     check.diagnostics = compiled.output;
     return check;
+}
+
+void expectScopeCompilesOrIsRefused(const CG::Scope* scope) {
+    ScopeCheck check = compileScope(scope, {});
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
+                                       : std::string("?");
+    if (check.refused) {
+        std::printf("[ C refused ] %s: %s\n", name.c_str(), check.message.c_str());
+        return;
+    }
+    EXPECT_TRUE(check.compiled) << "the emitted C of " << name << " does not compile:\n"
+                                << check.diagnostics << "\n--- source\n"
+                                << check.source;
 }
 
 std::string dataDir() {

@@ -106,6 +106,7 @@ Outcome compare(const DifferentialCase& differentialCase, const CProgram& before
 
 // The check that emitted C of a scope compiles: refused with the emitter's
 // message, or compiled (cc -std=c99 -Wall -Werror -c) with its diagnostics.
+// Without includes the external functions are declared from the IR.
 struct ScopeCheck {
     bool refused = false;
     std::string message;
@@ -116,6 +117,10 @@ struct ScopeCheck {
 
 ScopeCheck compileScope(const CG::Scope* scope, const std::vector<std::string>& includes,
                         const std::vector<std::string>& includeDirs = {});
+
+// For a test's fixture: the scope's emitted C compiles without warnings, or
+// the emitter refuses it (the refusal is printed with the test's name).
+void expectScopeCompilesOrIsRefused(const CG::Scope* scope);
 
 // The folder of the tests' data files (tests/data).
 std::string dataDir();

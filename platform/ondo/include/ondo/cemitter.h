@@ -83,6 +83,10 @@ struct CEmitterOptions {
     // #include "my_math.h", "<string.h>" as it is.
     std::vector<std::string> includes;
     std::string typesHeaderName = "host_types.h";
+    // Declares the external functions the bodies call from their IR
+    // signatures, in place of their headers (to check that the C compiles
+    // where the headers are not at hand).
+    bool declareExternalFunctions = false;
 };
 
 struct CEmitter {
