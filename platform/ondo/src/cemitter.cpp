@@ -655,17 +655,18 @@ private:
             }
             out += indent(depth) + "switch (" + expr(stmt->inData(0)) + ") {\n";
             caseOpen.push_back(false);
-            ++depth;
+            // Labels one level in, their statements two.
+            depth += 2;
             return;
         case OP::CASE:
             if (caseOpen.empty()) {
                 refuse("a case outside a switch");
             }
             if (caseOpen.back()) {
-                out += indent(depth + 1) + "break;\n";
+                out += indent(depth) + "break;\n";
             }
             caseOpen.back() = true;
-            out += indent(depth) +
+            out += indent(depth - 1) +
                    (stmt->inData(0) == nullptr ? std::string("default:")
                                                : "case " + expr(stmt->inData(0)) + ":") +
                    "\n";
@@ -675,10 +676,10 @@ private:
                 refuse("an end of switch without its switch");
             }
             if (caseOpen.back()) {
-                out += indent(depth + 1) + "break;\n";
+                out += indent(depth) + "break;\n";
             }
             caseOpen.pop_back();
-            --depth;
+            depth -= 2;
             out += indent(depth) + "}\n";
             return;
         default:
