@@ -136,20 +136,29 @@ protected:
         EXPECT_NE(replaced, nullptr);
         facade.add2HitCache(entry, replaced, "");
         auto* variant = CG::AbstractCallExpr::cast(replaced);
-        CG::TagMoxMoveOutToIn* tag =
-            variant != nullptr ? CG::TagMoxMoveOutToIn::getTag(variant->calleeFcnOrNull())
-                               : nullptr;
+        CG::TagMoxMoveOutToIn* tag = variant != nullptr
+                                         ? CG::TagMoxMoveOutToIn::getTag(variant->calleeFcnOrNull())
+                                         : nullptr;
         if (tag != nullptr) {
             facade.moveOutToIn(variant, tag);
         }
         StringVector headers;
         control->getUsedHeaders(&headers);
         after = differential::emitProgram(fcn, texts(headers));
+        StringVector sources;
+        control->getUsedSourceFiles(&sources);
+        return differential::compare(withData(how, texts(sources)), before, after);
+    }
+    // The case with the rewrite cases' data folder and the sources.
+    static differential::DifferentialCase withData(const differential::DifferentialCase& how,
+                                                   const std::vector<std::string>& sources) {
         differential::DifferentialCase run = how;
         std::string data = differential::dataDir() + "/rewrite";
         run.includeDirs.push_back(data);
-        run.sources.push_back(data + "/" + kSource);
-        return differential::compare(run, before, after);
+        for (const std::string& source : sources) {
+            run.sources.push_back(data + "/" + source);
+        }
+        return run;
     }
 
     static differential::DifferentialCase bitwise(const char* name) {
@@ -249,8 +258,8 @@ TEST_F(FacadeRewriteDifferential, AnInsertedCastAgreesWithinSinglePrecision) {
     how.comparison = differential::Comparison::within(2e-7, 2e-7);
     differential::InputValues positive;
     const double inf = std::numeric_limits<double>::infinity();
-    positive.edges = {0.0, 1.0, 0.5, 2.0, 1e-30, 1e30, -1.0, inf,
-                      std::numeric_limits<double>::quiet_NaN()};
+    positive.edges = {
+        0.0, 1.0, 0.5, 2.0, 1e-30, 1e30, -1.0, inf, std::numeric_limits<double>::quiet_NaN()};
     positive.low = 1e-3;
     positive.high = 1e3;
     how.inputs["a"] = positive;
@@ -260,22 +269,14 @@ TEST_F(FacadeRewriteDifferential, AnInsertedCastAgreesWithinSinglePrecision) {
         << after.unit.source;
     // Bit for bit they differ: the comparison needs its tolerance.
     how.comparison = differential::Comparison::bitwise();
-    differential::Outcome exact = differential::compare(
-        [&] {
-            differential::DifferentialCase run = how;
-            std::string data = differential::dataDir() + "/rewrite";
-            run.includeDirs.push_back(data);
-            run.sources.push_back(data + "/" + kSource);
-            return run;
-        }(),
-        before, after);
+    differential::Outcome exact = differential::compare(withData(how, {kSource}), before, after);
     EXPECT_TRUE(exact.ran) << exact.summary();
     EXPECT_GT(exact.mismatches, 0);
 }
 
 TEST_F(FacadeRewriteDifferential, AnExpressionInputGoesThroughATemporary) {
-    VekEntry* entry = addEntry("sqrt", {"y1:double:out", "u1:double"}, "my_sqrt",
-                               "y1:double:out", args({"u1:double"}));
+    VekEntry* entry = addEntry("sqrt", {"y1:double:out", "u1:double"}, "my_sqrt", "y1:double:out",
+                               args({"u1:double"}));
     entry->setAcceptExprInput(false);
     model(2);
     CG::CallExpr* site = assignCall("sqrt", {nodes->addExpr(input(0), input(1))});

@@ -35,8 +35,8 @@ TEST_F(FunctionRoadDifferential, TheEmittedFunctionCallsTheImplementationsOfItsT
          {"#include \"fast_zero.h\"", "#include \"my_math.h\"", "#include \"tuned_math.h\"",
           "void step(real_T x, real32_T xs, uint8_T* buf, real_T* y1, real_T* y2, real_T* y3, "
           "real_T* y4, real32_T* s1, real32_T* s2, real32_T* s3, real32_T* s4)",
-          "*y1 = my_sin(x);", "*y2 = cos_tuned(x);", "my_exp_into(x, y4);",
-          "*s4 = expf(xs);", "fast_zero(buf, 16U);"}) {
+          "*y1 = my_sin(x);", "*y2 = cos_tuned(x);", "my_exp_into(x, y4);", "*s4 = expf(xs);",
+          "fast_zero(buf, 16U);"}) {
         EXPECT_NE(after.find(line), std::string::npos) << line << "\n" << after;
     }
     // Before the passes the single-precision calls are C's functions of single.

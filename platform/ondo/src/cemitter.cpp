@@ -121,7 +121,8 @@ bool sameScaling(const fxpDataTypeProp& a, const fxpDataTypeProp& b) {
 std::string numberLiteral(double value, bool single) {
     char buffer[64];
     if (single) {
-        std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(static_cast<float>(value)));
+        std::snprintf(buffer, sizeof buffer, "%.9g",
+                      static_cast<double>(static_cast<float>(value)));
     } else {
         std::snprintf(buffer, sizeof buffer, "%.17g", value);
     }
@@ -405,9 +406,8 @@ private:
         std::string baseName = plainName(base);
         std::string name = "c" + baseName;
         if (name != "creal_T" && name != "creal32_T" && m_definedTypes.insert(name).second) {
-            m_typeDefinitions +=
-                "typedef struct {\n    " + baseName + " re;\n    " + baseName + " im;\n} " + name +
-                ";\n";
+            m_typeDefinitions += "typedef struct {\n    " + baseName + " re;\n    " + baseName +
+                                 " im;\n} " + name + ";\n";
         }
         return name;
     }
@@ -474,7 +474,8 @@ private:
 std::string parameterName(const Var* var, int index, bool definition) {
     if (var->name() != nullptr && *var->name() != '\0') {
         if (!isIdentifier(var->name())) {
-            refuse("the variable name \"" + std::string(var->name()) + "\", which is no C identifier");
+            refuse("the variable name \"" + std::string(var->name()) +
+                   "\", which is no C identifier");
         }
         return var->name();
     }
@@ -495,8 +496,7 @@ Signature makeSignature(UnitWriter& unit, const Fcn* fcn, bool definition) {
         made.returned = fcn->outputs()[0];
         signature.returnedName = made.returned->name() ? made.returned->name() : "";
     }
-    signature.returnType =
-        made.returned != nullptr ? unit.typeName(made.returned->type()) : "void";
+    signature.returnType = made.returned != nullptr ? unit.typeName(made.returned->type()) : "void";
     std::string list;
     int index = 0;
     auto add = [&](const Var* var, bool isOutput) {
@@ -586,9 +586,9 @@ public:
         const Var* returned = m_signature.returned;
         if (returned != nullptr) {
             // Starts at zero: a path that writes nothing returns a defined value.
-            const char* zero = StructType::isa(returned->type()) || ComplexType::isa(returned->type())
-                                   ? " = {0}"
-                                   : " = 0";
+            const char* zero =
+                StructType::isa(returned->type()) || ComplexType::isa(returned->type()) ? " = {0}"
+                                                                                        : " = 0";
             locals += "    " + m_unit.declare(returned->type(), localName(returned), false) + zero +
                       ";\n";
         }
@@ -683,7 +683,8 @@ private:
             out += indent(depth) + "}\n";
             return;
         default:
-            refuse(std::string("the statement ") + (OP::name(stmt->op()) ? OP::name(stmt->op()) : "?"));
+            refuse(std::string("the statement ") +
+                   (OP::name(stmt->op()) ? OP::name(stmt->op()) : "?"));
         }
     }
 
@@ -715,8 +716,8 @@ private:
             reads += read ? 1 : 0;
             return localName(var);
         }
-        if (scope != nullptr && (scope->kind() == ScopeKind::Global ||
-                                 scope->kind() == ScopeKind::Module)) {
+        if (scope != nullptr &&
+            (scope->kind() == ScopeKind::Global || scope->kind() == ScopeKind::Module)) {
             localName(var);
             m_unit.declareGlobal(var);
             return var->name();
@@ -800,12 +801,11 @@ private:
                 refuse("an aggregate constant of the type " + type->toString());
             }
             for (std::size_t i = 0; i < value->elements().size(); ++i) {
-                const Type* elementType =
-                    structure != nullptr
-                        ? (static_cast<int>(i) < structure->numFields()
-                               ? structure->field(static_cast<int>(i)).type
-                               : nullptr)
-                        : matrix->base();
+                const Type* elementType = structure != nullptr
+                                              ? (static_cast<int>(i) < structure->numFields()
+                                                     ? structure->field(static_cast<int>(i)).type
+                                                     : nullptr)
+                                              : matrix->base();
                 if (elementType == nullptr) {
                     refuse("a structure constant with more values than fields");
                 }
@@ -976,8 +976,8 @@ private:
     void requireScalarOperands(const Expr* e, const char* what) {
         for (int i = 0; i < e->numInData(); ++i) {
             const Type* type = e->inDataType(i);
-            if (type == nullptr || !(type->isQuasiNumeric() || PointerType::isa(type) ||
-                                     CharType::isa(type))) {
+            if (type == nullptr ||
+                !(type->isQuasiNumeric() || PointerType::isa(type) || CharType::isa(type))) {
                 refuse(std::string("the ") + what + " of " + (type ? type->toString() : "nothing") +
                        " (C operators take single numbers)");
             }
@@ -1229,8 +1229,7 @@ private:
         bool sameElements =
             to != nullptr && from != nullptr && from->hasKnownSize() &&
             m_unit.typeName(m_unit.elementType(to)) == m_unit.typeName(m_unit.elementType(from)) &&
-            (to->isColumnMajor() == from->isColumnMajor() || to->isVector() ||
-             from->isVector()) &&
+            (to->isColumnMajor() == from->isColumnMajor() || to->isVector() || from->isVector()) &&
             !DynamicMatrixType::isa(to) && !to->hasSymbolicDims() &&
             (!to->hasKnownSize() || to->numElements() == from->numElements());
         if (!sameElements) {
@@ -1252,8 +1251,7 @@ private:
         int numSubscripts = e->numInData() - 1;
         for (int i = 1; i < e->numInData(); ++i) {
             const Type* subscript = e->inDataType(i);
-            if (subscript == nullptr || MatrixType::isa(subscript) ||
-                !isIntegerLike(subscript)) {
+            if (subscript == nullptr || MatrixType::isa(subscript) || !isIntegerLike(subscript)) {
                 refuse("a subscript that is no single integer");
             }
         }
@@ -1261,7 +1259,8 @@ private:
         if (numSubscripts == 1) {
             index = expr(e->inData(1));
         } else {
-            if (matrix == nullptr || matrix->numDims() != numSubscripts || !matrix->hasKnownSize()) {
+            if (matrix == nullptr || matrix->numDims() != numSubscripts ||
+                !matrix->hasKnownSize()) {
                 refuse("a subscript of " + (baseType ? baseType->toString() : std::string("?")) +
                        " whose subscripts do not match its dimensions");
             }
@@ -1277,8 +1276,8 @@ private:
                     index = subscript;
                 } else {
                     index = "(" + index + ") * " +
-                            std::to_string(matrix->dimensions()[static_cast<std::size_t>(dim)]
-                                               .value()) +
+                            std::to_string(
+                                matrix->dimensions()[static_cast<std::size_t>(dim)].value()) +
                             " + " + subscript;
                 }
             }
@@ -1392,7 +1391,8 @@ private:
                    ", which has no C function");
         }
         if (!isIdentifier(callee->name())) {
-            refuse(std::string("the function name \"") + callee->name() + "\", which is no C identifier");
+            refuse(std::string("the function name \"") + callee->name() +
+                   "\", which is no C identifier");
         }
         if (isCLibraryName(callee->name())) {
             refuse(std::string("the function ") + callee->name() +

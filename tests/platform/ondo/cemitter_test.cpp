@@ -144,9 +144,9 @@ TEST_F(CEmitterTest, IntrinsicsAndLibraryFunctionsAreTheCFunctionsOfTheirType) {
     appendAssign(i, intrinsic(CG::Intrinsic::MAX, integer(16), {read(i), number(3, integer(16))}));
     appendAssign(y, nodes->castExpr(read(i), real));
     std::string text = definition();
-    for (const char* line : {"s = sinf(s);", "y = sin(x);", "y = trunc(y);", "s = sqrtf(s);",
-                             "s = atan2f(s, s);", "i = (i < 0 ? -i : i);",
-                             "i = (i > 3 ? i : 3);", "y = (real_T)i;"}) {
+    for (const char* line :
+         {"s = sinf(s);", "y = sin(x);", "y = trunc(y);", "s = sqrtf(s);", "s = atan2f(s, s);",
+          "i = (i < 0 ? -i : i);", "i = (i > 3 ? i : 3);", "y = (real_T)i;"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
     EXPECT_NE(emit().source.find("#include <math.h>\n"), std::string::npos);
@@ -186,7 +186,8 @@ TEST_F(CEmitterTest, ConstantsCarryTheirType) {
         cfg->appendStmt(nodes->exprStmt(nodes->assignExpr(read(v), number(c.value, c.type))));
         std::string text = definition();
         EXPECT_NE(text.find(std::string("v = ") + c.text + ";"), std::string::npos)
-            << c.text << "\n" << text;
+            << c.text << "\n"
+            << text;
         expectCompiles();
         f->localScope()->destroySymbol(v);
         f->removeCfg();
@@ -241,8 +242,7 @@ TEST_F(CEmitterTest, ComplexNumbersAreStructuresOfTheirBase) {
     EXPECT_NE(unit.header.find("typedef struct {\n    int16_T re;\n    int16_T im;\n} cint16_T;"),
               std::string::npos)
         << unit.header;
-    EXPECT_NE(unit.source.find("z = ((creal_T){1.0, (-2.0)});"), std::string::npos)
-        << unit.source;
+    EXPECT_NE(unit.source.find("z = ((creal_T){1.0, (-2.0)});"), std::string::npos) << unit.source;
     EXPECT_NE(unit.source.find("    creal_T z;\n    creal_T zl;\n    cint16_T w;\n"),
               std::string::npos)
         << unit.source;
@@ -322,8 +322,8 @@ TEST_F(CEmitterTest, TheHeaderNamesTheHostTypesAndTheScopesStructures) {
     CG::StructType* imported = types->structType("Pair", "Pair", {fields[0]}, true);
     CG::Var* s = local(own, "s");
     CG::Var* p = local(types->pointerType(imported), "p");
-    appendAssign(y, nodes->addExpr(nodes->memberExpr(read(s), "gain"),
-                                   nodes->memberExpr(read(p), "gain")));
+    appendAssign(
+        y, nodes->addExpr(nodes->memberExpr(read(s), "gain"), nodes->memberExpr(read(p), "gain")));
     CG::CUnit unit = emit({"pair.h", "<stdio.h>"});
     EXPECT_EQ(unit.headerName, "host_types.h");
     for (const char* line : {"#ifndef HOST_TYPES_H", "typedef double real_T;",

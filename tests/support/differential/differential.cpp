@@ -27,9 +27,9 @@ struct ScalarKind {
 };
 
 const ScalarKind kScalars[] = {
-    {"real_T", 8, true, true},     {"real32_T", 4, true, true},  {"int8_T", 1, false, true},
-    {"uint8_T", 1, false, false},  {"int16_T", 2, false, true},  {"uint16_T", 2, false, false},
-    {"int32_T", 4, false, true},   {"uint32_T", 4, false, false}, {"int64_T", 8, false, true},
+    {"real_T", 8, true, true},     {"real32_T", 4, true, true},    {"int8_T", 1, false, true},
+    {"uint8_T", 1, false, false},  {"int16_T", 2, false, true},    {"uint16_T", 2, false, false},
+    {"int32_T", 4, false, true},   {"uint32_T", 4, false, false},  {"int64_T", 8, false, true},
     {"uint64_T", 8, false, false}, {"boolean_T", 1, false, false}, {"char_T", 1, false, true},
 };
 
@@ -55,7 +55,9 @@ const ScalarKind& requireScalar(const std::string& type, const std::string& what
     return *kind;
 }
 
-bool isBoolean(const ScalarKind& kind) { return std::strcmp(kind.name, "boolean_T") == 0; }
+bool isBoolean(const ScalarKind& kind) {
+    return std::strcmp(kind.name, "boolean_T") == 0;
+}
 
 long double lowest(const ScalarKind& kind) {
     return kind.isSigned ? -std::ldexp(1.0L, 8 * kind.bytes - 1) : 0.0L;
@@ -107,7 +109,8 @@ std::uint64_t bitsOf(double value, const ScalarKind& kind) {
         std::memcpy(&word, &single, 4);
         bits = word;
     } else {
-        long double clamped = std::fmax(lowest(kind), std::fmin(highest(kind), std::nearbyint(value)));
+        long double clamped =
+            std::fmax(lowest(kind), std::fmin(highest(kind), std::nearbyint(value)));
         if (std::isnan(value)) {
             clamped = 0;
         }
@@ -230,8 +233,8 @@ Plan makePlan(const DifferentialCase& c, const CG::CSignature& signature) {
     std::size_t crossProduct = 1;
     std::size_t longest = 0;
     for (const Slot& slot : plan.slots) {
-        if (slot.role == Slot::Returned || slot.role == Slot::Address || slot.role == Slot::Buffer ||
-            (slot.role == Slot::Array && slot.isOutput)) {
+        if (slot.role == Slot::Returned || slot.role == Slot::Address ||
+            slot.role == Slot::Buffer || (slot.role == Slot::Array && slot.isOutput)) {
             edges.emplace_back();
             values.push_back(nullptr);
             continue;
@@ -277,10 +280,9 @@ Plan makePlan(const DifferentialCase& c, const CG::CSignature& signature) {
             for (int k = 0; k < slot.elements; ++k) {
                 double value;
                 if (static_cast<std::size_t>(caseIndex) < edgeCases) {
-                    std::size_t index = cross ? (static_cast<std::size_t>(caseIndex) / stride + k) %
-                                                    list.size()
-                                              : (static_cast<std::size_t>(caseIndex) + k) %
-                                                    list.size();
+                    std::size_t index =
+                        cross ? (static_cast<std::size_t>(caseIndex) / stride + k) % list.size()
+                              : (static_cast<std::size_t>(caseIndex) + k) % list.size();
                     value = list[index];
                 } else {
                     std::uniform_real_distribution<double> draw(values[s]->low, values[s]->high);
@@ -317,12 +319,13 @@ std::string driverSource(const CProgram& program, const Plan& plan) {
     std::string out = "#include \"" + program.unit.headerName +
                       "\"\n#include <stdio.h>\n#include <string.h>\n#include <stdint.h>\n\n" +
                       program.signature.prototype + ";\n\n";
-    out += "static void put(const char* name, int c, const void* data, int size, int n)\n{\n"
-           "    int k;\n    printf(\"%d %s\", c, name);\n"
-           "    for (k = 0; k < n; ++k) {\n"
-           "        uint64_t bits = 0;\n"
-           "        memcpy(&bits, (const char*)data + (size_t)k * (size_t)size, (size_t)size);\n"
-           "        printf(\" %llx\", (unsigned long long)bits);\n    }\n    printf(\"\\n\");\n}\n\n";
+    out +=
+        "static void put(const char* name, int c, const void* data, int size, int n)\n{\n"
+        "    int k;\n    printf(\"%d %s\", c, name);\n"
+        "    for (k = 0; k < n; ++k) {\n"
+        "        uint64_t bits = 0;\n"
+        "        memcpy(&bits, (const char*)data + (size_t)k * (size_t)size, (size_t)size);\n"
+        "        printf(\" %llx\", (unsigned long long)bits);\n    }\n    printf(\"\\n\");\n}\n\n";
     // The case data: per slot one flat table of bits.
     for (std::size_t s = 0; s < plan.slots.size(); ++s) {
         const Slot& slot = plan.slots[s];
@@ -500,8 +503,9 @@ Outcome compare(const DifferentialCase& c, const CProgram& before, const CProgra
     }
     try {
         if (before.signature.prototype != after.signature.prototype) {
-            outcome.problem = "the two sides have different signatures: " +
-                              before.signature.prototype + " and " + after.signature.prototype;
+            outcome.problem =
+                "the two sides have different signatures: " + before.signature.prototype + " and " +
+                after.signature.prototype;
             return outcome;
         }
         Plan plan = makePlan(c, before.signature);
