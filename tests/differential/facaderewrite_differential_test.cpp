@@ -3,18 +3,11 @@
 // argument, structure fields, an inserted cast and a hoisted temporary. And
 // the harness's own check: a table entry that passes the arguments in the
 // wrong order or with the wrong type makes the comparison fail.
-#include "base/vekargstruct.h"
-#include "base/vekcontroltestsupport.h"
 #include "base/vektypenamecreators.h"
-#include "c/vekcentrytestsupport.h"
-#include "c/vekcfunctionentry.h"
-#include "facade/corevekfacade.h"
+#include "facade/facaderoadtestsupport.h"
 #include "support/differential/differential.h"
 
 #include <hesk/stringvector.h>
-#include <kadtools/numerictype.h>
-#include <kadtools/structtype.h>
-#include <libqv/qvarray.h>
 #include <ondo/callexprbuilder.h>
 #include <ondo/expr.h>
 #include <ondo/moxtags.h>
@@ -28,123 +21,38 @@
 
 namespace {
 
-using namespace control_test;
-using centry_test::arg;
-using centry_test::Ptr;
-using ZMK_CORE::Argument;
-using ZMK_CORE::VekArg;
-using ZMK_CORE::VekCFunctionEntry;
+using namespace facade_road_test;
 
 constexpr const char* kHeader = "rewrite_impl.h";
 constexpr const char* kSource = "rewrite_impl.c";
 
-class FacadeRewriteDifferential : public ControlTest {
+class FacadeRewriteDifferential : public facade_road_test::FacadeRoadTest {
 protected:
     void SetUp() override {
-        ControlTest::SetUp();
-        ctx = cg_ctx_create(nullptr, nullptr, nullptr, CG::WordLengths(), CG::WordLengths());
-        types = std::make_unique<CG::TypeFactory>(ctx);
-        module = ctx->createModuleScope("model");
-        table = makeTable("T");
-        host = std::make_unique<CG::SimpleVekControlHost>(control.get());
-        ctx->setVekControlHost(host.get());
-    }
-    void TearDown() override {
-        nodes.reset();
-        ctx->setVekControlHost(nullptr);
-        table.reset();
-        types.reset();
-        ControlTest::TearDown();
-        cg_ctx_destroy(ctx);
-    }
-
-    // An entry of the conceptual arguments ("name:type[:out]") whose C
-    // implementation returns `returnSpec` (none for null) and takes the
-    // arguments; declared in the rewrite cases' header and source.
-    VekCFunctionEntry* addEntry(const char* key, const std::vector<std::string>& conceptual,
-                                const char* implName, const char* returnSpec,
-                                std::vector<Ptr<VekArg>> implArgs) {
-        Ptr<VekCFunctionEntry> entry(
-            new VekCFunctionEntry(ZMK_CORE::VekCEntry::FCN_IMPL_FUNCT, 100, key));
-        centry_test::addConceptual(*entry, conceptual);
-        ZMK_CORE::CImplementation& impl = centry_test::cImpl(*entry);
-        impl.setName(implName);
-        impl.setDeclarationFile(kHeader);
-        impl.setDefinitionFile(kSource);
-        if (returnSpec != nullptr) {
-            centry_test::setReturn(*entry, returnSpec);
-        }
-        for (const Ptr<VekArg>& implArg : implArgs) {
-            impl.addArgument(implArg.get());
-        }
-        table->addEntry(entry.get(), true);
-        return entry.get();
-    }
-    static std::vector<Ptr<VekArg>> args(const std::vector<std::string>& specs) {
-        std::vector<Ptr<VekArg>> made;
-        for (const std::string& spec : specs) {
-            made.push_back(arg(spec));
-        }
-        return made;
-    }
-
-    // f(a[, b]) -> (y) of doubles.
-    void model(int numInputs) {
-        CG::FcnBuilder builder(module, "f", nullptr, 1, false, false);
-        static const char* const names[] = {"a", "b"};
-        for (int i = 0; i < numInputs; ++i) {
-            builder.addInput(types->doubleType(), names[i]);
-        }
-        fcn = builder.addOutput(types->doubleType(), "y").create();
-        fcn->createCfg();
-        nodes = std::make_unique<CG::NodeFactory>(fcn->cfg());
-    }
-    CG::Expr* input(int index) { return nodes->varExpr(fcn->inputs()[index]); }
-    // y = key(arguments) with the callee declared as the host declares C
-    // library functions.
-    CG::CallExpr* assignCall(const char* key, const std::vector<CG::Expr*>& arguments) {
-        CG::FcnBuilder callee(cg_c_vek(ctx), key, nullptr, 1, false, true);
-        for (std::size_t i = 0; i < arguments.size(); ++i) {
-            callee.addInput(types->doubleType());
-        }
-        callee.addOutput(types->doubleType());
-        CG::CallExprBuilder builder(fcn->cfg()->pool(), nodes.get());
-        builder.setCallee(callee.create());
-        for (CG::Expr* argument : arguments) {
-            builder.addInput(argument);
-        }
-        CG::CallExpr* call = builder.create();
-        fcn->cfg()->appendStmt(
-            nodes->exprStmt(nodes->assignExpr(nodes->varExpr(fcn->outputs()[0]), call)));
-        return call;
+        FacadeRoadTest::SetUp();
+        declarationFile = kHeader;
+        definitionFile = kSource;
     }
 
     // Emits the model, rewrites the call as a pass does (moving a pointer
     // output into the final call as the host then does), emits it again
     // with the control's used headers and compares the two runs.
-    differential::Outcome rewriteAndCompare(CG::CallExpr* site,
+    differential::Outcome rewriteAndCompare(Model& m, CG::CallExpr* site,
                                             const differential::DifferentialCase& how) {
-        control->registerTable(table.get());
-        before = differential::emitProgram(fcn, {});
-        CG::CoreVekFacade facade(fcn->cfg(), nullptr);
-        VekEntry* entry = facade.doVekLookup(site, false, CG::MoxLookupMode::Normal);
-        EXPECT_NE(entry, nullptr);
-        if (entry == nullptr) {
-            return {};
-        }
-        CG::Expr* replaced = facade.doReplacement(site, entry, cg_c_vek_impl(ctx), nullptr);
+        load();
+        before = differential::emitProgram(m.fcn, {});
+        CG::Expr* replaced = replace(m, site);
         EXPECT_NE(replaced, nullptr);
-        facade.add2HitCache(entry, replaced, "");
         auto* variant = CG::AbstractCallExpr::cast(replaced);
         CG::TagMoxMoveOutToIn* tag = variant != nullptr
                                          ? CG::TagMoxMoveOutToIn::getTag(variant->calleeFcnOrNull())
                                          : nullptr;
         if (tag != nullptr) {
-            facade.moveOutToIn(variant, tag);
+            CG::CoreVekFacade(m.cfg, nullptr).moveOutToIn(variant, tag);
         }
         StringVector headers;
         control->getUsedHeaders(&headers);
-        after = differential::emitProgram(fcn, texts(headers));
+        after = differential::emitProgram(m.fcn, texts(headers));
         StringVector sources;
         control->getUsedSourceFiles(&sources);
         return differential::compare(withData(how, texts(sources)), before, after);
@@ -168,13 +76,6 @@ protected:
         return made;
     }
 
-    CG_Ctx* ctx = nullptr;
-    std::unique_ptr<CG::TypeFactory> types;
-    CG::Scope* module = nullptr;
-    PeerRef<VekTable> table;
-    std::unique_ptr<CG::SimpleVekControlHost> host;
-    CG::Fcn* fcn = nullptr;
-    std::unique_ptr<CG::NodeFactory> nodes;
     differential::CProgram before;
     differential::CProgram after;
 };
@@ -182,9 +83,9 @@ protected:
 TEST_F(FacadeRewriteDifferential, ReorderedArgumentsReachTheirParameters) {
     addEntry("atan2", {"y1:double:out", "u1:double", "u2:double"}, "my_atan2_swapped",
              "y1:double:out", args({"u2:double", "u1:double"}));
-    model(2);
-    CG::CallExpr* site = assignCall("atan2", {input(0), input(1)});
-    differential::Outcome outcome = rewriteAndCompare(site, bitwise("reordered"));
+    Model& m = model("f", 2);
+    CG::CallExpr* site = m.assignCall("atan2", {m.input(0), m.input(1)});
+    differential::Outcome outcome = rewriteAndCompare(m, site, bitwise("reordered"));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
     EXPECT_NE(after.unit.source.find("y = my_atan2_swapped(b, a);"), std::string::npos)
         << after.unit.source;
@@ -193,18 +94,18 @@ TEST_F(FacadeRewriteDifferential, ReorderedArgumentsReachTheirParameters) {
 TEST_F(FacadeRewriteDifferential, ASymmetricFunctionWithReorderedArguments) {
     addEntry("hypot", {"y1:double:out", "u1:double", "u2:double"}, "my_hypot", "y1:double:out",
              args({"u2:double", "u1:double"}));
-    model(2);
-    CG::CallExpr* site = assignCall("hypot", {input(0), input(1)});
-    differential::Outcome outcome = rewriteAndCompare(site, bitwise("hypot"));
+    Model& m = model("f", 2);
+    CG::CallExpr* site = m.assignCall("hypot", {m.input(0), m.input(1)});
+    differential::Outcome outcome = rewriteAndCompare(m, site, bitwise("hypot"));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
 }
 
 TEST_F(FacadeRewriteDifferential, AnOutputByPointerIsWrittenThroughIt) {
     addEntry("exp", {"y1:double:out", "u1:double"}, "f_impl", nullptr,
              args({"u1:double", "y1:double*:out"}));
-    model(1);
-    CG::CallExpr* site = assignCall("exp", {input(0)});
-    differential::Outcome outcome = rewriteAndCompare(site, bitwise("pointer"));
+    Model& m = model("f", 1);
+    CG::CallExpr* site = m.assignCall("exp", {m.input(0)});
+    differential::Outcome outcome = rewriteAndCompare(m, site, bitwise("pointer"));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
     EXPECT_NE(after.unit.source.find("f_impl(a, &y);"), std::string::npos) << after.unit.source;
 }
@@ -212,35 +113,24 @@ TEST_F(FacadeRewriteDifferential, AnOutputByPointerIsWrittenThroughIt) {
 TEST_F(FacadeRewriteDifferential, AConstantArgumentSelectsTheComputation) {
     std::vector<Ptr<VekArg>> implArgs = args({"u1:double"});
     implArgs.emplace_back(ZMK_CORE::createVekConstantArgFromTypeString("n", "double", 3, 0));
-    addEntry("cbrt", {"y1:double:out", "u1:double"}, "my_root", "y1:double:out",
-             std::move(implArgs));
-    model(1);
-    CG::CallExpr* site = assignCall("cbrt", {input(0)});
-    differential::Outcome outcome = rewriteAndCompare(site, bitwise("constant"));
+    addEntry("cbrt", {"y1:double:out", "u1:double"}, "my_root", "y1:double:out", implArgs);
+    Model& m = model("f", 1);
+    CG::CallExpr* site = m.assignCall("cbrt", {m.input(0)});
+    differential::Outcome outcome = rewriteAndCompare(m, site, bitwise("constant"));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
     EXPECT_NE(after.unit.source.find("y = my_root(a, 3.0);"), std::string::npos)
         << after.unit.source;
 }
 
 TEST_F(FacadeRewriteDifferential, InputsPackedIntoStructureFields) {
-    auto* pair = new EmbeddedTypeSystem::StructType("Pair");
-    using Numeric = EmbeddedTypeSystem::NumericType;
-    pair->addElement("first", new Numeric(Numeric::DTMODE_DOUBLE, 1, 64, 1.0, 0, 0.0));
-    pair->addElement("second", new Numeric(Numeric::DTMODE_DOUBLE, 1, 64, 1.0, 0, 0.0));
-    Ptr<VekArg> packed(new ZMK_CORE::VekArgStruct("s", Argument::ZMK_IO_INPUT, pair));
-    packed->setPassByType(VekArg::ZMK_PASSBY_POINTER);
     std::vector<Ptr<VekArg>> implArgs;
-    implArgs.push_back(std::move(packed));
+    implArgs.push_back(centry_test::pairArgument("s"));
     VekCFunctionEntry* entry = addEntry("pow", {"y1:double:out", "u1:double", "u2:double"},
-                                        "my_pow", "y1:double:out", std::move(implArgs));
-    qvArray packing =
-        qvArray::cellRow({qvArray::string("s"),
-                          qvArray::cellRow({qvArray::string("first"), qvArray::string("u1"),
-                                            qvArray::string("second"), qvArray::string("u2")})});
-    centry_test::cImpl(*entry).setStructPackingMapProp(&packing);
-    model(2);
-    CG::CallExpr* site = assignCall("pow", {input(0), input(1)});
-    differential::Outcome outcome = rewriteAndCompare(site, bitwise("struct"));
+                                        "my_pow", "y1:double:out", implArgs);
+    centry_test::packIntoPair(*entry, "s", "u1", "u2");
+    Model& m = model("f", 2);
+    CG::CallExpr* site = m.assignCall("pow", {m.input(0), m.input(1)});
+    differential::Outcome outcome = rewriteAndCompare(m, site, bitwise("struct"));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
     EXPECT_NE(after.unit.source.find("    Pair s;\n"), std::string::npos) << after.unit.source;
 }
@@ -251,8 +141,8 @@ TEST_F(FacadeRewriteDifferential, InputsPackedIntoStructureFields) {
 TEST_F(FacadeRewriteDifferential, AnInsertedCastAgreesWithinSinglePrecision) {
     addEntry("log", {"y1:double:out", "u1:double"}, "my_logf", "y1:single:out",
              args({"u1:single"}));
-    model(1);
-    CG::CallExpr* site = assignCall("log", {input(0)});
+    Model& m = model("f", 1);
+    CG::CallExpr* site = m.assignCall("log", {m.input(0)});
     differential::DifferentialCase how;
     how.name = "cast";
     how.comparison = differential::Comparison::within(2e-7, 2e-7);
@@ -263,7 +153,7 @@ TEST_F(FacadeRewriteDifferential, AnInsertedCastAgreesWithinSinglePrecision) {
     positive.low = 1e-3;
     positive.high = 1e3;
     how.inputs["a"] = positive;
-    differential::Outcome outcome = rewriteAndCompare(site, how);
+    differential::Outcome outcome = rewriteAndCompare(m, site, how);
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
     EXPECT_NE(after.unit.source.find("y = (real_T)my_logf((real32_T)a);"), std::string::npos)
         << after.unit.source;
@@ -278,9 +168,9 @@ TEST_F(FacadeRewriteDifferential, AnExpressionInputGoesThroughATemporary) {
     VekEntry* entry = addEntry("sqrt", {"y1:double:out", "u1:double"}, "my_sqrt", "y1:double:out",
                                args({"u1:double"}));
     entry->setAcceptExprInput(false);
-    model(2);
-    CG::CallExpr* site = assignCall("sqrt", {nodes->addExpr(input(0), input(1))});
-    differential::Outcome outcome = rewriteAndCompare(site, bitwise("temporary"));
+    Model& m = model("f", 2);
+    CG::CallExpr* site = m.assignCall("sqrt", {m.nodes->addExpr(m.input(0), m.input(1))});
+    differential::Outcome outcome = rewriteAndCompare(m, site, bitwise("temporary"));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
     EXPECT_NE(after.unit.source.find("    real_T tempVar;\n    tempVar = a + b;\n"),
               std::string::npos)
@@ -293,9 +183,9 @@ TEST_F(FacadeRewriteDifferential, AnEntryWithTheArgumentsInTheWrongOrderFails) {
     // my_atan2_swapped takes (x, y); the entry passes (y, x).
     addEntry("atan2", {"y1:double:out", "u1:double", "u2:double"}, "my_atan2_swapped",
              "y1:double:out", args({"u1:double", "u2:double"}));
-    model(2);
-    CG::CallExpr* site = assignCall("atan2", {input(0), input(1)});
-    differential::Outcome outcome = rewriteAndCompare(site, bitwise("wrong-order"));
+    Model& m = model("f", 2);
+    CG::CallExpr* site = m.assignCall("atan2", {m.input(0), m.input(1)});
+    differential::Outcome outcome = rewriteAndCompare(m, site, bitwise("wrong-order"));
     ASSERT_TRUE(outcome.ran) << outcome.summary();
     EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
     EXPECT_FALSE(outcome.equal());
@@ -309,9 +199,9 @@ TEST_F(FacadeRewriteDifferential, AnEntryWithTheWrongArgumentTypeFails) {
     // rounds its argument and result to single.
     addEntry("sqrt", {"y1:double:out", "u1:double"}, "my_sqrt", "y1:single:out",
              args({"u1:single"}));
-    model(1);
-    CG::CallExpr* site = assignCall("sqrt", {input(0)});
-    differential::Outcome outcome = rewriteAndCompare(site, bitwise("wrong-type"));
+    Model& m = model("f", 1);
+    CG::CallExpr* site = m.assignCall("sqrt", {m.input(0)});
+    differential::Outcome outcome = rewriteAndCompare(m, site, bitwise("wrong-type"));
     ASSERT_TRUE(outcome.ran) << outcome.summary();
     EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
     EXPECT_NE(after.unit.source.find("(real_T)my_sqrt((real32_T)a)"), std::string::npos)
