@@ -1,10 +1,14 @@
 // The emitter's element order, checked by running: a matrix read through
 // two subscripts and the same element read through its linear index in the
-// IR's element order agree; a wrong index does not.
+// IR's element order agree; a wrong index does not. And the harness without
+// its compiler.
 #include "platform/ondo/irfixture.h"
 #include "support/differential/differential.h"
 
 #include <ondo/expr.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -52,6 +56,24 @@ TEST_F(EmitterDifferential, RowMajorElementsFollowTheLastSubscript) {
     CG::Type* matrix = types->staticMatrixType(real, {CG::Size64(2), CG::Size64(3)}, false);
     differential::Outcome outcome = compare(readElement(matrix, {1, 0}), readElement(matrix, {3}));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
+
+// Without the system C compiler the comparison fails with a message that
+// says what to install: it is no skip.
+TEST_F(EmitterDifferential, WithoutTheCompilerTheComparisonFails) {
+    CG::Type* matrix = types->staticMatrixType(real, {2});
+    differential::CProgram program = readElement(matrix, {1});
+    const char* path = std::getenv("PATH");
+    std::string saved = path != nullptr ? path : "";
+    setenv("PATH", "/nonexistent", 1);
+    differential::Outcome outcome = compare(program, program);
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_FALSE(outcome.ran);
+    EXPECT_FALSE(outcome.equal());
+    EXPECT_NE(outcome.problem.find("the system C compiler 'cc' does not run (install the Debian "
+                                   "package gcc)"),
+              std::string::npos)
+        << outcome.problem;
 }
 
 } // namespace
