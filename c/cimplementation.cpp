@@ -346,7 +346,7 @@ void CImplementation::populateArgMapsIfNecessary(const std::vector<VekArg*>& con
     if (m_argMaps) {
         return;
     }
-    m_argMaps.emplace();
+    m_argMaps.emplace(ArgMaps{});
     if (m_return) {
         for (std::size_t i = 0; i < conceptual.size(); ++i) {
             if (conceptual[i] != nullptr &&

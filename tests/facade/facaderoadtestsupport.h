@@ -104,8 +104,10 @@ protected:
         if (!definitionFile.empty()) {
             centry_test::cImpl(*entry).setDefinitionFile(definitionFile.c_str());
         }
-        table->addEntry(entry.get(), true);
-        return entry.get();
+        // The table keeps the entry alive.
+        VekCFunctionEntry* filed = entry.get();
+        table->addEntry(filed, true);
+        return filed;
     }
     static std::vector<Ptr<VekArg>> args(const std::vector<std::string>& specs) {
         std::vector<Ptr<VekArg>> made;
