@@ -7,6 +7,7 @@
 #include "c/vekcentrytestsupport.h"
 #include "c/vekcfunctionentry.h"
 #include "facade/corevekfacade.h"
+#include "support/differential/differential.h"
 
 #include <ondo/callexprbuilder.h>
 #include <ondo/expr.h>
@@ -68,6 +69,8 @@ protected:
         ctx->setVekControlHost(host.get());
     }
     void TearDown() override {
+        // Whatever the test left of its model functions is C that compiles.
+        differential::expectScopeCompilesOrIsRefused(module);
         models.clear();
         table.reset();
         types.reset();

@@ -417,8 +417,10 @@ private:
         if (!isIdentifier(name)) {
             refuse("a structure without a C name (" + structure->toString() + ")");
         }
-        // An imported structure is defined by the header that declares it.
-        if (structure->isImported() || !m_definedTypes.insert(name).second) {
+        // An imported structure is defined by the header that declares it
+        // (when there are headers).
+        if ((structure->isImported() && !m_options.declareExternalFunctions) ||
+            !m_definedTypes.insert(name).second) {
             return name;
         }
         std::string fields;

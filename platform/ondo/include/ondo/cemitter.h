@@ -84,8 +84,8 @@ struct CEmitterOptions {
     std::vector<std::string> includes;
     std::string typesHeaderName = "host_types.h";
     // Declares the external functions the bodies call from their IR
-    // signatures, in place of their headers (to check that the C compiles
-    // where the headers are not at hand).
+    // signatures and defines imported structures, in place of their headers
+    // (to check that the C compiles where the headers are not at hand).
     bool declareExternalFunctions = false;
 };
 
