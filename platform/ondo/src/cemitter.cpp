@@ -9,6 +9,7 @@
 #include <ondo/type.h>
 #include <ondo/var.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -896,6 +897,9 @@ private:
             return addressText(e->inData(0));
         case OP::UNARY_MINUS:
             requireArithmetic(e, "negation");
+            if (std::string wrapped = wrappingText(e); !wrapped.empty()) {
+                return wrapped;
+            }
             return "-" + operand(e->inData(0));
         case OP::LOGICAL_NOT:
             requireScalarOperands(e, "logical not");
@@ -909,12 +913,12 @@ private:
         case OP::MINUS_FIXPT:
             requireArithmetic(e, OP::isAdd(e->op()) ? "addition" : "subtraction");
             requireSameScaling(e);
-            return binaryText(e);
+            return arithmeticText(e);
         case OP::MULTIPLY:
         case OP::MULTIPLY_FIXPT:
             requireArithmetic(e, "multiplication");
             requireUnscaled(e, "multiplication");
-            return binaryText(e);
+            return arithmeticText(e);
         case OP::DIVIDE:
         case OP::DIVIDE_FIXPT:
             requireArithmetic(e, "division");
@@ -969,6 +973,36 @@ private:
             break;
         }
         refuse(std::string("the operation ") + (OP::name(e->op()) ? OP::name(e->op()) : "?"));
+    }
+
+    // Integer addition, subtraction, multiplication and negation wrap in
+    // the IR. C's signed arithmetic may not overflow and its small types
+    // promote to int, so they are computed in an unsigned type of at least
+    // 32 bits and converted back; empty when the operands are no integers of
+    // the result's type.
+    std::string wrappingText(const Expr* e) {
+        fxpDataTypeProp result;
+        if (!storedIntegerProperties(e->type(), result)) {
+            return "";
+        }
+        std::string resultName = unqualified(m_unit.typeName(e->type()));
+        for (int i = 0; i < e->numInData(); ++i) {
+            if (unqualified(m_unit.typeName(e->inDataType(i))) != resultName) {
+                return "";
+            }
+        }
+        std::string wide = integerTypeName(std::max(32, containerBits(result.wordLength)), false);
+        std::string cast = "(" + wide + ")";
+        if (e->numInData() == 1) {
+            return "(" + resultName + ")(0U - " + cast + operand(e->inData(0)) + ")";
+        }
+        return "(" + resultName + ")(" + cast + operand(e->inData(0)) + OP::text(e->op()) + cast +
+               operand(e->inData(1)) + ")";
+    }
+
+    std::string arithmeticText(const Expr* e) {
+        std::string wrapped = wrappingText(e);
+        return wrapped.empty() ? binaryText(e) : wrapped;
     }
 
     std::string binaryText(const Expr* e) {

@@ -263,8 +263,32 @@ TEST_F(CEmitterTest, FixedPointValuesAreStoredIntegersOfTheContainer) {
     std::string text = definition();
     EXPECT_NE(text.find("    int16_T a;\n"), std::string::npos) << text;
     EXPECT_NE(text.find("a = 40;"), std::string::npos) << text;
-    EXPECT_NE(text.find("b = a + a;"), std::string::npos) << text;
+    // Stored integers of one scaling add as integers, wrapping.
+    EXPECT_NE(text.find("b = (int16_T)((uint32_T)a + (uint32_T)a);"), std::string::npos) << text;
     EXPECT_NE(text.find("y = (real_T)((real_T)b * 0.0625);"), std::string::npos) << text;
+    expectCompiles();
+}
+
+TEST_F(CEmitterTest, IntegerArithmeticWrapsWithoutSignedOverflow) {
+    CG::Type* int32 = integer(32);
+    CG::Type* uint16 = integer(16, false);
+    CG::Type* int64 = integer(64);
+    CG::Var* a = local(int32, "a");
+    CG::Var* u = local(uint16, "u");
+    CG::Var* w = local(int64, "w");
+    appendAssign(a, nodes->castExpr(read(x), int32));
+    appendAssign(u, nodes->castExpr(read(x), uint16));
+    appendAssign(w, nodes->castExpr(read(x), int64));
+    appendAssign(a, nodes->addExpr(read(a), number(2147483647, int32), int32));
+    appendAssign(u, nodes->multiplyExpr(read(u), read(u), uint16));
+    appendAssign(w, nodes->unaryExpr(CG::OP::UNARY_MINUS, read(w)));
+    appendAssign(y, nodes->minusExpr(read(y), read(x)));
+    std::string text = definition();
+    for (const char* line : {"a = (int32_T)((uint32_T)a + (uint32_T)2147483647);",
+                             "u = (uint16_T)((uint32_T)u * (uint32_T)u);",
+                             "w = (int64_T)(0U - (uint64_T)w);", "y = y - x;"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
     expectCompiles();
 }
 

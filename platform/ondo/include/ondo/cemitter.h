@@ -16,7 +16,11 @@
 //   base type ("creal_T"), the IR's low-form layout;
 // - fixed-point values are their stored integers in the integer container of
 //   their word length (int16_T for sfix12_En4); scaled doubles are real_T;
-// - constants carry their type (3.0, 3.0F, 3U, 3LL), casts are explicit;
+// - constants carry their type (3.0, 3.0F, 3U, 3LL), casts are explicit (a
+//   cast from floating point to an integer rounds as its mode says: floor,
+//   ceil, or C's truncation; like C, it is defined for values in range);
+// - integer addition, subtraction, multiplication and negation wrap as in
+//   the IR: computed in an unsigned type of at least 32 bits, converted back;
 // - locals that no statement uses are not declared;
 // - intrinsics and functions of the C library scope are written with the C
 //   function of their type (cfunctions.def: sinf for single precision).
