@@ -91,7 +91,7 @@ TEST_F(FacadeRewriteDifferential, ReorderedArgumentsReachTheirParameters) {
         << after.unit.source;
 }
 
-TEST_F(FacadeRewriteDifferential, ASymmetricFunctionWithReorderedArguments) {
+TEST_F(FacadeRewriteDifferential, ReorderedArgumentsOfHypot) {
     addEntry("hypot", {"y1:double:out", "u1:double", "u2:double"}, "my_hypot", "y1:double:out",
              args({"u2:double", "u1:double"}));
     Model& m = model("f", 2);

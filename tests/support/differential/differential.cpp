@@ -328,7 +328,6 @@ std::string driverSource(const CProgram& program, const Plan& plan) {
         "        printf(\" %llx\", (unsigned long long)bits);\n    }\n    printf(\"\\n\");\n}\n\n";
     // The case data: per slot one flat table of bits.
     for (std::size_t s = 0; s < plan.slots.size(); ++s) {
-        const Slot& slot = plan.slots[s];
         out += "static const uint64_t slot" + std::to_string(s) + "[] = {";
         int count = 0;
         for (const auto& caseBits : plan.inputBits) {
@@ -337,7 +336,6 @@ std::string driverSource(const CProgram& program, const Plan& plan) {
             }
         }
         out += "\n};\n";
-        (void)slot;
     }
     out += "\nint main(void)\n{\n    int c;\n    uint16_t probe = 1;\n"
            "    if (*(unsigned char*)&probe != 1) {\n        return 3;\n    }\n"
