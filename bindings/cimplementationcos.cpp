@@ -4,9 +4,24 @@
 
 namespace ZMK_CORE {
 
-// The properties and methods come with the bindings of subsystem 8.
 void CImplementationCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder).superclass();
+    using Impl = Implementation;
+    // The visible names of the four hidden file properties of the base.
+    members(builder)
+        .superclass()
+        .property<ImplementationCOS>("HeaderFile", &Impl::getDeclarationFile,
+                                     &Impl::setDeclarationFile)
+        .property<ImplementationCOS>("SourceFile", &Impl::getDefinitionFile,
+                                     &Impl::setDefinitionFile)
+        .property<ImplementationCOS>("HeaderPath", &Impl::getDeclarationPath,
+                                     &Impl::setDeclarationPath)
+        .property<ImplementationCOS>("SourcePath", &Impl::getDefinitionPath,
+                                     &Impl::setDefinitionPath)
+        .property("Return", &CImplementation::getReturnProp, &CImplementation::setReturnProp)
+        .property("StructFieldMap", &CImplementation::getStructPackingMapProp,
+                  &CImplementation::setStructPackingMapProp)
+        .method("setReturn", &CImplementation::setReturnProp, ivra::factory::Sealed)
+        .constructor<>();
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(CImplementationCOS);

@@ -4,9 +4,11 @@
 
 namespace ZMK_CORE {
 
-// The properties and methods come with the bindings of subsystem 8.
 void CPPImplementationCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder).superclass();
+    members(builder)
+        .superclass()
+        .property("NameSpace", &CPPImplementation::getNameSpace, &CPPImplementation::setNameSpace)
+        .constructor<>();
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(CPPImplementationCOS);
