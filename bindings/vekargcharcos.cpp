@@ -17,10 +17,9 @@ void VekArgCharCOS::defineMembers(ivra::COSClassBuilder& builder) {
             [](const char* name) { return new VekArgChar(name, Argument::ZMK_IO_INPUT, true, 8); })
         .constructor<const char*, IO>(
             [](const char* name, IO io) { return new VekArgChar(name, io, true, 8); })
-        .constructor<const char*, IO, bool>(
-            [](const char* name, IO io, bool isSigned) {
-                return new VekArgChar(name, io, isSigned, 8);
-            })
+        .constructor<const char*, IO, bool>([](const char* name, IO io, bool isSigned) {
+            return new VekArgChar(name, io, isSigned, 8);
+        })
         .constructor<const char*, IO, bool, int>();
 }
 

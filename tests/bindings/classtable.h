@@ -15,8 +15,8 @@
 #include <ivra/typedenumstringtype.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -133,7 +133,8 @@ inline std::vector<Member> ownMembers(const ivra::COSClass& cls) {
     std::vector<Member> members;
     for (const std::string& name : cls.getPropertyNames(true)) {
         const ivra::COSPropertyInfo* info = cls.findProperty(name.c_str());
-        if (inherited([&](const ivra::COSClass* s) { return s->findProperty(name.c_str()) == info; })) {
+        if (inherited(
+                [&](const ivra::COSClass* s) { return s->findProperty(name.c_str()) == info; })) {
             continue;
         }
         members.push_back(property(name, info->getTypeName(), info->getAttributeWord()));

@@ -82,9 +82,9 @@ TEST_F(ScriptedImplementation, DescriptorTakesADescriptorObject) {
     ivra::setProperty(impl, "ArgumentDescriptor", descriptor);
     qvArray const read = ivra::getProperty(impl, "ArgumentDescriptor");
     EXPECT_EQ(ivra::omGetArrayElement(&read, 0), ivra::omGetArrayElement(&descriptor, 0));
-    EXPECT_EQ(raisedBy([&] { ivra::setProperty(impl, "ArgumentDescriptor", number(3)); })
-                  .identifier,
-              "Ferrovane:vek:ArgumentDescriptorPropInvalidType");
+    EXPECT_EQ(
+        raisedBy([&] { ivra::setProperty(impl, "ArgumentDescriptor", number(3)); }).identifier,
+        "Ferrovane:vek:ArgumentDescriptorPropInvalidType");
     ivra::setProperty(impl, "ArgumentDescriptor", qvArray());
     EXPECT_TRUE(ivra::getProperty(impl, "ArgumentDescriptor").isEmpty());
 }
@@ -100,8 +100,9 @@ TEST_F(ScriptedImplementation, ReturnThroughThePropertyAndTheMethod) {
         EXPECT_TRUE(ivra::getProperty(impl, "Return").isEmpty()) << cls;
         ivra::setProperty(impl, "Return", y1);
         for (const qvArray& wrong : {number(1), text("y1")}) {
-            EXPECT_EQ(raisedBy([&] { ivra::callMethod("setReturn", {impl, wrong}, 0); })
-                          .identifier,
+            EXPECT_EQ(raisedBy([&] {
+                          ivra::callMethod("setReturn", {impl, wrong}, 0);
+                      }).identifier,
                       "Ferrovane:vek:CImplReturnPropInvalidParam");
             EXPECT_EQ(raisedBy([&] { ivra::setProperty(impl, "Return", wrong); }).identifier,
                       "Ferrovane:vek:CImplReturnPropInvalidParam");
@@ -113,8 +114,7 @@ TEST_F(ScriptedImplementation, ReturnThroughThePropertyAndTheMethod) {
 
 TEST_F(ScriptedImplementation, StructFieldMapAndItsFailures) {
     qvArray const impl = ivra::createObject("ZMK.CImplementation");
-    qvArray const map =
-        qvArray::cellRow({text("s"), qvArray::cellRow({text("a"), text("u1")})});
+    qvArray const map = qvArray::cellRow({text("s"), qvArray::cellRow({text("a"), text("u1")})});
     ivra::setProperty(impl, "StructFieldMap", map);
     EXPECT_TRUE(ivra::getProperty(impl, "StructFieldMap").isIdentical(map));
     EXPECT_EQ(raisedBy([&] { ivra::setProperty(impl, "StructFieldMap", map); }).identifier,

@@ -49,8 +49,8 @@ using ZMK_CORE::Argument;
 
 // A class whose table forgets its constructors: it must not get its
 // superclass's object.
-class BareArgumentCOS : public ZMK_CORE::COSBinding<BareArgumentCOS, ZMK_CORE::VekArg,
-                                                    ZMK_CORE::VekArgCOS> {
+class BareArgumentCOS
+    : public ZMK_CORE::COSBinding<BareArgumentCOS, ZMK_CORE::VekArg, ZMK_CORE::VekArgCOS> {
 public:
     static constexpr const char* kClassName = "TestBareArgument";
     static constexpr const char* kDescription = "";
@@ -70,7 +70,8 @@ struct HostValueDeleter {
 };
 using HostValue = std::unique_ptr<qvArray, HostValueDeleter>;
 qvArray numericType() {
-    HostValue const type(hesktEmbeddedTypeToKorlan(new EmbeddedTypeSystem::NumericType(true, 8, 0)));
+    HostValue const type(
+        hesktEmbeddedTypeToKorlan(new EmbeddedTypeSystem::NumericType(true, 8, 0)));
     return *type;
 }
 qvArray structType() {
@@ -141,9 +142,11 @@ TEST_F(ScriptConstruction, EveryFormBuildsAnObjectOfItsOwnClass) {
         {"ZMK.VekArgChar", {}, typeid(VekArgChar)},
         {"ZMK.VekArgChar", {text("c")}, typeid(VekArgChar)},
         {"ZMK.VekArgChar", {text("c"), number(0)}, typeid(VekArgChar)},
-        {"ZMK.VekArgChar", {text("c"), number(0), qvArray::logicalScalar(false)},
+        {"ZMK.VekArgChar",
+         {text("c"), number(0), qvArray::logicalScalar(false)},
          typeid(VekArgChar)},
-        {"ZMK.VekArgChar", {text("c"), number(0), qvArray::logicalScalar(false), number(16)},
+        {"ZMK.VekArgChar",
+         {text("c"), number(0), qvArray::logicalScalar(false), number(16)},
          typeid(VekArgChar)},
         {"ZMK.VekArgConstant", {}, typeid(VekArgConstant)},
         {"ZMK.VekArgConstant", {text("k")}, typeid(VekArgConstant)},
@@ -165,9 +168,11 @@ TEST_F(ScriptConstruction, EveryFormBuildsAnObjectOfItsOwnClass) {
         {"ZMK.VekArgNumericConstant", {}, typeid(VekArgNumericConstant)},
         {"ZMK.VekArgNumericConstant", {text("k")}, typeid(VekArgNumericConstant)},
         {"ZMK.VekArgNumericConstant", {text("k"), number(0)}, typeid(VekArgNumericConstant)},
-        {"ZMK.VekArgNumericConstant", {text("k"), number(0), number(3)},
+        {"ZMK.VekArgNumericConstant",
+         {text("k"), number(0), number(3)},
          typeid(VekArgNumericConstant)},
-        {"ZMK.VekArgNumericConstant", {text("k"), number(0), number(3), numericType()},
+        {"ZMK.VekArgNumericConstant",
+         {text("k"), number(0), number(3), numericType()},
          typeid(VekArgNumericConstant)},
         {"ZMK.VekArgMatrix", {}, typeid(VekArgMatrix)},
         {"ZMK.VekArgMatrix", {text("m"), number(0), text("double")}, typeid(VekArgMatrix)},
@@ -216,8 +221,7 @@ TEST_F(ScriptConstruction, AnInstanceWithoutObjectGetsOneOfItsOwnClassOnFirstUse
 TEST_F(ScriptConstruction, ScriptSubclassesInheritTheirSuperclassesConstructors) {
     ivra::defineScriptClass({"TestScriptedNumeric", {"ZMK.VekArgNumeric"}, {}, {}});
     {
-        qvArray const object =
-            ivra::createObject("TestScriptedNumeric", {text("u1"), number(1)});
+        qvArray const object = ivra::createObject("TestScriptedNumeric", {text("u1"), number(1)});
         EXPECT_TRUE(object.isA("TestScriptedNumeric"));
         EXPECT_EQ(boundType("ZMK.VekArgNumeric", object),
                   std::type_index(typeid(ZMK_CORE::VekArgNumeric)));

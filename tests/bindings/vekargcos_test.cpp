@@ -83,6 +83,10 @@ TEST_F(ScriptedVekArg, MatchUsesTheKindsRulesAndTheTargetsWidths) {
         EXPECT_EQ(raisedBy([&] { match(entry, wrong); }).identifier,
                   "Ferrovane:vek:VekArgMatchInvalidParamType");
     }
+    // Without an object the class object system refuses the call.
+    EXPECT_EQ(
+        raisedBy([&] { match(qvArray::objectArray(0, 1, "ZMK.VekArgChar", {}), same); }).identifier,
+        "ivra:method:InvalidSelf");
 }
 
 TEST_F(ScriptedVekArg, ReferenceStructurePropertiesFollowTheirSetters) {

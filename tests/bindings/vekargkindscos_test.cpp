@@ -48,8 +48,8 @@ TEST_F(ScriptedArgumentKind, NumericDefaultsOfTheFormsWithoutType) {
     qvArray const numeric = ivra::createObject("ZMK.VekArgNumeric");
     EXPECT_TRUE(flagOf(numeric, "CheckSlope"));
     EXPECT_TRUE(flagOf(numeric, "CheckBias"));
-    qvArray const constant = ivra::createObject("ZMK.VekArgNumericConstant",
-                                                {text("k"), number(1), number(2.5)});
+    qvArray const constant =
+        ivra::createObject("ZMK.VekArgNumericConstant", {text("k"), number(1), number(2.5)});
     EXPECT_EQ(numberOf(constant, "Value"), 2.5);
     EXPECT_EQ(enumOf(constant, "IOType"), "ZMK_IO_OUTPUT");
     ivra::setProperty(constant, "Value", number(-0.125));
@@ -63,9 +63,8 @@ TEST_F(ScriptedArgumentKind, NumericTypeFromAHostValue) {
     EXPECT_EQ(*argumentOf<ZMK_CORE::VekArgNumeric>(arg)->getNumericType(),
               EmbeddedTypeSystem::NumericType(false, 8, 0));
     qvArray const constant = ivra::createObject(
-        "ZMK.VekArgNumericConstant",
-        {text("k"), number(0), number(3),
-         typeValue(new EmbeddedTypeSystem::NumericType(true, 32, 0))});
+        "ZMK.VekArgNumericConstant", {text("k"), number(0), number(3),
+                                      typeValue(new EmbeddedTypeSystem::NumericType(true, 32, 0))});
     EXPECT_EQ(numberOf(constant, "Value"), 3);
     EXPECT_EQ(*argumentOf<ZMK_CORE::VekArgNumericConstant>(constant)->getNumericType(),
               EmbeddedTypeSystem::NumericType(true, 32, 0));
@@ -83,8 +82,7 @@ TEST_F(ScriptedArgumentKind, UnsizedFlagsAreViewsOfTheTypeMode) {
         {"ZMK.VekArgNumeric", "TypeMode", "IsUnsizedInt", "IsUnsizedLongLong"},
         {"ZMK.VekArgNumericConstant", "TypeMode", "IsUnsizedInt", "IsUnsizedLongLong"},
         {"ZMK.VekArgMatrix", "BaseTypeMode", "BaseTypeIsUnsizedInt", "BaseTypeIsUnsizedLongLong"},
-        {"ZMK.VekArgPointer", "BaseTypeMode", "BaseTypeIsUnsizedInt",
-         "BaseTypeIsUnsizedLongLong"},
+        {"ZMK.VekArgPointer", "BaseTypeMode", "BaseTypeIsUnsizedInt", "BaseTypeIsUnsizedLongLong"},
         {"ZMK.VekArgDWork", "BaseTypeMode", "BaseTypeIsUnsizedInt", "BaseTypeIsUnsizedLongLong"},
     };
     for (const Case& c : cases) {
@@ -126,13 +124,14 @@ TEST_F(ScriptedArgumentKind, NumericChecksAndMembersOfOneKindOnly) {
 TEST_F(ScriptedArgumentKind, MatrixDimensionRanges) {
     qvArray const arg = ivra::createObject("ZMK.VekArgMatrix");
     auto nth = [&arg](double index) {
-        return ivra::callMethod("getNthDimension",
-                                {arg, qvArray::integerScalar(qvUINT64_CLASS,
-                                                             static_cast<std::int64_t>(index))})
+        return ivra::callMethod(
+                   "getNthDimension",
+                   {arg, qvArray::integerScalar(qvUINT64_CLASS, static_cast<std::int64_t>(index))})
             .front()
             .numberAt(0);
     };
-    EXPECT_TRUE(ivra::getProperty(arg, "DimRange").isEqual(qvArray::doubleColumn({1, kInf}), false));
+    EXPECT_TRUE(
+        ivra::getProperty(arg, "DimRange").isEqual(qvArray::doubleColumn({1, kInf}), false));
     EXPECT_EQ(nth(1), -1);
     EXPECT_EQ(nth(2), 0);
     EXPECT_EQ(nth(0), 0);
@@ -216,9 +215,9 @@ TEST_F(ScriptedArgumentKind, PointerPropertiesAndPointeeText) {
     EXPECT_EQ(enumOf(arg, "PassByType"), "ZMK_PASSBY_AUTO");
     ivra::setProperty(arg, "PassByType", number(3));
     EXPECT_EQ(enumOf(arg, "PassByType"), "ZMK_PASSBY_BASE_POINTER");
-    EXPECT_EQ(raisedBy([&] { ivra::setProperty(arg, "ReferenceStructField", text("x")); })
-                  .identifier,
-              "Ferrovane:vek:InvalidRefStructField");
+    EXPECT_EQ(
+        raisedBy([&] { ivra::setProperty(arg, "ReferenceStructField", text("x")); }).identifier,
+        "Ferrovane:vek:InvalidRefStructField");
 }
 
 TEST_F(ScriptedArgumentKind, StateWorkDimensionSourceIsABoundedText) {
