@@ -2,7 +2,7 @@
 // properties and the target description in each of its forms, and get an
 // object of that class; classes written in the scripting language inherit
 // the constructors of their bound superclass.
-#include "base/impltestsupport.h"
+#include "scriptsupport.h"
 
 #include "base/blockproperty.h"
 #include "base/vekargchar.h"
@@ -44,7 +44,7 @@
 
 namespace construction_test {
 
-using impl_test::raisedBy;
+using namespace script_test;
 using ZMK_CORE::Argument;
 
 // A class whose table forgets its constructors: it must not get its
@@ -58,28 +58,6 @@ public:
 };
 
 namespace {
-
-qvArray text(const char* value) {
-    return qvArray::string(value);
-}
-qvArray number(double value) {
-    return qvArray::doubleScalar(value);
-}
-struct HostValueDeleter {
-    void operator()(qvArray* value) const { qvDestroyArray(value); }
-};
-using HostValue = std::unique_ptr<qvArray, HostValueDeleter>;
-qvArray numericType() {
-    HostValue const type(
-        hesktEmbeddedTypeToKorlan(new EmbeddedTypeSystem::NumericType(true, 8, 0)));
-    return *type;
-}
-qvArray structType() {
-    auto* type = new EmbeddedTypeSystem::StructType("Point");
-    type->addElement("x", new EmbeddedTypeSystem::NumericType(true, 16, 0));
-    HostValue const value(hesktEmbeddedTypeToKorlan(type));
-    return *value;
-}
 
 // The dynamic type of the object bound to the instance a 1x1 array holds.
 std::type_index boundType(const char* cls, const qvArray& object) {
@@ -164,7 +142,9 @@ TEST_F(ScriptConstruction, EveryFormBuildsAnObjectOfItsOwnClass) {
         {"ZMK.VekArgNumeric", {}, typeid(VekArgNumeric)},
         {"ZMK.VekArgNumeric", {text("u1")}, typeid(VekArgNumeric)},
         {"ZMK.VekArgNumeric", {text("u1"), number(0)}, typeid(VekArgNumeric)},
-        {"ZMK.VekArgNumeric", {text("u1"), number(0), numericType()}, typeid(VekArgNumeric)},
+        {"ZMK.VekArgNumeric",
+         {text("u1"), number(0), numericTypeValue(true, 8)},
+         typeid(VekArgNumeric)},
         {"ZMK.VekArgNumericConstant", {}, typeid(VekArgNumericConstant)},
         {"ZMK.VekArgNumericConstant", {text("k")}, typeid(VekArgNumericConstant)},
         {"ZMK.VekArgNumericConstant", {text("k"), number(0)}, typeid(VekArgNumericConstant)},
@@ -172,7 +152,7 @@ TEST_F(ScriptConstruction, EveryFormBuildsAnObjectOfItsOwnClass) {
          {text("k"), number(0), number(3)},
          typeid(VekArgNumericConstant)},
         {"ZMK.VekArgNumericConstant",
-         {text("k"), number(0), number(3), numericType()},
+         {text("k"), number(0), number(3), numericTypeValue(true, 8)},
          typeid(VekArgNumericConstant)},
         {"ZMK.VekArgMatrix", {}, typeid(VekArgMatrix)},
         {"ZMK.VekArgMatrix", {text("m"), number(0), text("double")}, typeid(VekArgMatrix)},
@@ -186,7 +166,7 @@ TEST_F(ScriptConstruction, EveryFormBuildsAnObjectOfItsOwnClass) {
         {"ZMK.VekArgStruct", {}, typeid(VekArgStruct)},
         {"ZMK.VekArgStruct", {text("s")}, typeid(VekArgStruct)},
         {"ZMK.VekArgStruct", {text("s"), number(0)}, typeid(VekArgStruct)},
-        {"ZMK.VekArgStruct", {text("s"), number(0), structType()}, typeid(VekArgStruct)},
+        {"ZMK.VekArgStruct", {text("s"), number(0), pointTypeValue()}, typeid(VekArgStruct)},
         {"ZMK.VekArgVoid", {}, typeid(VekArgVoid)},
         {"ZMK.VekArgVoid", {text("v")}, typeid(VekArgVoid)},
         {"ZMK.VekArgVoid", {text("v"), number(0)}, typeid(VekArgVoid)},
@@ -252,7 +232,7 @@ TEST_F(ScriptConstruction, AFailingFormLeavesNoObjectAndFreesItsTexts) {
          "Ferrovane:vek:VekArgNumericTypePropInvalidParamType",
          {}},
         {"ZMK.VekArgNumericConstant",
-         {text("k"), number(0), number(1), structType()},
+         {text("k"), number(0), number(1), pointTypeValue()},
          "Ferrovane:vek:VekArgNumericConstTypePropInvalidParamType",
          {}},
         {"ZMK.VekArgMatrix",
@@ -272,7 +252,7 @@ TEST_F(ScriptConstruction, AFailingFormLeavesNoObjectAndFreesItsTexts) {
          "Ferrovane:vek:VekArgComplexUnknownBaseType",
          {"quad"}},
         {"ZMK.VekArgStruct",
-         {text("s"), number(0), numericType()},
+         {text("s"), number(0), numericTypeValue(true, 8)},
          "Ferrovane:vek:ArgumentTypePropInvalidType",
          {}},
         {"ZMK.VekArgStruct",
@@ -302,7 +282,7 @@ TEST_F(ScriptConstruction, AConstructorRunAgainKeepsTheObjectAndIgnoresItsInputs
         qvArray name = text("other");
         qvArray io = number(1);
         qvArray value = number(7);
-        qvArray type = numericType();
+        qvArray type = numericTypeValue(true, 8);
         qvArray* inputs[4] = {&name, &io, &value, &type};
         int nlhs = 1;
         constructor->invoke(nlhs, outputs, 4, inputs);

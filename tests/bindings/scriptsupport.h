@@ -10,6 +10,8 @@
 #include <ivra/cosscript.h>
 #include <ivra/enumerationvalue.h>
 #include <ivra/objectarray.h>
+#include <kadtools/numerictype.h>
+#include <kadtools/structtype.h>
 #include <libqv/qvarray.h>
 
 #include <memory>
@@ -43,6 +45,16 @@ using HostValue = std::unique_ptr<qvArray, HostValueDeleter>;
 inline qvArray typeValue(EmbeddedTypeSystem::Type* type) {
     HostValue const value(hesktEmbeddedTypeToKorlan(type));
     return *value;
+}
+
+inline qvArray numericTypeValue(bool isSigned, int wordLength) {
+    return typeValue(new EmbeddedTypeSystem::NumericType(isSigned, wordLength, 0));
+}
+// A structure "Point" of one int16 "x".
+inline qvArray pointTypeValue() {
+    auto* type = new EmbeddedTypeSystem::StructType("Point");
+    type->addElement("x", new EmbeddedTypeSystem::NumericType(true, 16, 0));
+    return typeValue(type);
 }
 
 // The data-model object bound to the instance a 1x1 object array holds.

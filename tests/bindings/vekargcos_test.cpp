@@ -20,12 +20,6 @@ namespace {
 
 using namespace script_test;
 
-qvArray pointType() {
-    auto* type = new EmbeddedTypeSystem::StructType("Point");
-    type->addElement("x", new EmbeddedTypeSystem::NumericType(true, 16, 0));
-    return typeValue(type);
-}
-
 class ScriptedVekArg : public ScriptTest {};
 
 TEST_F(ScriptedVekArg, ANewArgumentReadsItsDefaults) {
@@ -101,11 +95,10 @@ TEST_F(ScriptedVekArg, ReferenceStructurePropertiesFollowTheirSetters) {
     ivra::setProperty(arg, "ReferenceStructField", text(""));
     EXPECT_EQ(textOf(arg, "ReferenceStructField"), "bus.speed");
 
-    ivra::setProperty(arg, "ReferenceStructType", pointType());
+    ivra::setProperty(arg, "ReferenceStructType", pointTypeValue());
     EXPECT_TRUE(ivra::getProperty(arg, "ReferenceStructType").isA("embedded.structtype"));
     EXPECT_EQ(raisedBy([&] {
-                  ivra::setProperty(arg, "ReferenceStructType",
-                                    typeValue(new EmbeddedTypeSystem::NumericType(true, 8, 0)));
+                  ivra::setProperty(arg, "ReferenceStructType", numericTypeValue(true, 8));
               }).identifier,
               "Ferrovane:vek:InvalidRefStructType");
     ivra::setProperty(arg, "ReferenceStructType", qvArray());
@@ -175,26 +168,6 @@ TEST_F(ScriptedVekArg, ComplexBaseTypeModeAndItsFlags) {
     ivra::setProperty(arg, "CheckBias", logical(false));
     EXPECT_FALSE(argumentOf<ZMK_CORE::VekArgComplex>(arg)->getCheckSlope());
     EXPECT_FALSE(argumentOf<ZMK_CORE::VekArgComplex>(arg)->getCheckBias());
-}
-
-TEST_F(ScriptedVekArg, ComplexBaseTypeFromText) {
-    struct Case {
-        const char* text;
-        const char* mode;
-        bool checkSlope;
-        bool checkBias;
-    } const cases[] = {
-        {"int16", "ZMK_TYPEMODE_SIZED", true, true},
-        {"long", "ZMK_TYPEMODE_UNSIZED_LONG", true, true},
-        {"fixdt(1,16,*)", "ZMK_TYPEMODE_SIZED", false, true},
-    };
-    for (const Case& c : cases) {
-        qvArray const arg =
-            ivra::createObject("ZMK.VekArgComplex", {text("z"), number(0), text(c.text)});
-        EXPECT_EQ(enumOf(arg, "BaseTypeMode"), c.mode) << c.text;
-        EXPECT_EQ(flagOf(arg, "CheckSlope"), c.checkSlope) << c.text;
-        EXPECT_EQ(flagOf(arg, "CheckBias"), c.checkBias) << c.text;
-    }
 }
 
 TEST_F(ScriptedVekArg, ComplexConstantValuesPassUnchanged) {

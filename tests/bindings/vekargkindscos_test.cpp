@@ -171,24 +171,28 @@ TEST_F(ScriptedArgumentKind, MatrixDimRangeAnswerSharesTheArgumentsData) {
                     .isEqual(qvArray::doubleMatrix(2, 2, {4, 4, 5, 5}), false));
 }
 
-TEST_F(ScriptedArgumentKind, MatrixElementTypeFromText) {
+TEST_F(ScriptedArgumentKind, ComplexAndMatrixBaseTypeFromText) {
+    // The table row gives the base TypeMode; fixdt wildcards clear the checks.
     struct Case {
+        const char* cls;
         const char* text;
         const char* mode;
         bool checkSlope;
         bool checkBias;
     } const cases[] = {
-        {"double", "ZMK_TYPEMODE_SIZED", true, true},
-        {"long", "ZMK_TYPEMODE_UNSIZED_LONG", true, true},
-        {"fixdt(1,16,*,*)", "ZMK_TYPEMODE_SIZED", false, false},
-        {"fixdt(1,16,2^-4,*)", "ZMK_TYPEMODE_SIZED", true, false},
+        {"ZMK.VekArgComplex", "int16", "ZMK_TYPEMODE_SIZED", true, true},
+        {"ZMK.VekArgComplex", "long", "ZMK_TYPEMODE_UNSIZED_LONG", true, true},
+        {"ZMK.VekArgComplex", "fixdt(1,16,*)", "ZMK_TYPEMODE_SIZED", false, true},
+        {"ZMK.VekArgMatrix", "double", "ZMK_TYPEMODE_SIZED", true, true},
+        {"ZMK.VekArgMatrix", "long", "ZMK_TYPEMODE_UNSIZED_LONG", true, true},
+        {"ZMK.VekArgMatrix", "fixdt(1,16,*,*)", "ZMK_TYPEMODE_SIZED", false, false},
+        {"ZMK.VekArgMatrix", "fixdt(1,16,2^-4,*)", "ZMK_TYPEMODE_SIZED", true, false},
     };
     for (const Case& c : cases) {
-        qvArray const arg =
-            ivra::createObject("ZMK.VekArgMatrix", {text("m"), number(1), text(c.text)});
-        EXPECT_EQ(enumOf(arg, "BaseTypeMode"), c.mode) << c.text;
-        EXPECT_EQ(flagOf(arg, "CheckSlope"), c.checkSlope) << c.text;
-        EXPECT_EQ(flagOf(arg, "CheckBias"), c.checkBias) << c.text;
+        qvArray const arg = ivra::createObject(c.cls, {text("m"), number(1), text(c.text)});
+        EXPECT_EQ(enumOf(arg, "BaseTypeMode"), c.mode) << c.cls << " " << c.text;
+        EXPECT_EQ(flagOf(arg, "CheckSlope"), c.checkSlope) << c.cls << " " << c.text;
+        EXPECT_EQ(flagOf(arg, "CheckBias"), c.checkBias) << c.cls << " " << c.text;
         EXPECT_EQ(enumOf(arg, "IOType"), "ZMK_IO_OUTPUT");
     }
     // No form takes a name alone.
@@ -233,7 +237,7 @@ TEST_F(ScriptedArgumentKind, StateWorkDimensionSourceIsABoundedText) {
     EXPECT_EQ(textOf(work, "ArgNameForDimInfo"), longest);
     ivra::setProperty(work, "ArgNameForDimInfo", qvArray::string(std::string(1025, 'n')));
     EXPECT_EQ(textOf(work, "ArgNameForDimInfo"), "");
-    ivra::setProperty(work, "Type", typeValue(new EmbeddedTypeSystem::NumericType(true, 8, 0)));
+    ivra::setProperty(work, "Type", numericTypeValue(true, 8));
     EXPECT_NE(bound->getType(), nullptr) << "the type comes through the inherited property";
 }
 
@@ -251,7 +255,7 @@ TEST_F(ScriptedArgumentKind, StructureAndVoidTypes) {
     EXPECT_EQ(enumOf(nothing, "IOType"), "ZMK_IO_INPUT");
 
     // The kinds' own type setters take only their own type objects.
-    qvArray const numericType = typeValue(new EmbeddedTypeSystem::NumericType(true, 8, 0));
+    qvArray const numericType = numericTypeValue(true, 8);
     for (const qvArray* arg : {&structure, &nothing}) {
         EXPECT_EQ(raisedBy([&] { ivra::setProperty(*arg, "Type", numericType); }).identifier,
                   "Ferrovane:vek:ArgumentTypePropInvalidType");
