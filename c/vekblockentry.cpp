@@ -2,7 +2,6 @@
 
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"
-#include "bindings/blockpropertycos.h"
 #include "bindings/cimplementationcos.h"
 #include "bindings/vekblockentrycos.h"
 #include "c/cimplementation.h"
@@ -161,39 +160,11 @@ BlockProperty* VekBlockEntry::findBlockProperty(const std::string& name) const {
 }
 
 qvArray* VekBlockEntry::getBlockParamsProp() const {
-    if (m_blockProperties.empty()) {
-        return nullptr;
-    }
-    qvArray* array = ivra::omCreateIVRAMatrix(m_blockProperties.size(), 1,
-                                              BlockProperty::getKorlanPackageClassName());
-    std::size_t index = 0;
-    for (const auto& element : m_blockProperties) {
-        ivra::omSetArrayElement(array, index++, element.second->getCOSI());
-    }
-    return array;
+    return BlockProperty::mapToHost(m_blockProperties);
 }
 
 void VekBlockEntry::setBlockParamsProp(qvArray* value) {
-    if (value == nullptr) {
-        return;
-    }
-    if (value->isEmpty()) {
-        m_blockProperties.clear();
-        return;
-    }
-    if (!value->isObject() || !value->isA(BlockProperty::getKorlanPackageClassName())) {
-        throwDiagnostic("InvalidParameterPropType");
-    }
-    BlockPropertyMap replacement;
-    for (std::size_t i = 0; i < value->numel(); ++i) {
-        BlockProperty* property =
-            BlockPropertyCOS::findOrCreateBoundObject(ivra::omGetArrayElement(value, i));
-        if (property == nullptr) {
-            throwDiagnostic("InvalidParameterPropType");
-        }
-        replacement[property->getName()].reset(property);
-    }
-    m_blockProperties.swap(replacement);
+    BlockProperty::setMapFromHost(m_blockProperties, value);
 }
 
 // --- Implementations ---------------------------------------------------------------------------

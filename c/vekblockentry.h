@@ -42,8 +42,7 @@ public:
         terminate = 3,
     };
 
-    // Properties by name, in byte-wise name order; each holds one reference.
-    using BlockPropertyMap = std::map<std::string, PeerRef<BlockProperty>>;
+    using BlockPropertyMap = BlockProperty::Map;
     // Implementations in insertion order; each holds one reference.
     using ImplementationVector = std::vector<CImplementation*>;
     using ImplementationMap = std::map<BlockMethodName, std::unique_ptr<ImplementationVector>>;
