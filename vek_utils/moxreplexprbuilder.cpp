@@ -5,12 +5,12 @@
 #include "base/vekargcharconstant.h"
 #include "base/vekargcomplexconstant.h"
 #include "base/vekargnumericconstant.h"
+#include "base/vekassert.h"
 #include "base/vekcontrol.h"
 #include "c/cimplementation.h"
 #include "vek_utils/vektools.h"
 
 #include <kadtools/type.h>
-#include <ondo/assert.h>
 #include <ondo/callexprbuilder.h>
 #include <ondo/const.h>
 #include <ondo/exprtools.h>
@@ -35,11 +35,7 @@ using ZMK_CORE::VekArg;
 using ZMK_CORE::VekEntry;
 using ZMK_CORE::VekTools;
 
-constexpr const char* kSource = "vek_utils/moxreplexprbuilder";
-
-void require(bool holds, int line, const char* text) {
-    assertAt(holds, kSource, line, text);
-}
+constexpr const char* kAssertPath = "vek_utils/moxreplexprbuilder";
 
 const VekArg* asVekArg(const Argument* argument) {
     return argument != nullptr && argument->isVekArg() ? static_cast<const VekArg*>(argument)
@@ -121,14 +117,14 @@ template <class Make> Expr* wrapInPlace(Expr* expr, Make make) {
 }
 
 CoreVekFacade* requireFacade(CoreVekFacade* facade) {
-    require(facade != nullptr, __LINE__, "fMoxFacade!=0");
+    VEK_ASSERT(facade != nullptr, "fMoxFacade!=0");
     return facade;
 }
 
 Cfg* requireGraph(Cfg* acfg, CG_Ctx* actx, MemPool* apool) {
-    require(acfg != nullptr && actx != nullptr && apool != nullptr, __LINE__,
-            "acfg!=0 && actx!=0 && apool!=0");
-    require(acfg->isCore(), __LINE__, "acfg->isCore()");
+    VEK_ASSERT(acfg != nullptr && actx != nullptr && apool != nullptr,
+               "acfg!=0 && actx!=0 && apool!=0");
+    VEK_ASSERT(acfg->isCore(), "acfg->isCore()");
     return acfg;
 }
 
@@ -197,7 +193,7 @@ int MoxReplExprBuilder::actualInputIndex(Expr* site, int conceptualIndex) const 
 Expr* MoxReplExprBuilder::actualInput(Expr* site, int conceptualIndex) const {
     const int index = actualInputIndex(site, conceptualIndex);
     Expr* actual = index >= 0 && index < site->numInData() ? site->inData(index) : nullptr;
-    require(actual != nullptr, __LINE__, "actual!=0");
+    VEK_ASSERT(actual != nullptr, "actual!=0");
     return actual;
 }
 
@@ -434,7 +430,7 @@ Expr* MoxReplExprBuilder::buildReplacement(Expr*& exprToReplace, Fcn* implFcn, V
                 }
             }
         } else {
-            require(!delayed, __LINE__, "!moiDelayed");
+            VEK_ASSERT(!delayed, "!moiDelayed");
             result = castTo(call, returnTypeOf(site, fReturnIndex), 1, fAllowCast);
             if (multi != nullptr && fReturnIndex < multi->numOutputs()) {
                 result = fNodeFactory.assignExpr(multi->output(fReturnIndex), result);
@@ -478,7 +474,7 @@ Expr* MoxReplExprBuilder::normalizeCallSite(Expr* site) {
 
 void MoxReplExprBuilder::mapArguments(Expr* site) {
     ZMK_CORE::VekControl* vekCtrl = VekTools::getVekControl(fCtx);
-    require(vekCtrl != nullptr, __LINE__, "vekCtrl!=0");
+    VEK_ASSERT(vekCtrl != nullptr, "vekCtrl!=0");
     fTargetInterface = vekCtrl->getCGInterface();
     const bool siteIsStatement = !MultiOutputCallExpr::isa(site) && ExprStmt::isa(site->outData());
     const std::vector<Argument*>& implArgs = fImpl->getArgs();
@@ -495,7 +491,7 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
         if (c < 0) {
             Expr* cExpr =
                 makeConstantArgument(asVekArg(implArgs[j]), insertionPointOf(site), fInjConstMap);
-            require(cExpr != nullptr, __LINE__, "cExpr!=0");
+            VEK_ASSERT(cExpr != nullptr, "cExpr!=0");
             fArgs[j] = cExpr;
         } else if (isOutputArg(fEntry->getConceptualArgAtIndex(static_cast<std::size_t>(c)))) {
             mapOutputArgument(site, j, c, siteIsStatement);
@@ -562,10 +558,10 @@ void MoxReplExprBuilder::mapOutputArgument(Expr* site, std::size_t implIndex, in
                 }
             }
             const EmbeddedTypeSystem::Type* embedded = conceptual->getType();
-            require((embedded != nullptr && embedded->isPointer()) ||
-                        ZMK_CORE::VekToolsInstance::isAllocatedType(cArgType),
-                    __LINE__,
-                    "conceptualArg->getType()->isPointer() || VekTools::isAllocatedType(cArgType)");
+            VEK_ASSERT(
+                (embedded != nullptr && embedded->isPointer()) ||
+                    ZMK_CORE::VekToolsInstance::isAllocatedType(cArgType),
+                "conceptualArg->getType()->isPointer() || VekTools::isAllocatedType(cArgType)");
             Var* temp = newTemporary(cArgType, ExprTools::tempVarName);
             temp->derivedFrom(site);
             target = fNodeFactory.varExpr(temp);
@@ -618,8 +614,7 @@ void MoxReplExprBuilder::mapOutputArgument(Expr* site, std::size_t implIndex, in
 
 void MoxReplExprBuilder::passOutputDirectly(Expr* target, std::size_t implIndex, Type* destType,
                                             std::vector<Expr*>& slots, bool allowCast) {
-    require(target != nullptr && implIndex < slots.size(), __LINE__,
-            "lhs!=0 && inIdx<inExprs.size()");
+    VEK_ASSERT(target != nullptr && implIndex < slots.size(), "lhs!=0 && inIdx<inExprs.size()");
     Type* toType = destType;
     if (toType == nullptr && slots[implIndex] != nullptr) {
         toType = slots[implIndex]->type();
@@ -627,13 +622,13 @@ void MoxReplExprBuilder::passOutputDirectly(Expr* target, std::size_t implIndex,
     Expr* clone = target->clone();
     Expr* result = nullptr;
     if (pointsToMatrix(clone->type())) {
-        require(PointerType::isa(clone->type()), __LINE__, "CG::PointerType::isa(anExpr.type())");
+        VEK_ASSERT(PointerType::isa(clone->type()), "CG::PointerType::isa(anExpr.type())");
         Type* element = MatrixType::cast(PointerType::cast(clone->type())->base())->base();
         result = clone;
         Expr* matRefExpr = underCastsAndReshapes(clone);
         if (matRefExpr != nullptr && pointsToMatrix(matRefExpr->type())) {
-            require(PointerType::isa(matRefExpr->type()), __LINE__,
-                    "CG::PointerType::isa(matRefExpr->type())");
+            VEK_ASSERT(PointerType::isa(matRefExpr->type()),
+                       "CG::PointerType::isa(matRefExpr->type())");
             Expr* first = ExprTools::getSubmatrixFirstElem(matRefExpr, fNodeFactory);
             if (matRefExpr == clone) {
                 result = first;
@@ -654,8 +649,8 @@ void MoxReplExprBuilder::passOutputDirectly(Expr* target, std::size_t implIndex,
             TypeTools::pointerDepth(clone->type()) == TypeTools::pointerDepth(toType) + 1) {
             clone = fNodeFactory.derefExpr(clone);
         }
-        require(PointerType::isa(toType) || MatrixType::isa(toType), __LINE__,
-                "CG::PointerType::isa(toType) || CG::MatrixType::isa(toType)");
+        VEK_ASSERT(PointerType::isa(toType) || MatrixType::isa(toType),
+                   "CG::PointerType::isa(toType) || CG::MatrixType::isa(toType)");
         // In the target's place the conversion can put its copy-back
         // statements after the target's statement.
         target->replaceWith(clone);
@@ -688,7 +683,7 @@ Expr* MoxReplExprBuilder::makeConstantArgument(const VekArg* implArg, InsertionP
             return nullptr;
         }
     } else {
-        require(false, __LINE__, "0");
+        VEK_ASSERT(false, "0");
     }
     if (value == nullptr) {
         return nullptr;
@@ -698,7 +693,7 @@ Expr* MoxReplExprBuilder::makeConstantArgument(const VekArg* implArg, InsertionP
         return constant;
     }
 
-    require(injConstMap != nullptr, __LINE__, "injConstMap!=0");
+    VEK_ASSERT(injConstMap != nullptr, "injConstMap!=0");
     const char* name = implArg->getName() != nullptr ? implArg->getName() : "";
     Var*& var = (*injConstMap)[std::make_pair(std::string(name), type)];
     // The map outlives graphs; a variable of another function cannot serve here.
@@ -737,11 +732,11 @@ void MoxReplExprBuilder::mapStructArgument(Expr* site, std::size_t implIndex,
     Type* baseType = nullptr;
     if (const PointerType* pointer = PointerType::cast(byValue)) {
         baseType = pointer->base();
-        require(StructType::isa(baseType), __LINE__, "CG::StructType::isa(baseType)");
+        VEK_ASSERT(StructType::isa(baseType), "CG::StructType::isa(baseType)");
     } else if (StructType::isa(byValue)) {
         baseType = byValue;
     } else {
-        require(false, __LINE__, "Expect either a struct type or a pointer to a struct type");
+        VEK_ASSERT(false, "Expect either a struct type or a pointer to a struct type");
     }
     StructType* structType = StructType::cast(baseType);
     const char* argName = implArg->getName() != nullptr ? implArg->getName() : "";
@@ -756,7 +751,7 @@ void MoxReplExprBuilder::mapStructArgument(Expr* site, std::size_t implIndex,
         const std::string fieldName =
             fImpl->getStructFieldNameForConceptualArg(argName, conceptual->getName());
         const int fieldIndex = structType->fieldIndex(fieldName.c_str());
-        require(fieldIndex >= 0, __LINE__, "fieldIndex >= 0");
+        VEK_ASSERT(fieldIndex >= 0, "fieldIndex >= 0");
         if (!defined && complete) {
             Stmt* definition =
                 fNodeFactory.exprStmt(fNodeFactory.virtualAssignExpr(fNodeFactory.varExpr(var)));
@@ -770,11 +765,11 @@ void MoxReplExprBuilder::mapStructArgument(Expr* site, std::size_t implIndex,
             Expr* target = nullptr;
             if (MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site)) {
                 Expr* output = c < multi->numOutputs() ? multi->output(c) : nullptr;
-                require(output != nullptr, __LINE__, "CG::Expr::isa(aOutNode)");
+                VEK_ASSERT(output != nullptr, "CG::Expr::isa(aOutNode)");
                 target = output->clone();
             } else {
                 Node* aOutNode = site->outData();
-                require(Expr::isa(aOutNode), __LINE__, "CG::Expr::isa(aOutNode)");
+                VEK_ASSERT(Expr::isa(aOutNode), "CG::Expr::isa(aOutNode)");
                 if (!AssignExpr::isa(aOutNode) || site->outDataDstIndex() != 1) {
                     Stmt* hoisted = nullptr;
                     hoist(site, &hoisted);
@@ -836,14 +831,12 @@ Fcn* MoxReplExprBuilder::makeOutputVariant(Fcn* implFcn, Expr* site, const TypeL
 // --- Finishing a variant call ----------------------------------------------------
 
 Expr* MoxReplExprBuilder::finishMoveOutToIn(Expr*& exprToReplace, TagMoxMoveOutToIn* moxTag) {
-    require(exprToReplace != nullptr && moxTag != nullptr, __LINE__,
-            "exprToReplRef!=0 && (*exprToReplRef)!=0 && moxTag!=0");
-    require(
+    VEK_ASSERT(exprToReplace != nullptr && moxTag != nullptr,
+               "exprToReplRef!=0 && (*exprToReplRef)!=0 && moxTag!=0");
+    VEK_ASSERT(
         !moxTag->requiresAlignment() || !exprToReplace->cfg()->isDataAlignmentPropagated(),
-        __LINE__,
         "!moxTag->requiresAlignment() || !(**exprToReplRef).cfg()->isDataAlignmentPropagated()");
-    require(AbstractCallExpr::isa(exprToReplace), __LINE__,
-            "CG::AbstractCallExpr::isa(*exprToReplRef)");
+    VEK_ASSERT(AbstractCallExpr::isa(exprToReplace), "CG::AbstractCallExpr::isa(*exprToReplRef)");
     AbstractCallExpr* call = AbstractCallExpr::cast(exprToReplace);
     if (!moxTag->hasOutputs()) {
         return call;
@@ -857,7 +850,7 @@ Expr* MoxReplExprBuilder::finishMoveOutToIn(Expr*& exprToReplace, TagMoxMoveOutT
     } else if (AssignExpr::isa(consumer)) {
         replaced = static_cast<Expr*>(consumer);
     } else {
-        require(false, __LINE__, "Unexpected IR!");
+        VEK_ASSERT(false, "Unexpected IR!");
     }
 
     std::vector<Expr*> newInputs;
@@ -874,7 +867,7 @@ Expr* MoxReplExprBuilder::finishMoveOutToIn(Expr*& exprToReplace, TagMoxMoveOutT
     }
 
     Fcn* origImplFcn = moxTag->implFcn();
-    require(origImplFcn != nullptr, __LINE__, "origImplFcn!=0");
+    VEK_ASSERT(origImplFcn != nullptr, "origImplFcn!=0");
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const int index = moxTag->moveOutToInIndex(static_cast<unsigned>(i));
         if (index < 0) {
@@ -952,14 +945,14 @@ Expr* MoxReplExprBuilder::buildReplacementFromExprs(ExprList* inputs, TypeList* 
         static_cast<int>(entry->getNumConceptualArgs() - fNumConceptualOutputs);
     for (std::size_t j = 0; j < implArgs.size() && j < fArgs.size(); ++j) {
         const std::list<int>& indices = entry->getConceptualArgIndexList(j);
-        require(indices.size() <= 1, __LINE__, "0");
+        VEK_ASSERT(indices.size() <= 1, "0");
         const int c_index = indices.empty() ? -1 : indices.front();
         const int dworkIndex = entry->getDWorkArgIndex(j);
 
         if (c_index >= 0 &&
             isOutputArg(entry->getConceptualArgAtIndex(static_cast<std::size_t>(c_index)))) {
-            require(c_index == 0, __LINE__, "c_index==0");
-            require(output != nullptr, __LINE__, "output!=0");
+            VEK_ASSERT(c_index == 0, "c_index==0");
+            VEK_ASSERT(output != nullptr, "output!=0");
             Expr* arg = output;
             if (const PointerType* pointer = PointerType::cast(output->type())) {
                 Type* tempType = isVectorSubscriptedMatrixRef(output)
@@ -981,19 +974,19 @@ Expr* MoxReplExprBuilder::buildReplacementFromExprs(ExprList* inputs, TypeList* 
         }
         if (c_index < 0 && dworkIndex < 0) {
             Expr* cExpr = makeConstantArgument(asVekArg(implArgs[j]), InsertionPoint{}, nullptr);
-            require(cExpr != nullptr, __LINE__, "cExpr!=0");
+            VEK_ASSERT(cExpr != nullptr, "cExpr!=0");
             fArgs[j] = cExpr;
             continue;
         }
         int index = c_index - static_cast<int>(fNumConceptualOutputs);
         if (c_index < 0) {
             const int da_index = dworkIndex + numConceptualInputs;
-            require(da_index >= 0, __LINE__, "da_index >= 0");
+            VEK_ASSERT(da_index >= 0, "da_index >= 0");
             index = da_index;
         }
         Expr* input =
             inputs != nullptr && index >= 0 && index < inputs->size() ? (*inputs)[index] : nullptr;
-        require(input != nullptr, __LINE__, "input!=0");
+        VEK_ASSERT(input != nullptr, "input!=0");
         if (isVectorSubscriptedMatrixRef(input)) {
             input = ExprTools::getSubmatrixFirstElem(input, fNodeFactory);
         } else if (MatrixType::isa(input->type())) {
@@ -1006,9 +999,9 @@ Expr* MoxReplExprBuilder::buildReplacementFromExprs(ExprList* inputs, TypeList* 
     Fcn* callee = implFcn;
     TagMoxMoveOutToIn* tag = nullptr;
     if (delayed) {
-        require(outputTypes != nullptr &&
-                    static_cast<int>(fMoveOutToIn.size()) <= outputTypes->size(),
-                __LINE__, "outputTypes!=0 && (int)moiMap.size()<=outputTypes->size()");
+        VEK_ASSERT(outputTypes != nullptr &&
+                       static_cast<int>(fMoveOutToIn.size()) <= outputTypes->size(),
+                   "outputTypes!=0 && (int)moiMap.size()<=outputTypes->size()");
         callee = makeOutputVariant(implFcn, nullptr, outputTypes);
         tag = static_cast<TagMoxMoveOutToIn*>(callee->addTag(std::make_unique<TagMoxMoveOutToIn>(
             fMoveOutToIn, fReturnIndex, implFcn, fAllowCast, requiresAlignment(fMoveOutToIn))));

@@ -1,5 +1,6 @@
 #include "xform/vekfunctionlowering.h"
 
+#include "base/vekassert.h"
 #include "c/vekcentry.h"
 #include "facade/corevekfacade.h"
 #include "facade/vekcginterface.h"
@@ -9,7 +10,6 @@
 
 #include <ondo_vek/base/vekentry.h>
 
-#include <ondo/assert.h>
 #include <ondo/callexprbuilder.h>
 #include <ondo/cfg.h>
 #include <ondo/ctx.h>
@@ -42,7 +42,7 @@ namespace {
 using ZMK_CORE::VekControl;
 using ZMK_CORE::VekEntry;
 
-constexpr const char* kSourcePath = "xform/vekfunctionlowering";
+constexpr const char* kAssertPath = "xform/vekfunctionlowering";
 constexpr const char* kProfileName = "CG::lowering::cg_transform_target_fcns";
 
 // Callee expressions of these IR codes are never lowered in the matrix mode.
@@ -53,10 +53,6 @@ constexpr int kPromotedTypeNumber = 3;
 // The run's mode and the lookup mode of the next lookup; process-wide.
 std::int32_t gLoweringMode = VEK_LOWER_ALL;
 MoxLookupMode::Mode gLookupMode = MoxLookupMode::Normal;
-
-void assertHolds(bool holds, const char* text, int line) {
-    assertAt(holds, kSourcePath, line, text);
-}
 
 // The single-precision intrinsics that have a double form to go to.
 bool isPromotableIntrinsic(int intrinsic) {
@@ -768,7 +764,7 @@ ExprStmt* FcnLoweringContext::buildConceptualStmt(NodeFactory& nodes, Fcn* fcn, 
             // The output was moved into F's first input beyond the template's.
             lhs = outputPlace(nodes, fcn->inputs()[static_cast<std::size_t>(callee->numInputs())]);
         }
-        assertHolds(lhs != nullptr, "missingOutputVarList.size() > 0", __LINE__);
+        VEK_ASSERT(lhs != nullptr, "missingOutputVarList.size() > 0");
         Type* type = call->type();
         root = nodes.assignExpr(lhs, call, type);
         root->derivedFrom(call);
@@ -827,7 +823,7 @@ LoweredEntryRecord* FcnLoweringContext::findEntryRecord(CoreVekFacade& facade,
         return nullptr;
     }
     Fcn* aFcn = callee;
-    assertHolds(aFcn != 0, "aFcn != 0", __LINE__);
+    VEK_ASSERT(aFcn != 0, "aFcn != 0");
     VekEntry* query = nullptr;
     VekEntry* entry =
         facade.doVekLookup(call, gLoweringMode == VEK_LOWER_MATRIX_WRAPPER, gLookupMode, &query);
@@ -838,7 +834,7 @@ LoweredEntryRecord* FcnLoweringContext::findEntryRecord(CoreVekFacade& facade,
     if (LoweredEntryRecord* existing = m_cache.find(entry)) {
         return existing;
     }
-    assertHolds(entry != nullptr, "entry->valid()", __LINE__);
+    VEK_ASSERT(entry != nullptr, "entry->valid()");
     LoweredEntryRecord fresh;
     fresh.conceptualFcn = callee;
     fresh.entry = entry;
@@ -917,7 +913,7 @@ void cg_transform_target_fcns(Scope* scope, MemPool* pool, const char* name, boo
     if (mode == VEK_LOWER_ALL) {
         cg_transform_memset_to_zero(scope, pool, usage);
     }
-    ScopedProfileRecord profile(kProfileName, kSourcePath, __LINE__);
+    ScopedProfileRecord profile(kProfileName, kAssertPath, __LINE__);
     FcnLoweringContext context(scope, pool, name, replace, mode, usage);
     context.run();
 }

@@ -1,5 +1,6 @@
 #include "xform/vekmemset2zero.h"
 
+#include "base/vekassert.h"
 #include "facade/corevekfacade.h"
 #include "xform/passtools.h"
 #include "xform/targetfcnsusage.h"
@@ -8,7 +9,6 @@
 #include <ondo_vek/base/implementation.h>
 #include <ondo_vek/base/vekentry.h>
 
-#include <ondo/assert.h>
 #include <ondo/cfg.h>
 #include <ondo/ctx.h>
 #include <ondo/exprtools.h>
@@ -26,7 +26,7 @@ namespace lowering {
 
 namespace {
 
-constexpr const char* kSourcePath = "xform/vekmemset2zero";
+constexpr const char* kAssertPath = "xform/vekmemset2zero";
 constexpr const char* kProfileName = "CG::lowering::cg_transform_memset_to_zero";
 constexpr int kProfileLine = 218;
 // The intrinsic of the key "memset2zero".
@@ -84,8 +84,8 @@ private:
     }
 
     bool transformCall(CoreVekFacade& facade, AbstractCallExpr* aCallExpr) {
-        assertAt(aCallExpr != 0, kSourcePath, 87, "aCallExpr!=0");
-        assertAt(aCallExpr->numInputs() == 3, kSourcePath, 88, "aCallExpr->numInputs()==3");
+        VEK_ASSERT(aCallExpr != 0, "aCallExpr!=0", 87);
+        VEK_ASSERT(aCallExpr->numInputs() == 3, "aCallExpr->numInputs()==3", 88);
         if (!ExprTools::representsSameNumber(aCallExpr->input(1), 0.0)) {
             return false;
         }
@@ -99,7 +99,7 @@ private:
             return false;
         }
         Fcn* implFcn = facade.getImplementationFcn(entry, cg_c_vek_impl(m_ctx));
-        assertAt(implFcn != 0, kSourcePath, 106, "implFcn!=0");
+        VEK_ASSERT(implFcn != 0, "implFcn!=0", 106);
         CallPlace place(aCallExpr);
         facade.lowerCallExpr(aCallExpr, implFcn, entry);
         if (!place.rewritten()) {
@@ -136,7 +136,7 @@ private:
 } // namespace
 
 void cg_transform_memset_to_zero(Scope* scope, MemPool* pool, TargetFcnsUsage* usage) {
-    ScopedProfileRecord profile(kProfileName, kSourcePath, kProfileLine);
+    ScopedProfileRecord profile(kProfileName, kAssertPath, kProfileLine);
     Memset2ZeroWorker(scope, pool, usage).run();
 }
 
