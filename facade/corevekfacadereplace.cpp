@@ -150,7 +150,7 @@ Fcn* CoreVekFacade::getImplementationFcn(VekEntry* entry, Scope* scope) {
 
     assertHolds(scope != 0, "scope != 0", __LINE__);
     CG_Ctx* ctx = scope->ctx();
-    const bool lowered = testFlags(1);
+    const bool lowered = MoxReplExprFlags(flags()).loweredTypes();
     const char* name = ctx->cgString(impl->getEmitName());
     FcnBuilder builder(scope, name, m_impl->pool, 1, false, true);
     TypeFactory types(ctx);

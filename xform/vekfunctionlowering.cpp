@@ -561,7 +561,7 @@ void FcnLoweringContext::lowerWholeFcn(Fcn* fcn) {
         if (m_mode != VEK_LOWER_ALL) {
             return;
         }
-        facade.setFlags(1);
+        facade.setFlags(MoxReplExprFlags::kLoweredTypes);
         callee = templateFcn;
         collectMissingOutputs(fcn, templateFcn, missing, created);
     } else {
@@ -919,7 +919,7 @@ void cg_transform_target_fcns(Scope* scope, MemPool* pool, const char* name, boo
 }
 
 void cg_mox_transform_memset(Scope* scope, MemPool* pool) {
-    VekFacade::ScopedMoxFlagsSetter flags(scope, 2);
+    VekFacade::ScopedMoxFlagsSetter flags(scope, MoxReplExprFlags::kHoistWithoutVirtualAssign);
     cg_transform_target_fcns(scope, pool, nullptr, true, VEK_LOWER_ALL, nullptr);
 }
 
