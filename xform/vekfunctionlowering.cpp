@@ -264,6 +264,7 @@ private:
 
     // --- Whole-function lowering: plan, build, replace, clean up --------------------
     void lowerWholeFcn(Fcn* fcn);
+    void releaseIfNeverLookedUp(Fcn* fcn);
     std::optional<WholeFcnPlan> planWholeFcn(Fcn* fcn);
     void collectMissingOutputs(Fcn* fcn, Fcn* templateFcn, std::vector<Var*>& missing,
                                std::vector<Var*>& created) const;
@@ -312,13 +313,19 @@ void FcnLoweringPass::run() {
     for (auto* link = fcns->first(); link != nullptr; link = link->next) {
         Fcn* fcn = link->value;
         lowerWholeFcn(fcn);
-        if (m_run.mode == VEK_LOWER_ALL && fcn->allowMoxLookup() && !TagMoxLookup::isVisited(fcn)) {
-            EffectTools::raiseClassicFcnLevel(fcn, 2);
-            fcn->setIsExported(false);
-            TagMoxLookup::clearTag(fcn);
-        }
+        releaseIfNeverLookedUp(fcn);
     }
     m_run.pool->destroy(fcns);
+}
+
+// A function the host offered for lookup that no run looked up is the IR's
+// own again.
+void FcnLoweringPass::releaseIfNeverLookedUp(Fcn* fcn) {
+    if (m_run.mode == VEK_LOWER_ALL && fcn->allowMoxLookup() && !TagMoxLookup::isVisited(fcn)) {
+        EffectTools::raiseClassicFcnLevel(fcn, 2);
+        fcn->setIsExported(false);
+        TagMoxLookup::clearTag(fcn);
+    }
 }
 
 // --- Decisions ------------------------------------------------------------------
