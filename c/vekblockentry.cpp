@@ -1,6 +1,7 @@
 #include "c/vekblockentry.h"
 
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/cimplementationcos.h"
 #include "bindings/vekblockentrycos.h"
@@ -13,7 +14,6 @@
 #include <libquor/except.h>
 #include <libqv/qvarray.h>
 #include <libvox/vox.h>
-#include <ondo/assert.h>
 
 #include <algorithm>
 #include <cstring>
@@ -208,12 +208,12 @@ const char* VekBlockEntry::methodNameEnumToString(BlockMethodName method) {
 }
 
 void VekBlockEntry::addImplementation(const qvArray* methodName, CImplementation* impl) {
-    CG::assertAt(impl != nullptr, kAssertPath, 774, "impl != 0");
+    VEK_ASSERT(impl != nullptr, "impl != 0", 774);
     addImplementation(methodOf(methodName), impl);
 }
 
 void VekBlockEntry::addImplementation(BlockMethodName method, CImplementation* impl) {
-    CG::assertAt(impl != nullptr, kAssertPath, 774, "impl != 0");
+    VEK_ASSERT(impl != nullptr, "impl != 0", 774);
     std::unique_ptr<ImplementationVector>& impls = m_implementations[method];
     if (!impls) {
         impls = std::make_unique<ImplementationVector>();

@@ -2,6 +2,7 @@
 
 #include "base/moxmissalgoinfo.h"
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektracemanager.h"
 #include "c/cimplementation.h"
@@ -9,7 +10,6 @@
 
 #include <hesk/stringvector.h>
 #include <kadtools/md5checksummodendian.h>
-#include <ondo/assert.h>
 #include <ondo/type.h>
 
 #include <cstring>
@@ -54,7 +54,7 @@ VekEntry* VekBlockEntry::matchBlock(VekEntry* query, const VekControl::Options_t
     if (result == nullptr) {
         return nullptr;
     }
-    CG::assertAt(result == this, kAssertPath, 931, "ret == this");
+    VEK_ASSERT(result == this, "ret == this", 931);
     if (getImplArgsInfoMap()->empty()) {
         addImplArgsInfo();
     }

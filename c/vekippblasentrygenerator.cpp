@@ -1,12 +1,12 @@
 #include "c/vekippblasentrygenerator.h"
 
 #include "base/vekargmatrix.h"
+#include "base/vekassert.h"
 #include "bindings/peerref.h"
 #include "bindings/vekippblasentrygeneratorcos.h"
 #include "c/vekblasroutine.h"
 
 #include <kadtools/md5checksummodendian.h>
-#include <ondo/assert.h>
 #include <ondo_vek/base/implementation.h>
 
 #include <cstring>
@@ -62,7 +62,7 @@ VekEntry* VekIPPBlasEntryGenerator::match(VekEntry* query, const VekControl::Opt
     }
     PeerRef<VekCFunctionEntry> concrete =
         PeerRef<VekCFunctionEntry>::adopt(clone(static_cast<VekCFunctionEntry*>(matched), query));
-    CG::assertAt(concrete.get() != nullptr, kAssertPath, __LINE__, "fcn_ent !=0 && retEnt !=0");
+    VEK_ASSERT(concrete.get() != nullptr, "fcn_ent !=0 && retEnt !=0");
     if (!fill(*concrete, *query)) {
         return nullptr;
     }
