@@ -356,9 +356,12 @@ std::vector<qvArray> ScriptEvaluator::apply(qvArray base, const std::string& nam
         switch (accessor.kind) {
         case Accessor::Field: {
             if (base.isObject()) {
+                // "obj.name(...)" calls unless it indexes a property, so that
+                // a name the class does not know is the object system's
+                // unknown method.
                 bool const called = i + 1 < accessors.size() &&
                                     accessors[i + 1].kind == Accessor::Paren &&
-                                    objects::hasMethod(base, accessor.name);
+                                    !objects::hasProperty(base, accessor.name);
                 bool const bare = !called && !objects::hasProperty(base, accessor.name) &&
                                   objects::hasMethod(base, accessor.name);
                 if (called || bare) {

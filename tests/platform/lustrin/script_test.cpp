@@ -394,9 +394,9 @@ TEST_F(ScriptObjects, AHostBodyServesOnlyAMethodTheClassDeclares) {
                               "b = declared(t);\n");
     EXPECT_EQ(w.at("a").numberAt(0), 3);
     EXPECT_EQ(w.at("b").numberAt(0), 1);
-    // The part's class declares no such method.
+    // The part's class declares no such method: the object system answers.
     EXPECT_EQ(causeOf(tvsvIException(failure("p = pkg.Part;\nx = p.declared(1);\n"))),
-              "fake:objects:UnknownProperty");
+              "fake:objects:NoImplementation");
     inRegisterHostMethod("pkg.Thing", "declared", nullptr);
 }
 

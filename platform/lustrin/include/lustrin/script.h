@@ -15,6 +15,7 @@
 #pragma once
 
 #include <libqv/qvarray.h>
+#include <tv_services/hostfunctions.h>
 
 #include <functional>
 #include <map>
@@ -86,8 +87,7 @@ void inRunScript(const std::string& source, inWorkspace& workspace,
 std::vector<qvArray> inRunFunction(const std::string& source, const std::vector<qvArray>& inputs,
                                    int nargout, const std::string& fileName = "function");
 
-// The host function through which other libraries run a function file
-// without knowing the interpreter: "runFunctionText" (text, file name,
-// inputs...) answers the function's outputs. Registered when the library
-// loads.
-inline constexpr const char inRunFunctionTextName[] = "runFunctionText";
+// The interpreter serves the host function tvsvRunFunctionTextName
+// ("runFunctionText": text, file name, inputs...), through which libraries
+// below it run function files; it is registered when the library loads.
+inline constexpr const char* inRunFunctionTextName = tvsvRunFunctionTextName;
