@@ -1,0 +1,59 @@
+// Tables written as scripts and run again: a table built in C++, its text,
+// and the table that the interpreter builds from that text.
+#pragma once
+
+#include "base/vekcontrolimplhost.h"
+#include "base/vektable.h"
+#include "bindings/heskpackage.h"
+#include "bindings/peerref.h"
+
+#include <lustrin/script.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace tablescript_test {
+
+using ZMK_CORE::PeerRef;
+using ZMK_CORE::VekTable;
+
+// A file of the test's own under the temporary folder, removed at the end.
+class TempFile {
+public:
+    explicit TempFile(const std::string& name)
+        : m_path("/tmp/zmk_" + std::to_string(::getpid()) + "_" + name) {}
+    ~TempFile() { std::remove(m_path.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text that serialize writes for the table.
+inline std::string scriptOf(VekTable& table, const std::string& name = "written_table.m") {
+    TempFile const file(name);
+    table.serialize(file.path().c_str());
+    return readFile(file.path());
+}
+
+// The table that the function text builds; the result holds its reference.
+inline PeerRef<VekTable> runTableScript(const std::string& text) {
+    std::vector<qvArray> const out = inRunFunction(text, {}, 1, "written_table.m");
+    return PeerRef<VekTable>(ZMK_CORE::controlhost::tableOf(out.at(0)));
+}
+
+} // namespace tablescript_test
