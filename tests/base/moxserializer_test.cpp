@@ -5,8 +5,6 @@
 
 #include "tablescripttestsupport.h"
 
-#include "base/vektypenamecreators.h"
-#include "c/cimplementation.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcfunctionentrygenerator.h"
 #include "c/vekcoperationentry.h"
@@ -19,35 +17,12 @@ namespace {
 
 using namespace tablescript_test;
 using ZMK_CORE::Argument;
-using ZMK_CORE::VekArg;
 using ZMK_CORE::VekCEntry;
 using ZMK_CORE::VekCFunctionEntry;
 using ZMK_CORE::VekCOperationEntry;
 using ZMK_CORE::VekEntry;
 
 constexpr const char kTableStart[] = "hLib = ZMK.VekTable;\n";
-
-PeerRef<VekArg> argument(const char* name, const char* type,
-                         Argument::IOType io = Argument::ZMK_IO_INPUT) {
-    PeerRef<VekArg> made = PeerRef<VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString(name, type));
-    made->setIOType(io);
-    return made;
-}
-
-ZMK_CORE::CImplementation& cImpl(VekEntry& entry) {
-    return dynamic_cast<ZMK_CORE::CImplementation&>(*entry.getImplementation());
-}
-
-// y1 = key(u1, u2) on doubles as impl(u1, u2).
-void addSignature(VekEntry& entry, const char* impl, const char* type = "double") {
-    entry.addConceptualArg(argument("y1", type, Argument::ZMK_IO_OUTPUT).get());
-    cImpl(entry).setName(impl);
-    cImpl(entry).setReturn(argument("y1", type, Argument::ZMK_IO_OUTPUT).get());
-    for (const char* input : {"u1", "u2"}) {
-        entry.addConceptualArg(argument(input, type).get());
-        cImpl(entry).addArgument(argument(input, type).get());
-    }
-}
 
 // The text between the parameter call's first line and its close.
 std::string parametersOf(const std::string& text, const char* call) {
@@ -106,7 +81,7 @@ TEST_F(MoxSerializerText, AFunctionEntryIsCreatedFromItsTwoSignatures) {
 TEST_F(MoxSerializerText, ParametersEqualToTheDefaultsAreLeftOut) {
     PeerRef<VekCFunctionEntry> entry = PeerRef<VekCFunctionEntry>::adopt(new VekCFunctionEntry(
         VekCEntry::FCN_IMPL_FUNCT, 7, "atan2", "gen_cb", "gen.m", true, false));
-    addSignature(*entry, "fast_atan2");
+    addSignature(*entry, "double", 2, "fast_atan2");
     entry->setSaturation(VekEntry::ZMK_SATURATE_ON_OVERFLOW);
     entry->setRoundingModes({VekEntry::ZMK_ROUND_FLOOR});
     cImpl(*entry).setDeclarationFile("fast.h");
@@ -135,7 +110,7 @@ TEST_F(MoxSerializerText, ParametersEqualToTheDefaultsAreLeftOut) {
 TEST_F(MoxSerializerText, AnOperationEntryHasNoAlgorithmParameterText) {
     PeerRef<VekCOperationEntry> entry = PeerRef<VekCOperationEntry>::adopt(
         new VekCOperationEntry(VekCEntry::FCN_IMPL_FUNCT, 50, VekCOperationEntry::ZMK_OP_MUL));
-    addSignature(*entry, "mul16", "int16");
+    addSignature(*entry, "int16", 2, "mul16");
     m_table->addEntry(entry.get(), true);
     std::string const text = scriptOf(*m_table);
     EXPECT_EQ(text.substr(text.find("%----")), "%---------- entry: ZMK_OP_MUL ----------- \n"
@@ -153,7 +128,7 @@ TEST_F(MoxSerializerText, OtherKindsAndUnsignableEntriesWriteTheirOwnText) {
     PeerRef<ZMK_CORE::VekCFunctionEntryGenerator> generator =
         PeerRef<ZMK_CORE::VekCFunctionEntryGenerator>::adopt(
             new ZMK_CORE::VekCFunctionEntryGenerator(VekCEntry::FCN_IMPL_FUNCT, 100, "tan"));
-    addSignature(*generator, "gen_tan");
+    addSignature(*generator, "double", 2, "gen_tan");
     m_table->addEntry(generator.get(), true);
     // Without a return the implementation has no signature.
     PeerRef<VekCFunctionEntry> noReturn = PeerRef<VekCFunctionEntry>::adopt(

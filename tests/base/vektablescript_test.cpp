@@ -3,10 +3,7 @@
 // kind; and every entry's own script text builds the same entry.
 #include "tablescripttestsupport.h"
 
-#include "base/vekarg.h"
-#include "base/vektypenamecreators.h"
 #include "bindings/vekentrycos.h"
-#include "c/cimplementation.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcfunctionentrygenerator.h"
 #include "c/vekcfunctionentryqz.h"
@@ -22,49 +19,16 @@
 #include <ivra/objectarray.h>
 #include <tv_services/exception.h>
 
-#include <functional>
 #include <vector>
 
 namespace {
 
 using namespace tablescript_test;
 using ZMK_CORE::Argument;
-using ZMK_CORE::VekArg;
 using ZMK_CORE::VekCEntry;
 using ZMK_CORE::VekCFunctionEntry;
 using ZMK_CORE::VekCOperationEntry;
 using ZMK_CORE::VekEntry;
-
-PeerRef<VekArg> argument(const char* name, const char* type,
-                         Argument::IOType io = Argument::ZMK_IO_INPUT) {
-    PeerRef<VekArg> made = PeerRef<VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString(name, type));
-    made->setIOType(io);
-    return made;
-}
-
-ZMK_CORE::CImplementation& cImpl(VekEntry& entry) {
-    return dynamic_cast<ZMK_CORE::CImplementation&>(*entry.getImplementation());
-}
-
-// y1 = key(u1, ..., uN) of one type, implemented as impl(u1, ..., uN).
-template <class Entry>
-void addSignature(Entry& entry, const char* type, int inputs, const char* impl) {
-    entry.addConceptualArg(argument("y1", type, Argument::ZMK_IO_OUTPUT).get());
-    cImpl(entry).setName(impl);
-    cImpl(entry).setReturn(argument("y1", type, Argument::ZMK_IO_OUTPUT).get());
-    for (int i = 1; i <= inputs; ++i) {
-        std::string const name = "u" + std::to_string(i);
-        entry.addConceptualArg(argument(name.c_str(), type).get());
-        cImpl(entry).addArgument(argument(name.c_str(), type).get());
-    }
-}
-
-template <class Entry, class... Args>
-void addEntry(VekTable& table, Args... args, const std::function<void(Entry&)>& fill) {
-    PeerRef<Entry> entry = PeerRef<Entry>::adopt(new Entry(args...));
-    fill(*entry);
-    table.addEntry(entry.get(), true);
-}
 
 void plainFunction(VekTable& table) {
     table.registerCFunctionEntry(100, 1, "sin", "double", "my_sin", "double", "my_math.h", nullptr,
