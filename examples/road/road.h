@@ -2,10 +2,12 @@
 // travels it for one model on an embedded default target: a table defined
 // by a table-definition script (example_math_table.m), a library of that
 // table loaded into a control through the host's table functions, which run
-// the script,
-// a model function in the IR with calls of library functions, the lowering
-// passes, and what the host reads back for the build and the miss report.
+// the script, a model function in the IR with calls of library functions,
+// the lowering passes, and what the host reads back for the build and the
+// miss report.
 #pragma once
+
+#include <ondo/cemitter.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -35,6 +37,13 @@ struct RoadReport {
     std::vector<std::string> usedHeaders;
     std::vector<std::string> usedSources;
     std::vector<MissRecord> misses;
+    // The model function as C before and after the passes (the latter
+    // including the used headers), with its C signature; when the emitter
+    // refuses, its message.
+    CG::CUnit beforeC;
+    CG::CUnit afterC;
+    CG::CSignature signatureC;
+    std::string cRefusal;
 };
 
 // Runs the whole road in a context of its own and reports what the host sees.
