@@ -336,7 +336,8 @@ std::vector<qvArray> ScriptEvaluator::evaluateChain(const Expr& expr, int nargou
     } else if (tvsvHostFunction function = tvsvFindHostFunction(name)) {
         results = function(callOutputs, inputs);
     } else {
-        raise(errors::UndefinedName, {name});
+        // "pkg.Name" that names no class is reported by its whole name.
+        raise(errors::UndefinedName, {next == 0 ? className : name});
     }
     if (next == accessors.size()) {
         return results;

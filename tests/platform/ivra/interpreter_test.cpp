@@ -11,6 +11,16 @@ namespace {
 
 class ScriptedObjects : public ivra_test::LeakCheck {};
 
+std::string failureText(const std::string& source) {
+    inWorkspace workspace;
+    try {
+        inRunScript(source, workspace);
+    } catch (const tvsvIException& error) {
+        return error.diagnostic().fullText();
+    }
+    return "no failure";
+}
+
 std::string causeOf(const std::string& source) {
     inWorkspace workspace;
     try {
@@ -51,6 +61,7 @@ TEST_F(ScriptedObjects, UnknownOrMisusedMembersGiveTheObjectSystemsDiagnostics) 
     EXPECT_EQ(causeOf("c = Test.Counter(1, 2);\n"), WrongNumberOfInputs);
     EXPECT_EQ(causeOf("c = Test.Counter;\nc.describe();\n"), NoImplementation);
     EXPECT_EQ(causeOf("c = Test.NoSuchClass;\n"), "lustrin:script:UndefinedFunctionOrVariable");
+    EXPECT_NE(failureText("c = Test.NoSuchClass;\n").find("'Test.NoSuchClass'"), std::string::npos);
 }
 
 } // namespace
