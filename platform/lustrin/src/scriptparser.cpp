@@ -6,6 +6,9 @@ namespace lustrin {
 
 namespace {
 
+// The deepest nesting of expressions, and the most accessors after a name.
+constexpr int kMaxDepth = 200;
+
 // Statements of the full language that scripts of this host never need.
 constexpr const char* kUnsupportedKeywords[] = {
     "if",    "elseif", "else",     "for",    "while",  "switch",     "case",   "otherwise", "try",
@@ -172,6 +175,14 @@ Statement ScriptParser::parseStatement() {
 }
 
 ExprPtr ScriptParser::parseExpression() {
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(++d) {}
+        ~Nesting() { --depth; }
+    } const nesting(m_depth);
+    if (m_depth > kMaxDepth) {
+        fail("expressions are nested too deeply");
+    }
     if (isSymbol("-") || isSymbol("+")) {
         bool const negate = next().text == "-";
         // A sign binds to what follows directly.
@@ -255,6 +266,9 @@ ExprPtr ScriptParser::parseChain() {
             expr->accessors.push_back(Accessor{Accessor::Brace, {}, parseArguments("}")});
         } else {
             break;
+        }
+        if (expr->accessors.size() > static_cast<std::size_t>(kMaxDepth)) {
+            fail("expressions are nested too deeply");
         }
     }
     return expr;

@@ -41,6 +41,9 @@ private:
     // Inside "[...]" or "{...}" (and not in parentheses within them), where
     // blanks separate elements.
     bool m_inArray = false;
+    // Expressions nested in each other, bounded so that no text can exhaust
+    // the stack.
+    int m_depth = 0;
 };
 
 } // namespace lustrin

@@ -160,6 +160,19 @@ TEST(ScriptSyntax, ASyntaxErrorNamesItsLine) {
         {"f(1) (\n", 1, "expected"},
         {"1 = x;\n", 1, "left side"},
     };
+    // Deep nesting is refused before it could exhaust the stack.
+    std::string const deep =
+        "x = " + std::string(100000, '(') + "1" + std::string(100000, ')') + ";";
+    EXPECT_NE(failure(deep).text().find("nested too deeply"), std::string::npos);
+    EXPECT_NE(failure("x = " + std::string(100000, '-') + "1;").text().find("nested too deeply"),
+              std::string::npos);
+    EXPECT_NE(failure("x = " + std::string(100000, '{') + ";").text().find("nested too deeply"),
+              std::string::npos);
+    std::string chain = "s";
+    for (int i = 0; i < 100000; ++i) {
+        chain += ".f";
+    }
+    EXPECT_NE(failure(chain + " = 1;").text().find("nested too deeply"), std::string::npos);
     for (const SyntaxCase& c : cases) {
         tvsvDiagnosticImpl const diagnostic = failure(c.source);
         EXPECT_EQ(diagnostic.identifier(), errors::SyntaxError) << c.source;
