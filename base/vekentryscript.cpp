@@ -1,12 +1,13 @@
 #include <ondo_vek/base/vekentry.h>
 
+#include "base/moxserializer.h"
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekentryinfo.h"
 
 #include <hesk/stringvector.h>
 #include <kadtools/md5checksummodendian.h>
 #include <libqv/qvarray.h>
-#include <ondo/assert.h>
 #include <ondo_vek/base/implementation.h>
 
 #include <cstring>
@@ -86,7 +87,7 @@ void VekEntry::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
 
 bool VekEntry::compare(const VekEntry* other) const {
     const VekEntry* e = other;
-    CG_ASSERT_AT(kAssertPath, e != 0);
+    VEK_ASSERT(e != 0, "e != 0");
     return digestOf(*this) == digestOf(*e);
 }
 
@@ -144,8 +145,8 @@ std::string VekEntry::getImplementationSpec() const {
     return m_implementation ? m_implementation->getSpecification(true) : std::string();
 }
 
-void VekEntry::accept(MoxSerializer& /*serializer*/) {
-    // The base entry writes no script text (serialize() is null).
+void VekEntry::accept(MoxSerializer& serializer) {
+    serializer.visitEntry(*this);
 }
 
 } // namespace ZMK_CORE

@@ -1,6 +1,8 @@
 #include "bindings/cimplementationcos.h"
 
+#include "bindings/implementationcos.h"
 #include "bindings/packageclassregistry.h"
+#include "c/cimplementation.h"
 
 namespace ZMK_CORE {
 

@@ -1,6 +1,7 @@
 #include "bindings/cppimplementationcos.h"
 
 #include "bindings/packageclassregistry.h"
+#include "c/cppimplementation.h"
 
 namespace ZMK_CORE {
 

@@ -4,6 +4,7 @@
 #include "bindings/packageclassregistry.h"
 
 #include <libqv/qvobject.h>
+#include <ondo_vek/base/implementation.h>
 
 namespace ZMK_CORE {
 

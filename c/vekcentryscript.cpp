@@ -1,11 +1,11 @@
 #include "c/vekcentry.h"
 
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekentryinfo.h"
 
 #include <ivra/cosclass.h>
 #include <ivra/cosinterface.h>
-#include <ondo/assert.h>
 #include <ondo_vek/base/implementation.h>
 
 #include <cstring>
@@ -126,6 +126,11 @@ void VekCEntry::serializeGeneralProps(std::string& out, const VekCEntry* default
     out += ", ...\n          'ImplementationName', ";
     appendQuotedScriptText(out, impl != nullptr ? impl->getName() : nullptr);
 
+    serializeParametersAgainst(out, base);
+}
+
+void VekCEntry::serializeParametersAgainst(std::string& out, const VekCEntry& base) const {
+    const Implementation* const impl = getImplementation();
     if (getSaturation() != base.getSaturation()) {
         appendQuotedParameter(out, "SaturationMode", getSaturationModeName(getSaturation()));
     }
@@ -201,7 +206,9 @@ void VekCEntry::serializeConceptualArgs(std::string& out) const {
 }
 
 void VekCEntry::serializeDWorkArgs(std::string& out) const {
-    const std::vector<VekArg*>* const dwork = getDWorkArgs();
+    // The entry's own list: an entry that uses another's state must not
+    // write that state as its own.
+    const std::vector<VekArg*>* const dwork = VekEntry::getDWorkArgs();
     if (dwork == nullptr || dwork->empty()) {
         return;
     }
@@ -215,7 +222,7 @@ void VekCEntry::serializeDWorkArgs(std::string& out) const {
 }
 
 void VekCEntry::serializeAlgorithmParams(std::string&) const {
-    client_assertion_failed(kAssertPath, __LINE__, "0");
+    VEK_ASSERT(false, "0");
 }
 
 } // namespace ZMK_CORE
