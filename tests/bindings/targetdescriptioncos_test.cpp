@@ -83,7 +83,10 @@ TEST_F(ScriptedTargetDescription, DataAlignmentMethodsAndInertLists) {
         }).identifier,
         "Ferrovane:vek:DataAlignDuplicateSpecification");
 
+    // Writes of the list are accepted and change nothing.
     ivra::setProperty(alignment, "AlignmentSpecifications", qvArray());
+    ivra::setProperty(alignment, "AlignmentSpecifications",
+                      ivra::createObject("ZMK.AlignmentSpecification"));
     qvArray const specs = ivra::getProperty(alignment, "AlignmentSpecifications");
     ASSERT_EQ(specs.numel(), 1u);
     EXPECT_EQ(ivra::omGetArrayElement(&specs, 0), ivra::omGetArrayElement(&spec, 0));
