@@ -62,15 +62,37 @@ function(zmk_platform_library name)
   set(ZMK_HOST_BUILT ${ZMK_HOST_BUILT} ${name} CACHE INTERNAL "")
   set(ZMK_PLATFORM_LIBRARIES ${ZMK_PLATFORM_LIBRARIES} zmk_host::${name} CACHE INTERNAL "")
 
-  install(TARGETS ${name} EXPORT zmk_host_${name} COMPONENT zmk_host
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/ COMPONENT zmk_host
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(EXPORT zmk_host_${name} COMPONENT zmk_host NAMESPACE zmk_host::
-    FILE zmk_host-${name}-targets.cmake
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zmk_host)
+  zmk_install_target(${name} zmk_host ${CMAKE_CURRENT_SOURCE_DIR}/include
+                     zmk_host_${name} zmk_host-${name}-targets.cmake)
 
   zmk_add_test_directory(tests/platform/${name} ${name})
+endfunction()
+
+# zmk_install_target(<target> <package> <header folder> <export set> <targets file>)
+# Installs a shared library, the headers of the folder (the tree below it) and
+# the file that imports the target as <package>::<target>, all as install
+# component <package>.
+function(zmk_install_target target package headers export_set targets_file)
+  install(TARGETS ${target} EXPORT ${export_set} COMPONENT ${package}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(DIRECTORY ${headers}/ COMPONENT ${package} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT ${export_set} COMPONENT ${package} NAMESPACE ${package}::
+    FILE ${targets_file} DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
+endfunction()
+
+# zmk_install_package_config(<package>)
+# Writes cmake/<package>Config.cmake.in with the caller's variables and a
+# version file of the project's version, and installs both as component
+# <package>.
+function(zmk_install_package_config package)
+  set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/${package}Config.cmake.in
+    ${PROJECT_BINARY_DIR}/${package}Config.cmake INSTALL_DESTINATION ${config_dir})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/${package}Config.cmake
+                ${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
+    COMPONENT ${package} DESTINATION ${config_dir})
 endfunction()
 
 # Writes and installs the configuration of package zmk_host from the
@@ -83,32 +105,14 @@ function(zmk_install_host_package)
       "set(_zmk_host_packages_${name} ${ZMK_HOST_PACKAGES_${name}})\n")
   endforeach()
   set(ZMK_HOST_COMPONENTS ${ZMK_HOST_BUILT})
-  set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zmk_host)
-  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/zmk_hostConfig.cmake.in
-    ${PROJECT_BINARY_DIR}/zmk_hostConfig.cmake INSTALL_DESTINATION ${config_dir})
-  write_basic_package_version_file(${PROJECT_BINARY_DIR}/zmk_hostConfigVersion.cmake
-    COMPATIBILITY SameMajorVersion)
-  install(FILES ${PROJECT_BINARY_DIR}/zmk_hostConfig.cmake
-                ${PROJECT_BINARY_DIR}/zmk_hostConfigVersion.cmake
-    COMPONENT zmk_host DESTINATION ${config_dir})
+  zmk_install_package_config(zmk_host)
 endfunction()
 
 # zmk_install_library(<target>)
 # Installs the library, its public headers (export/include) and package
 # ondo_vek, whose consumers link ondo_vek::<target>.
 function(zmk_install_library target)
-  set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/ondo_vek)
-  install(TARGETS ${target} EXPORT ondo_vek COMPONENT ondo_vek
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/export/include/ COMPONENT ondo_vek
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(EXPORT ondo_vek COMPONENT ondo_vek NAMESPACE ondo_vek::
-    FILE ondo_vek-targets.cmake DESTINATION ${config_dir})
-  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/ondo_vekConfig.cmake.in
-    ${PROJECT_BINARY_DIR}/ondo_vekConfig.cmake INSTALL_DESTINATION ${config_dir})
-  write_basic_package_version_file(${PROJECT_BINARY_DIR}/ondo_vekConfigVersion.cmake
-    COMPATIBILITY SameMajorVersion)
-  install(FILES ${PROJECT_BINARY_DIR}/ondo_vekConfig.cmake
-                ${PROJECT_BINARY_DIR}/ondo_vekConfigVersion.cmake
-    COMPONENT ondo_vek DESTINATION ${config_dir})
+  zmk_install_target(${target} ondo_vek ${PROJECT_SOURCE_DIR}/export/include ondo_vek
+                     ondo_vek-targets.cmake)
+  zmk_install_package_config(ondo_vek)
 endfunction()
