@@ -19,13 +19,12 @@ namespace {
 // registerCFunctionEntry(table, priority, inputs, key, type, implementation,
 // return type, header, generator callback, generated file).
 qvArray registerSine(const qvArray& table, const char* type, const char* implementation) {
-    return ivra::callMethod("registerCFunctionEntry",
-                            {table, qvArray::int32Scalar(100), qvArray::int32Scalar(1),
-                             qvArray::string("sin"), qvArray::string(type),
-                             qvArray::string(implementation), qvArray::string(type),
-                             qvArray::string("my_math.h"), qvArray::string(""),
-                             qvArray::string("")},
-                            1)
+    return ivra::callMethod(
+               "registerCFunctionEntry",
+               {table, qvArray::int32Scalar(100), qvArray::int32Scalar(1), qvArray::string("sin"),
+                qvArray::string(type), qvArray::string(implementation), qvArray::string(type),
+                qvArray::string("my_math.h"), qvArray::string(""), qvArray::string("")},
+               1)
         .at(0);
 }
 
