@@ -83,6 +83,8 @@ struct PropertyAttribute {
     // Handed to the class object system, which decides what it means.
     static constexpr std::uint32_t PassedOn = 0x800000;
     static constexpr std::uint32_t HiddenPassedOn = Hidden | PassedOn;
+    // The other word handed on unchanged (an entry's trace manager and uid).
+    static constexpr std::uint32_t PassedOnLow = 0x20;
 };
 
 template <class Self, class T, class SuperclassBinding = NoSuperclassBinding>

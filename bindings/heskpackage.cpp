@@ -2,6 +2,10 @@
 
 #include "bindings/packageclassregistry.h"
 
+#include "bindings/vekcontrolhkc.h"
+
+#include <hesk/hkapplication.h>
+#include <hesk/hkapplicationmanager.h>
 #include <hesk/hkinterface.h>
 
 #include <cstdlib>
@@ -80,11 +84,16 @@ const char* heskpackage::getZMKPackageName() {
     return "ZMK";
 }
 
+HKApplication* heskpackage::getZMKPackage() {
+    if (HKInterface* known = HKApplicationManager::getApplication(getZMKPackageName())) {
+        return static_cast<HKApplication*>(known->getObject());
+    }
+    // Made once and kept for the process, known to the host by its name.
+    return new HKApplication(getZMKPackageName(), true);
+}
+
 void heskpackage::initializeHESKClasses() {
-    // TODO(lead): the older object system's class of the control goes here:
-    // VekControlHKC::getInstance() then VekControlHKC::defineMembers(), once
-    // the hesk stand-in and the control binding exist. Until then the entry
-    // point registers nothing.
+    VekControlHKC::defineMembers(VekControlHKC::getInstance());
 }
 
 } // namespace ZMK_CORE

@@ -4,6 +4,7 @@
 
 #include <ivra/cospackage.h>
 
+class HKApplication;
 class HKInterface;
 
 namespace ZMK_CORE {
@@ -41,6 +42,8 @@ public:
     // "ZMK"; creates the description when needed but does not add it.
     static const char* getIVRA_ZMKPackageName();
     static const char* getZMKPackageName();
+    // The older object system's application "ZMK", found or made once.
+    static HKApplication* getZMKPackage();
     // Registers the older object system's class VekControl and its members.
     static void initializeHESKClasses();
 

@@ -5,23 +5,32 @@
 namespace ZMK_CORE {
 
 void VekEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
+    using ivra::factory::Hidden;
+    using ivra::factory::Sealed;
+    constexpr std::uint32_t kHidden = PropertyAttribute::Hidden;
+    constexpr std::uint32_t kPassedOnLow = PropertyAttribute::PassedOnLow;
     members(builder)
         .enumeration(&VekEntry::getVekEntryRoundingModeEnum)
         .enumeration(&VekEntry::getVekEntrySaturationModeEnum)
         .enumeration(&VekEntry::getVekEntryTypeConversionModeEnum)
+        // The customization's enumeration, until its own binding registers it.
         .enumeration(&VekEntry::getVekEntryEnableDisableEnum)
         .superclass(qvHeterogeneousMixinClassName)
         .property("Key", &VekEntry::getKeyProp, &VekEntry::setKeyProp)
         .property("Priority", &VekEntry::getPriority, &VekEntry::setPriority)
-        .property("NonFiniteSupportNeeded", &VekEntry::needsNonFiniteSupport,
-                  [](VekEntry&, bool) {})
-        .property("DoNotUse", &VekEntry::getDoNotUse, &VekEntry::setDoNotUse)
+        // Computed by string resolution; a script's value is accepted and dropped.
+        .property(
+            "NonFiniteSupportNeeded", &VekEntry::needsNonFiniteSupport, [](VekEntry&, bool) {},
+            kHidden)
+        .property("DoNotUse", &VekEntry::getDoNotUse, &VekEntry::setDoNotUse, kHidden)
         .property("SupportSymbolicDimensions", &VekEntry::supportSymbolicDims,
-                  &VekEntry::setSupportSymbolicDims)
-        .property("RoundingMode", &VekEntry::getRoundingMode1, &VekEntry::setRoundingMode)
-        .property("KorlanCallback", &VekEntry::getKorlanCallback, &VekEntry::setKorlanCallback)
-        .property("InlineKorlanFcn", &VekEntry::getInlineKorlanFcn, &VekEntry::setInlineKorlanFcn)
-        .property("Inhouse", &VekEntry::getInhouseMethod, &VekEntry::setInhouseMethod)
+                  &VekEntry::setSupportSymbolicDims, kHidden)
+        .property("RoundingMode", &VekEntry::getRoundingMode1, &VekEntry::setRoundingMode, kHidden)
+        .property("KorlanCallback", &VekEntry::getKorlanCallback, &VekEntry::setKorlanCallback,
+                  kHidden)
+        .property("InlineKorlanFcn", &VekEntry::getInlineKorlanFcn, &VekEntry::setInlineKorlanFcn,
+                  kHidden)
+        .property("Inhouse", &VekEntry::getInhouseMethod, &VekEntry::setInhouseMethod, kHidden)
         .property("ConceptualArgs", &VekEntry::getConceptualArgsProp,
                   &VekEntry::setConceptualArgsProp)
         .property("EntryInfo", &VekEntry::getEntryInfoProp, &VekEntry::setEntryInfoProp)
@@ -39,33 +48,41 @@ void VekEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
         .property("Description", &VekEntry::getDescription, &VekEntry::setDescription)
         .property("StoreFcnReturnInLocalVar", &VekEntry::getStoreFcnReturnInLocalVar,
                   &VekEntry::setStoreFcnReturnInLocalVar)
-        .property("TraceManager", &VekEntry::getTraceManagerProp, &VekEntry::setTraceManagerProp)
-        .property("UID", &VekEntry::getUid, &VekEntry::setUid)
-        .method("getCopy", &VekEntry::getCopyMethod)
-        .method("copy", &VekEntry::getCopyMethod)
-        .method("addConceptualArg", &VekEntry::addConceptualArgMethod)
-        .method("isValid", &VekEntry::isValidMethod)
-        .method("isValidProperty", &VekEntry::isValidProperty)
-        .method("set", &VekEntry::set)
-        .method("get", &VekEntry::get)
-        .method("getExcludeFromBuild", &VekEntry::excludeFromBuild)
+        .property("TraceManager", &VekEntry::getTraceManagerProp, &VekEntry::setTraceManagerProp,
+                  kPassedOnLow)
+        // Uids are given by the table that adds the entry; a script's value is dropped.
+        .property(
+            "UID", &VekEntry::getUid, [](VekEntry&, const std::string&) {}, kPassedOnLow)
+        .method("getCopy", &VekEntry::getCopyMethod, Sealed)
+        .method("copy", &VekEntry::getCopyMethod, Sealed)
+        .method("addConceptualArg", &VekEntry::addConceptualArgMethod, Sealed)
+        .method("isValid", &VekEntry::isValidMethod, Sealed)
+        .method("isValidProperty", &VekEntry::isValidProperty, Sealed)
+        .method("set", &VekEntry::set, Sealed)
+        .method("get", &VekEntry::get, Sealed)
+        .method("getExcludeFromBuild", &VekEntry::excludeFromBuild, Hidden)
         .method("getEmitName", &VekEntry::getEmitNameMethod)
         .method("getVekArgFromString",
                 [](VekEntry&, const std::string& name, const std::string& typeText) {
                     return VekEntry::getVekArgFromStringMethod(name, typeText);
                 })
         .method("getVekArgFromString",
-                [](VekEntry&, const std::string& name, const std::string& typeText, double real) {
-                    return VekEntry::getVekArgFromStringMethod(name, typeText, real, 0.0);
+                [](VekEntry&, const std::string& name, const std::string& typeText, double slope,
+                   double bias) {
+                    return VekEntry::getVekArgFromStringMethod(name, typeText, slope, bias);
                 })
         .method("getVekArgFromString",
-                [](VekEntry&, const std::string& name, const std::string& typeText, double real,
-                   double imag) {
-                    return VekEntry::getVekArgFromStringMethod(name, typeText, real, imag);
+                [](VekEntry&, const std::string& name, const std::string& typeText, double slope) {
+                    return VekEntry::getVekArgFromStringMethod(name, typeText, slope, 0.0);
                 })
-        .method("compare", &VekEntry::compareMethod)
+        .method("compare", &VekEntry::compareMethod, Hidden)
         .method("getConceptualPreview", &VekEntry::getConceptualPreviewProp)
         .method("addToMissTrace", &VekEntry::addToMissTraceMethod)
+        .methodName("createAndAddConceptualArg")
+        .methodName("createVekArgFromParamVals")
+        .methodName("copyConceptualArgsToImplementation")
+        .methodName("createAndAddImplementationArg")
+        .methodName("setVekEntryParameters")
         .constructor<>();
 }
 

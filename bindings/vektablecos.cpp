@@ -7,40 +7,37 @@
 
 namespace ZMK_CORE {
 
-namespace {
-
-// Property attribute words as the class object system takes them.
-constexpr std::uint32_t kHidden = 0x800;
-constexpr std::uint32_t kPassedOn = 0x800000;
-
-} // namespace
-
 void VekTableCOS::defineMembers(ivra::COSClassBuilder& builder) {
     using ivra::factory::ForceMembership;
     using ivra::factory::Hidden;
     members(builder)
-        .property("Name", &VekTable::getName, &VekTable::setName, kHidden)
+        .property("Name", &VekTable::getName, &VekTable::setName, PropertyAttribute::Hidden)
         .property("PostLoadCallback", &VekTable::getPostLoadCallback,
-                  &VekTable::setPostLoadCallback, kHidden)
+                  &VekTable::setPostLoadCallback, PropertyAttribute::Hidden)
         .property("PreZMKBuildCallback", &VekTable::getPreZMKBuildCallback,
-                  &VekTable::setPreZMKBuildCallback, kHidden)
+                  &VekTable::setPreZMKBuildCallback, PropertyAttribute::Hidden)
         .property("Version", &VekTable::getVersionNumberString, &VekTable::setVersionNumber,
-                  kPassedOn)
+                  PropertyAttribute::PassedOn)
         .property("ReservedSymbols", &VekTable::getReservedIdentifiers,
-                  &VekTable::setReservedIdentifiers, kPassedOn)
+                  &VekTable::setReservedIdentifiers, PropertyAttribute::PassedOn)
         .property("StringResolutionMap", &VekTable::getStringResolutionMap,
                   &VekTable::setStringResolutionMap)
         .property("AllEntries", &VekTable::getAllEntriesProp, &VekTable::setAllEntriesProp,
-                  kPassedOn)
-        .property("ArgValue", &VekTable::getArgValueProp, &VekTable::setArgValueProp, kHidden)
-        .property("Datenum", &VekTable::getDatenum, &VekTable::setDatenum, kHidden | kPassedOn)
-        .property("OS", &VekTable::getOS, &VekTable::setOS, kHidden)
-        .property("CurrentOS", &VekTable::getCurrentOS, &VekTable::setCurrentOS, kHidden)
-        .property("TargetOS", &VekTable::getTargetOS, &VekTable::setTargetOS, kHidden)
-        .property("Inhouse", &VekTable::getInhouse, &VekTable::setInhouse, kHidden)
+                  PropertyAttribute::PassedOn)
+        .property("ArgValue", &VekTable::getArgValueProp, &VekTable::setArgValueProp,
+                  PropertyAttribute::Hidden)
+        .property("Datenum", &VekTable::getDatenum, &VekTable::setDatenum,
+                  PropertyAttribute::HiddenPassedOn)
+        .property("OS", &VekTable::getOS, &VekTable::setOS, PropertyAttribute::Hidden)
+        .property("CurrentOS", &VekTable::getCurrentOS, &VekTable::setCurrentOS,
+                  PropertyAttribute::Hidden)
+        .property("TargetOS", &VekTable::getTargetOS, &VekTable::setTargetOS,
+                  PropertyAttribute::Hidden)
+        .property("Inhouse", &VekTable::getInhouse, &VekTable::setInhouse,
+                  PropertyAttribute::Hidden)
         .property("EnableTrace", &VekTable::doTrace, &VekTable::setDoTrace)
         .property("UseInAccelOnly", &VekTable::getUseInAccelOnly, &VekTable::setUseInAccelOnly,
-                  kHidden)
+                  PropertyAttribute::Hidden)
         .method("resetUsageCounts", &VekTable::resetUsageCounts)
         .method("addEntry", [](VekTable& table, qvArray* value,
                                bool validate) { table.addEntryMethod(value, validate); })
@@ -70,8 +67,8 @@ void VekTableCOS::defineMembers(ivra::COSClassBuilder& builder) {
         .method("registerCPPFunctionEntry", &VekTable::registerCPPFunctionEntryMethod)
         .method("registerCFunctionEntryWithSE", &VekTable::registerCFunctionEntryWithSEMethod)
         .method("registerCMacroEntry", &VekTable::registerCMacroEntryMethod)
-        .method("registerCConstantEntry", &VekTable::registerCConstantEntryMethod)
         .method("registerCPromotableMacroEntry", &VekTable::registerCPromotableMacroEntryMethod)
+        .method("registerCConstantEntry", &VekTable::registerCConstantEntryMethod)
         .method("registerCustomizationEntry", &VekTable::registerCustomizationEntryMethod)
         .staticMethod(
             "registerCustomizationEntry",

@@ -6,7 +6,6 @@ namespace ZMK_CORE {
 
 void VekTraceManagerCOS::defineMembers(ivra::COSClassBuilder& builder) {
     members(builder)
-        .superclass(qvHeterogeneousMixinClassName)
         .property("HitSourceLocations", &VekTraceManager::getHitSourceLocations,
                   &VekTraceManager::setHitSourceLocations)
         .property("MissSourceLocations", &VekTraceManager::getMissSourceLocations,

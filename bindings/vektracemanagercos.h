@@ -16,8 +16,7 @@ namespace ZMK_CORE {
 class VekTraceManagerCOS : public COSBinding<VekTraceManagerCOS, VekTraceManager> {
 public:
     static constexpr const char* kClassName = "VekTraceManager";
-    static constexpr const char* kDescription =
-        "class VekTraceManager: hit and miss source locations of a replacement entry.";
+    static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;
 };
