@@ -47,8 +47,8 @@ template <class E> struct EnumName {
     const char* name;
 };
 
+// Scripts list the enumerations in this order, the unspecified member last.
 constexpr EnumName<VekEntry::RoundingMode> kRoundingModeNames[] = {
-    {VekEntry::ZMK_ROUND_UNSPECIFIED, "ZMK_ROUND_UNSPECIFIED"},
     {VekEntry::ZMK_ROUND_FLOOR, "ZMK_ROUND_FLOOR"},
     {VekEntry::ZMK_ROUND_CEILING, "ZMK_ROUND_CEILING"},
     {VekEntry::ZMK_ROUND_ZERO, "ZMK_ROUND_ZERO"},
@@ -56,11 +56,12 @@ constexpr EnumName<VekEntry::RoundingMode> kRoundingModeNames[] = {
     {VekEntry::ZMK_ROUND_NEAREST_QZ, "ZMK_ROUND_NEAREST_QZ"},
     {VekEntry::ZMK_ROUND_SIMPLEST, "ZMK_ROUND_SIMPLEST"},
     {VekEntry::ZMK_ROUND_CONV, "ZMK_ROUND_CONV"},
+    {VekEntry::ZMK_ROUND_UNSPECIFIED, "ZMK_ROUND_UNSPECIFIED"},
 };
 constexpr EnumName<VekEntry::SaturationMode> kSaturationModeNames[] = {
-    {VekEntry::ZMK_SATURATE_UNSPECIFIED, "ZMK_SATURATE_UNSPECIFIED"},
     {VekEntry::ZMK_SATURATE_ON_OVERFLOW, "ZMK_SATURATE_ON_OVERFLOW"},
     {VekEntry::ZMK_WRAP_ON_OVERFLOW, "ZMK_WRAP_ON_OVERFLOW"},
+    {VekEntry::ZMK_SATURATE_UNSPECIFIED, "ZMK_SATURATE_UNSPECIFIED"},
 };
 constexpr EnumName<VekEntry::TypeConversionMode> kTypeConversionModeNames[] = {
     {VekEntry::ZMK_EXPLICIT_CONVERSION, "ZMK_EXPLICIT_CONVERSION"},

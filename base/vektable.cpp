@@ -192,7 +192,9 @@ void VekTable::addEntry(VekEntry* entry, bool generateUid) {
 }
 
 void VekTable::addEntryMethod(qvArray* value, bool validate) {
-    if (value == nullptr || !value->isA(VekEntry::getKorlanPackageClassName())) {
+    // An empty array has no element 0 to take the entry from.
+    if (value == nullptr || !value->isA(VekEntry::getKorlanPackageClassName()) ||
+        value->isEmpty()) {
         throwDiagnostic("AddEntryInvalidType");
     }
     // An instance without a bound entry adds nothing.

@@ -2,6 +2,7 @@
 
 #include "base/moxmissinfo.h"
 #include "base/vekcontrolimpl.h"
+#include "base/vekdiagnostics.h"
 #include "base/vekmisstracing.h"
 #include "base/vektracemanager.h"
 #include "bindings/vekentrycos.h"
@@ -20,17 +21,13 @@ namespace ZMK_CORE {
 
 namespace {
 
-// A bit width from a script: truncated toward zero, kept in range.
+// A script's width as the options keep it; NaN or a width no 16-bit number
+// holds is refused rather than converted.
 std::int16_t toBitWidth(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
     double const truncated = std::trunc(value);
-    if (truncated <= std::numeric_limits<std::int16_t>::min()) {
-        return std::numeric_limits<std::int16_t>::min();
-    }
-    if (truncated >= std::numeric_limits<std::int16_t>::max()) {
-        return std::numeric_limits<std::int16_t>::max();
+    if (std::isnan(value) || truncated < std::numeric_limits<std::int16_t>::min() ||
+        truncated > std::numeric_limits<std::int16_t>::max()) {
+        throwInvalidPropertyValue("a bit width must be a number from -32768 to 32767");
     }
     return static_cast<std::int16_t>(truncated);
 }

@@ -2,6 +2,8 @@
 
 #include "bindings/packageclassregistry.h"
 
+#include <libqv/qvarray.h>
+
 namespace ZMK_CORE {
 
 void VekEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
@@ -52,7 +54,8 @@ void VekEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
                   kPassedOnLow)
         // Uids are given by the table that adds the entry; a script's value is dropped.
         .property(
-            "UID", &VekEntry::getUid, [](VekEntry&, const std::string&) {}, kPassedOnLow)
+            "UID", [](VekEntry& entry) { return qvCreateString(entry.getUid().c_str()); },
+            [](VekEntry&, qvArray*) {}, kPassedOnLow)
         .method("getCopy", &VekEntry::getCopyMethod, Sealed)
         .method("copy", &VekEntry::getCopyMethod, Sealed)
         .method("addConceptualArg", &VekEntry::addConceptualArgMethod, Sealed)
@@ -75,7 +78,9 @@ void VekEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
                 [](VekEntry&, const std::string& name, const std::string& typeText, double slope) {
                     return VekEntry::getVekArgFromStringMethod(name, typeText, slope, 0.0);
                 })
-        .method("compare", &VekEntry::compareMethod, Hidden)
+        .method(
+            "compare", [](VekEntry& entry, VekEntry* other) { return entry.compare(other); },
+            Hidden)
         .method("getConceptualPreview", &VekEntry::getConceptualPreviewProp)
         .method("addToMissTrace", &VekEntry::addToMissTraceMethod)
         .methodName("createAndAddConceptualArg")

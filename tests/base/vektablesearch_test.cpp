@@ -366,10 +366,19 @@ TEST_F(VekTableSearchTest, MatchMethodAnswersTheWinnersObject) {
     qvDestroyArray(result);
 
     entry->answer = ProbeEntry::Answer::Copy;
-    result = m_table->matchMethod(value, 8.9, -3, 1e9, NAN, false);
+    result = m_table->matchMethod(value, 8.9, -3, 32767, -32768, false);
     ASSERT_NE(result, nullptr);
     EXPECT_NE(ivra::omGetArrayElement(result, 0), entry->getCOSI());
     qvDestroyArray(result);
+    // Widths no 16-bit number holds are refused, not converted.
+    for (double width : {1e9, -32769.0, double(NAN)}) {
+        try {
+            m_table->matchMethod(value, 8, 16, 32, width, false);
+            ADD_FAILURE() << "accepted width " << width;
+        } catch (const tvsvIException& e) {
+            EXPECT_EQ(e.identifier(), "Ferrovane:vek:InvalidPropertyValue") << width;
+        }
+    }
 
     entry->answer = ProbeEntry::Answer::None;
     EXPECT_EQ(m_table->matchMethod(value, 8, 16, 32, 64, false), nullptr);

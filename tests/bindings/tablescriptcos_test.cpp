@@ -89,7 +89,9 @@ TEST_F(TableScriptTest, AnEmptyEntryArrayIsNotAnEntry) {
                   callMethod("addEntry", {table, *empty}, 0);
               }).identifier,
               "Ferrovane:vek:AddEntryInvalidType");
-    EXPECT_TRUE(match(table, *empty).isEmpty());
+    EXPECT_TRUE(callMethod("match", {table, *empty, number(8), number(16), number(32), number(64),
+                                     logical(false)})
+                    .empty());
 }
 
 TEST_F(TableScriptTest, WritingTheUidChangesNothing) {

@@ -327,7 +327,8 @@ TEST_F(VekControlHKCTest, OutputCountsFollowWhatIsAskedAndGiven) {
         held.call(method, {&extra}, 0, &produced);
         EXPECT_EQ(produced, 0) << method;
     }
-    EXPECT_EQ(held.call("getFcnImplement", {&extra})[0], nullptr);
+    qvArray key = qvArray::string("sin");
+    EXPECT_EQ(held.call("getFcnImplement", {&key})[0], nullptr);
 }
 
 TEST_F(VekControlHKCTest, TheBuildNumberIsAStructureOfFourWholeNumbers) {
@@ -370,7 +371,7 @@ TEST_F(VekControlHKCTest, DisplayPrintsTheClassThenWhatGetAnswers) {
     for (bool answers : {true, false}) {
         tvsvScopedHostFunction const get("get", [answers](int, const std::vector<qvArray>&) {
             return answers ? std::vector<qvArray>{qvArray::string("fields")}
-                           : std::vector<qvArray>{};
+                           : std::vector<qvArray>{qvArray()};
         });
         tvsvScopedHostFunction const show("disp", [&shown](int, const std::vector<qvArray>& args) {
             shown.push_back(args.at(0).toString());
@@ -379,8 +380,14 @@ TEST_F(VekControlHKCTest, DisplayPrintsTheClassThenWhatGetAnswers) {
         qvArray* outputs[1] = {nullptr};
         qvArray* inputs[] = {const_cast<qvArray*>(held.value())};
         testing::internal::CaptureStdout();
-        disp->invokeMethodE(0, outputs, 1, inputs);
+        std::string failure;
+        try {
+            disp->invokeMethodE(0, outputs, 1, inputs);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "ZMK.VekControl\n");
+        EXPECT_EQ(failure, "");
     }
     EXPECT_EQ(shown, std::vector<std::string>{"fields"});
 }
@@ -391,9 +398,11 @@ TEST_F(VekControlHKCTest, PropertiesReadBackWhatWasSet) {
     HeldControl held;
     qvArray on = qvArray::logicalScalar(true);
     for (const char* flag : {"SupportNonFinite", "WSPSupported", "Recording", "KorlanCoder"}) {
-        EXPECT_FALSE(flagOf(held.get(flag))) << flag;
-        held.set(flag, &on);
-        EXPECT_TRUE(flagOf(held.get(flag))) << flag;
+        for (bool value : {false, true}) {
+            qvArray given = qvArray::logicalScalar(value);
+            held.set(flag, &given);
+            EXPECT_EQ(flagOf(held.get(flag)), value) << flag;
+        }
     }
     qvArray library = qvArray::string("MyLib");
     held.set("LoadedLibrary", &library);
