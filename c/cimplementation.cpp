@@ -346,7 +346,9 @@ void CImplementation::populateArgMapsIfNecessary(const std::vector<VekArg*>& con
     if (m_argMaps) {
         return;
     }
-    m_argMaps.emplace();
+    // Assigned, not emplaced: clang 14 does not take the nested type, with
+    // its member initialisers, as default-constructible at this point.
+    m_argMaps = ArgMaps{};
     if (m_return) {
         for (std::size_t i = 0; i < conceptual.size(); ++i) {
             if (conceptual[i] != nullptr &&

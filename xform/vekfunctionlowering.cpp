@@ -143,9 +143,8 @@ struct LoweredEntryRecord {
 // The records of a run by entry.
 class EntryRecordCache {
 public:
-    EntryRecordCache(CG_Ctx* ctx, MemPool* pool, const char* name)
-        : m_ctx(ctx), m_pool(pool), m_name(name),
-          m_map(cg_prop_create_1_to_n_ptr_map(pool, nullptr)) {}
+    explicit EntryRecordCache(MemPool* pool)
+        : m_pool(pool), m_map(cg_prop_create_1_to_n_ptr_map(pool, nullptr)) {}
     ~EntryRecordCache() { m_pool->destroy(m_map); }
     EntryRecordCache(const EntryRecordCache&) = delete;
     EntryRecordCache& operator=(const EntryRecordCache&) = delete;
@@ -163,19 +162,17 @@ public:
     }
 
 private:
-    CG_Ctx* m_ctx;
     MemPool* m_pool;
-    const char* m_name;
     OneToManyPtrMap* m_map;
 };
 
 // The state of one run.
 class FcnLoweringContext {
 public:
-    FcnLoweringContext(Scope* scope, MemPool* pool, const char* name, bool replace,
-                       VekFcnLoweringMode mode, TargetFcnsUsage* usage)
-        : m_cache(scope->ctx(), pool, name), m_replace(replace), m_name(name), m_ctx(scope->ctx()),
-          m_pool(pool), m_scope(scope), m_usage(usage), m_mode(mode) {
+    FcnLoweringContext(Scope* scope, MemPool* pool, bool replace, VekFcnLoweringMode mode,
+                       TargetFcnsUsage* usage)
+        : m_cache(pool), m_replace(replace), m_ctx(scope->ctx()), m_pool(pool), m_scope(scope),
+          m_usage(usage), m_mode(mode) {
         gLoweringMode = mode;
         if (VekControl* control = ZMK_CORE::VekTools::getVekControl(m_ctx)) {
             m_cgInterface = control->getCGInterface();
@@ -225,7 +222,6 @@ private:
 
     EntryRecordCache m_cache;
     bool m_replace;
-    const char* m_name;
     CG_Ctx* m_ctx;
     MemPool* m_pool;
     Scope* m_scope;
@@ -912,13 +908,14 @@ IdLinkedList<Fcn*>* collectScopeFunctions(Scope* scope, MemPool* pool) {
     return list;
 }
 
-void cg_transform_target_fcns(Scope* scope, MemPool* pool, const char* name, bool replace,
+// The pass name is the caller's; nothing in the pass reads it.
+void cg_transform_target_fcns(Scope* scope, MemPool* pool, const char* /*name*/, bool replace,
                               VekFcnLoweringMode mode, TargetFcnsUsage* usage) {
     if (mode == VEK_LOWER_ALL) {
         cg_transform_memset_to_zero(scope, pool, usage);
     }
     ScopedProfileRecord profile(kProfileName, kSourcePath, __LINE__);
-    FcnLoweringContext context(scope, pool, name, replace, mode, usage);
+    FcnLoweringContext context(scope, pool, replace, mode, usage);
     context.run();
 }
 

@@ -418,14 +418,17 @@ TEST_F(VekTableTest, RegistrationKinds) {
 
 TEST_F(VekTableTest, UnsupportedTypeTextAddsNothingAndConsumesNoUid) {
     Table table = newTable();
-    for (auto const& [argType, returnType, failing] :
-         {std::tuple<const char*, const char*, const char*>{"double", "matrix", "matrix"},
-          {"notatype", "double", "notatype"}}) {
+    struct Case {
+        const char* argType;
+        const char* returnType;
+        const char* failing;
+    } const cases[] = {{"double", "matrix", "matrix"}, {"notatype", "double", "notatype"}};
+    for (const Case& c : cases) {
         EXPECT_EQ(raisedBy([&] {
-                      table->registerCFunctionEntry(100, 1, "cos", argType, "myCos", returnType,
+                      table->registerCFunctionEntry(100, 1, "cos", c.argType, "myCos", c.returnType,
                                                     "mycos.h", nullptr, nullptr);
                   }),
-                  (Raised{"UnsupportedDataType", failing}));
+                  (Raised{"UnsupportedDataType", c.failing}));
     }
     EXPECT_EQ(table->getNumEntries(), 0U);
     EXPECT_EQ(registerCos(*table)->getUid(), "T:0");

@@ -116,8 +116,10 @@ protected:
         for (const Ptr<VekArg>& implArg : implArgs) {
             impl.addArgument(implArg.get());
         }
-        table->addEntry(entry.get(), true);
-        return entry.get();
+        // The table keeps the entry alive after this function's reference goes.
+        VekCFunctionEntry* const added = entry.get();
+        table->addEntry(added, true);
+        return added;
     }
     static std::vector<Ptr<VekArg>> args(const std::vector<std::string>& specs) {
         std::vector<Ptr<VekArg>> made;
