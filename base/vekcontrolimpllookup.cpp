@@ -416,10 +416,11 @@ void VekControlImpl::increaseUsageCount(VekEntry* entry, bool recordSourceLocati
 
 void VekControlImpl::adjustUsageInfoForUndoRepl(VekEntry* entry, CG::Expr* expr) {
     if (fRecording) {
-        CG_ASSERT_AT(kAssertPath, entry->getRecordedUsageCount() > 0);
+        CG::assertAt(entry->getRecordedUsageCount() > 0, kAssertPath, __LINE__,
+                     "entry->getRecordedUsageCount()>0");
         entry->setRecordedUsageCount(entry->getRecordedUsageCount() - 1);
     } else {
-        CG_ASSERT_AT(kAssertPath, entry->getUsageCount() > 0);
+        CG::assertAt(entry->getUsageCount() > 0, kAssertPath, __LINE__, "entry->getUsageCount()>0");
         entry->setUsageCount(entry->getUsageCount() - 1);
     }
     if (entry->getUsageCount() == 0 && entry->getRecordedUsageCount() == 0) {

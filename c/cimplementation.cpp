@@ -365,7 +365,7 @@ void CImplementation::populateArgMapsIfNecessary(const std::vector<VekArg*>& con
         if (implArgs[k] != nullptr) {
             indices = findCargIdx(conceptual, implArgs[k]->getName(), &used);
             for (int concept_index : indices) {
-                CG_ASSERT_AT(kAssertPath, concept_index >= 0);
+                CG::assertAt(concept_index >= 0, kAssertPath, __LINE__, "concept_index>=0");
                 setImplInputArgIndex(static_cast<std::size_t>(concept_index), static_cast<int>(k));
             }
         }
