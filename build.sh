@@ -27,20 +27,16 @@ install_missing() {
 
 jobs=$(nproc)
 
-# The file a compiler name or path comes to, through links and alternatives.
-compiler_file() {
-    readlink -f "$(command -v "$1" || echo "$1")"
-}
-
 configure_and_build() { # <build dir> <C compiler> <C++ compiler> <extra cmake arguments...>
     local dir=$1 cc=$2 cxx=$3; shift 3
-    # A folder configured with another compiler starts afresh: CMake would
-    # start over by itself, but without the options given here.
+    # A folder configured with another compiler (or the same one by another
+    # name) starts afresh: CMake would start over by itself, but without the
+    # options given here.
     local cache="$dir/CMakeCache.txt"
     if [ -f "$cache" ]; then
         local configured
         configured=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
-        if [ "$(compiler_file "$configured")" != "$(compiler_file "$cxx")" ]; then
+        if [ "$configured" != "$cxx" ] && [ "$configured" != "$(command -v "$cxx")" ]; then
             rm -rf "$cache" "$dir/CMakeFiles"
         fi
     fi
