@@ -435,17 +435,15 @@ TEST_F(VekTableTest, RegistrationKinds) {
 
 TEST_F(VekTableTest, UnsupportedTypeTextAddsNothingAndConsumesNoUid) {
     Table table = newTable();
-    struct Case {
-        const char* argType;
-        const char* returnType;
-        const char* failing;
-    } const cases[] = {{"double", "matrix", "matrix"}, {"notatype", "double", "notatype"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(raisedBy([&] {
-                      table->registerCFunctionEntry(100, 1, "cos", c.argType, "myCos", c.returnType,
+    for (auto const& [argType, returnType, failing] :
+         {std::tuple<const char*, const char*, const char*>{"double", "matrix", "matrix"},
+          {"notatype", "double", "notatype"}}) {
+        // Copied: a lambda may not capture a structured binding before C++20.
+        EXPECT_EQ(raisedBy([&, argType = argType, returnType = returnType] {
+                      table->registerCFunctionEntry(100, 1, "cos", argType, "myCos", returnType,
                                                     "mycos.h", nullptr, nullptr);
                   }),
-                  (Raised{"UnsupportedDataType", c.failing}));
+                  (Raised{"UnsupportedDataType", failing}));
     }
     EXPECT_EQ(table->getNumEntries(), 0U);
     EXPECT_EQ(registerCos(*table)->getUid(), "T:0");
