@@ -137,6 +137,11 @@ public:
                                        const char* implReturnType, const char* declFile,
                                        const char* nameSpace, const char* genCallback,
                                        const char* genFileName);
+    // A macro entry whose return type the target's int width promotes.
+    VekEntry* registerCPromotableMacroEntry(int priority, int numInputs, const char* key,
+                                            const char* argType, const char* implName,
+                                            const char* implReturnType, const char* declFile,
+                                            const char* genCallback, const char* genFileName);
     // supportNonFinite is "ENABLE", "DISABLE" or "UNSPECIFIED" (exactly), else
     // "InvalidPropertyValue".
     VekEntry* registerCustomizationEntry(int priority, int numInputs, const char* key,
@@ -165,6 +170,10 @@ public:
                                             const char* implReturnType, const char* declFile,
                                             const char* nameSpace, const char* genCallback,
                                             const char* genFileName);
+    qvArray* registerCPromotableMacroEntryMethod(int priority, int numInputs, const char* key,
+                                                 const char* argType, const char* implName,
+                                                 const char* implReturnType, const char* declFile,
+                                                 const char* genCallback, const char* genFileName);
     qvArray* registerCustomizationEntryMethod(int priority, int numInputs, const char* key,
                                               const char* inputType, const char* outputType,
                                               bool inlineFcn, const char* supportNonFinite,

@@ -71,6 +71,7 @@ void VekTableCOS::defineMembers(ivra::COSClassBuilder& builder) {
         .method("registerCFunctionEntryWithSE", &VekTable::registerCFunctionEntryWithSEMethod)
         .method("registerCMacroEntry", &VekTable::registerCMacroEntryMethod)
         .method("registerCConstantEntry", &VekTable::registerCConstantEntryMethod)
+        .method("registerCPromotableMacroEntry", &VekTable::registerCPromotableMacroEntryMethod)
         .method("registerCustomizationEntry", &VekTable::registerCustomizationEntryMethod)
         .staticMethod(
             "registerCustomizationEntry",

@@ -298,9 +298,14 @@ protected:
     bool determineStringResolution(StringVector* texts, StringResolver& resolver);
     void resolveStrings(StringVector* texts, StringResolver& resolver);
 
-private:
     // Whether the gen callback copies the files into the build folder.
     bool isCopiedToBuildFolder() const;
+    // Whether getHeaders with the inline-utility flag adds nothing at all:
+    // the gen callback is a ".wsp" file, or `impl` declares in the
+    // non-finite header a constant that the key names.
+    bool headersSuppressed(const Implementation* impl, bool inlineUtil) const;
+
+private:
     void appendList(StringVector* out, BuildList list) const;
     void insertList(std::set<std::string>* out, BuildList list) const;
     void copyListsFrom(const VekCEntry& other);

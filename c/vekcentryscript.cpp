@@ -201,7 +201,9 @@ void VekCEntry::serializeConceptualArgs(std::string& out) const {
 }
 
 void VekCEntry::serializeDWorkArgs(std::string& out) const {
-    const std::vector<VekArg*>* const dwork = getDWorkArgs();
+    // The entry's own list: an entry that uses another's state must not
+    // write that state as its own.
+    const std::vector<VekArg*>* const dwork = VekEntry::getDWorkArgs();
     if (dwork == nullptr || dwork->empty()) {
         return;
     }

@@ -17,9 +17,8 @@ namespace ZMK_CORE {
 
 class VekCFunctionEntry : public VekCEntry {
 public:
-    // Algorithm parameters by name, in byte-wise name order; each holds one
-    // reference on its property.
-    using BlockPropertyMap = std::map<std::string, PeerRef<BlockProperty>>;
+    // Algorithm parameters by name.
+    using BlockPropertyMap = BlockProperty::Map;
 
     explicit VekCFunctionEntry(EntryImplType kind = FCN_IMPL_FUNCT, int priority = 100,
                                const char* key = nullptr, const char* genCallback = nullptr,
