@@ -25,9 +25,13 @@ Expr* Fixpt2StoredIntOp::applyAlternative(Expr* expression) {
     return expression != nullptr ? rewriteExpr(expression) : rewriteCandidate();
 }
 
-Expr* Fixpt2StoredIntOp::rewriteExpr(Expr*) { return nullptr; }
+Expr* Fixpt2StoredIntOp::rewriteExpr(Expr*) {
+    return nullptr;
+}
 
-Expr* Fixpt2StoredIntOp::rewriteCandidate() { return nullptr; }
+Expr* Fixpt2StoredIntOp::rewriteCandidate() {
+    return nullptr;
+}
 
 Expr* Fixpt2StoredIntOp::replaceByStoredInteger(Node* node, std::int32_t shift, int wordLength,
                                                 bool isSigned, OverflowMode overflow,

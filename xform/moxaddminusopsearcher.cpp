@@ -4,8 +4,12 @@ namespace CG {
 
 MOXAddMinusOpSearcher::~MOXAddMinusOpSearcher() = default;
 
-bool MOXAddMinusOpSearcher::isCandidate() { return false; }
+bool MOXAddMinusOpSearcher::isCandidate() {
+    return false;
+}
 
-Expr* MOXAddMinusOpSearcher::replace(std::vector<Stmt*>*) { return nullptr; }
+Expr* MOXAddMinusOpSearcher::replace(std::vector<Stmt*>*) {
+    return nullptr;
+}
 
 } // namespace CG

@@ -61,9 +61,8 @@ Expr* MOXCast2MulDivComboSearcher::replace(std::vector<Stmt*>* stmts) {
     choices.overflow =
         cast->overflowMode() == OVERFLOW_SATURATE ? FXP_OVERFLOW_SATURATE : FXP_OVERFLOW_WRAP;
     bool mayOverflow = false;
-    if (!fxpCastCanComputNetSlopeViaRationalApproximation(properties, numerator, denominator,
-                                                          netOutput, netInput, choices,
-                                                          mayOverflow)) {
+    if (!fxpCastCanComputNetSlopeViaRationalApproximation(
+            properties, numerator, denominator, netOutput, netInput, choices, mayOverflow)) {
         return nullptr;
     }
     // A factor of 1 is left to the multiply and divide searchers.

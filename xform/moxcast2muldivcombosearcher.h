@@ -15,8 +15,8 @@ public:
     Expr* replace(std::vector<Stmt*>* stmts) override;
 
 private:
-    Expr* buildMulDivCall(const std::vector<Type*>& inputTypes, Type* outputType,
-                          double numerator, double denominator);
+    Expr* buildMulDivCall(const std::vector<Type*>& inputTypes, Type* outputType, double numerator,
+                          double denominator);
 };
 
 } // namespace CG

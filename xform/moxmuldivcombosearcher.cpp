@@ -53,8 +53,7 @@ Expr* MOXMulDivComboSearcher::replace(std::vector<Stmt*>* stmts) {
         return nullptr;
     }
     Expr* divide = m_candidate;
-    Expr* output =
-        ctx()->divideRewrite() ? findValuePreservingCastConsumer(divide, 0) : divide;
+    Expr* output = ctx()->divideRewrite() ? findValuePreservingCastConsumer(divide, 0) : divide;
     if (Expr* result = lookUpAndBuild(m_records, output, divide->overflowMode(), stmts)) {
         return result;
     }
@@ -74,8 +73,8 @@ bool MOXMulDivComboSearcher::prepare(int switchValue) {
         record.referenceType = nullptr;
     }
     Expr* divide = m_candidate;
-    m_multiply = inferMultiplyOperands(divide->inData(0), m_productProperties, m_records[0],
-                                       m_records[1]);
+    m_multiply =
+        inferMultiplyOperands(divide->inData(0), m_productProperties, m_records[0], m_records[1]);
     if (m_multiply == nullptr || !m_productProperties || divide->inData(1) == nullptr) {
         return false;
     }
@@ -128,14 +127,13 @@ Expr* MOXMulDivComboSearcher::lookUpAndBuild(const std::vector<OperandRecord>& r
         inTypes.append(operandLookupType(record));
     }
     CoreVekFacade::TypeList outTypes(pool(), {output->type()});
-    std::vector<fxpModeRounding> roundings = {
-        static_cast<fxpModeRounding>(m_candidate->rndMode())};
+    std::vector<fxpModeRounding> roundings = {static_cast<fxpModeRounding>(m_candidate->rndMode())};
     // The modes that give the same results for the divide step.
     CoreVekFacade::TypeList divideInTypes(pool(), {m_productType, inTypes[2]});
     facade()->getEquivMathModes(divideKey(), &divideInTypes, &outTypes, overflow, roundings);
-    ZMK_CORE::VekEntry* entry = facade()->doVekOpLookup(mulDivKey(), m_candidate, &inTypes,
-                                                        &outTypes, overflow, roundings, nullptr,
-                                                        MoxLookupMode::Normal);
+    ZMK_CORE::VekEntry* entry =
+        facade()->doVekOpLookup(mulDivKey(), m_candidate, &inTypes, &outTypes, overflow, roundings,
+                                nullptr, MoxLookupMode::Normal);
     if (entry == nullptr) {
         return nullptr;
     }

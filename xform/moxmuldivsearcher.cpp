@@ -27,8 +27,7 @@ bool hasTrivialScaling(const fxpDataTypeProp& p) {
 // The fixed-point properties of the node's type without its matrix.
 bool fixptPropertiesOf(const Node* node, fxpDataTypeProp& out) {
     Type* base = node != nullptr ? VekTools::baseTypeByMode(node->type(), 1) : nullptr;
-    return base != nullptr && FixptType::tryCreateFxpDtpProp(base, out) &&
-           out.mode == FXP_DT_FIXPT;
+    return base != nullptr && FixptType::tryCreateFxpDtpProp(base, out) && out.mode == FXP_DT_FIXPT;
 }
 
 } // namespace
@@ -40,9 +39,10 @@ MOXMulDivSearcher::~MOXMulDivSearcher() = default;
 
 void MOXMulDivSearcher::setExpr(Expr* candidate) {
     MOXOpPatternSearcher::setExpr(candidate);
-    m_intrinsic = candidate != nullptr
-                      ? VekTools::intrinsicFromOp(candidate->op(), MatrixType::isa(candidate->type()))
-                      : VekFacade::Intrinsic();
+    m_intrinsic =
+        candidate != nullptr
+            ? VekTools::intrinsicFromOp(candidate->op(), MatrixType::isa(candidate->type()))
+            : VekFacade::Intrinsic();
     m_fixptState = NOT_TESTED;
     m_testedOutput = nullptr;
 }

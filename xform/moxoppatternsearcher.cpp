@@ -127,8 +127,8 @@ MultiplyExpr* MOXOpPatternSearcher::inferMultiplyOperands(Expr* numerator,
         Type* own = infos[i].source->type();
         const MoxTypeTools::OptionalDataType ownData = MoxTypeTools::optionalFxpDataType(own);
         if (ownData && MoxTypeTools::hasSameScaling(*infos[i].type, ownData->prop())) {
-            records[i]->referenceType =
-                cg_type_fixed_point_create_from_dtprop(m_ctx, nullptr, own->scope(), *infos[i].type);
+            records[i]->referenceType = cg_type_fixed_point_create_from_dtprop(
+                m_ctx, nullptr, own->scope(), *infos[i].type);
         }
     }
     return multiply;

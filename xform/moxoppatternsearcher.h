@@ -5,9 +5,9 @@
 // candidate with setExpr and runs search.
 #pragma once
 
+#include <ondo/nodefactory.h>
 #include <ondo/typechecker.h>
 #include <ondo/typefactory.h>
-#include <ondo/nodefactory.h>
 #include <tv_types/fxpdatatypeprop.h>
 
 #include <optional>
@@ -58,8 +58,7 @@ public:
 protected:
     // Replaces the output expression by a call of a new external function of
     // the name taking clones of the inputs; the call becomes the candidate.
-    CallExpr* buildGeneratedCall(std::string name, const std::vector<Expr*>& inputs,
-                                 Expr* outExpr);
+    CallExpr* buildGeneratedCall(std::string name, const std::vector<Expr*>& inputs, Expr* outExpr);
     // The type under which the operand is looked up: its reference type
     // widened to the target's container when that is fixed point and the
     // operand's type holds it, else the operand's own type.

@@ -112,9 +112,13 @@ bool MOXOpReplacement::isRegistered(OP::Code op) {
     return m_registeredOps.emplace(op, false).first->second;
 }
 
-bool MOXOpReplacement::replaceOpInFcn(Fcn* fcn) { return walkFcn(fcn, false); }
+bool MOXOpReplacement::replaceOpInFcn(Fcn* fcn) {
+    return walkFcn(fcn, false);
+}
 
-bool MOXOpReplacement::replaceOpAndCastsInFcn(Fcn* fcn) { return walkFcn(fcn, true); }
+bool MOXOpReplacement::replaceOpAndCastsInFcn(Fcn* fcn) {
+    return walkFcn(fcn, true);
+}
 
 bool MOXOpReplacement::walkFcn(Fcn* fcn, bool absorbCasts) {
     Cfg* cfg = fcn->cfg();
@@ -150,9 +154,8 @@ void MOXReplaceRelOpsInModule(Scope* scope) {
     }
     lowering::ScopedProfileRecord profile("CG::MOXReplaceRelOpsInModule", kAssertPath, __LINE__);
     VekFacade::ScopedMoxFlagsSetter flags(scope, MoxReplExprFlags::kHoistWithoutVirtualAssign);
-    MOXOpReplacement(scope,
-                     {OP::GREATER_THAN, OP::GREATER_THAN_OR_EQUAL, OP::LESS_THAN,
-                      OP::LESS_THAN_OR_EQUAL, OP::EQUAL, OP::NOT_EQUAL})
+    MOXOpReplacement(scope, {OP::GREATER_THAN, OP::GREATER_THAN_OR_EQUAL, OP::LESS_THAN,
+                             OP::LESS_THAN_OR_EQUAL, OP::EQUAL, OP::NOT_EQUAL})
         .runWithCastAbsorption();
 }
 

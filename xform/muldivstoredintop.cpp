@@ -25,7 +25,8 @@ bool MulDivStoredIntOp::qualifies(OP::Code op) const {
     if (m_candidate->op() != op || m_output == nullptr || m_candidate->numInData() < 2) {
         return false;
     }
-    for (const Type* t : {m_candidate->inDataType(0), m_candidate->inDataType(1), m_output->type()}) {
+    for (const Type* t :
+         {m_candidate->inDataType(0), m_candidate->inDataType(1), m_output->type()}) {
         if (!VekTools::isRealNumericType(t)) {
             return false;
         }
@@ -39,15 +40,13 @@ bool MulDivStoredIntOp::computeAlternative() {
     const int s = shiftedInputIndex();
     const int o = 1 - s;
     // In 64 bits: a shift near 2^31 must not wrap into a small width.
-    const std::int64_t width =
-        static_cast<std::int64_t>(m_inputProperties[s].wordLength) + m_shift;
+    const std::int64_t width = static_cast<std::int64_t>(m_inputProperties[s].wordLength) + m_shift;
     const int largest = getCurrentTargetLargestInteger(m_ctx);
     if (largest < 1 || width > largest) {
         return false;
     }
-    const int container =
-        getCurrentTargetContainerWordLength(m_ctx, static_cast<int>(width),
-                                            TARGET_CONTAINER_ANY_INTEGER);
+    const int container = getCurrentTargetContainerWordLength(m_ctx, static_cast<int>(width),
+                                                              TARGET_CONTAINER_ANY_INTEGER);
     const bool signedS = m_inputProperties[s].isSigned;
     const bool signedO = m_inputProperties[o].isSigned;
     m_storedInputProperties[s] = fxpDataTypeProp(signedS, container, 0);

@@ -14,8 +14,8 @@ namespace CG {
 class MulDivStoredIntOp : public Fixpt2StoredIntOp {
 public:
     ~MulDivStoredIntOp() override;
-    void getAlternative(Array<Type*>* inputTypes, Array<Type*>* outputTypes,
-                        OverflowMode& overflow, std::vector<fxpModeRounding>& roundings) override;
+    void getAlternative(Array<Type*>* inputTypes, Array<Type*>* outputTypes, OverflowMode& overflow,
+                        std::vector<fxpModeRounding>& roundings) override;
 
     Expr* candidate() const { return m_candidate; }
     std::uint32_t shift() const { return m_shift; }

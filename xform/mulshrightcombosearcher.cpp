@@ -103,8 +103,8 @@ bool MulShRightComboSearcher::prepare() {
     }
     m_constantShift.reset();
     Expr* shift = m_candidate;
-    m_multiply = inferMultiplyOperands(shift->inData(0), m_productProperties, m_records[0],
-                                       m_records[1]);
+    m_multiply =
+        inferMultiplyOperands(shift->inData(0), m_productProperties, m_records[0], m_records[1]);
     if (m_multiply == nullptr || !m_productProperties) {
         return false;
     }
@@ -156,13 +156,14 @@ bool MulShRightComboSearcher::recordsArePlain(const Expr* output) const {
            m_records[2].expr == m_candidate->inData(1) && output == m_candidate;
 }
 
-MulShRightComboSearcher::Modes MulShRightComboSearcher::equivalentModes(const Type* output,
-                                                                        RoundingMode rounding,
-                                                                        OverflowMode overflow) const {
+MulShRightComboSearcher::Modes
+MulShRightComboSearcher::equivalentModes(const Type* output, RoundingMode rounding,
+                                         OverflowMode overflow) const {
     Modes modes;
     modes.overflow = overflow;
     modes.roundings = {static_cast<fxpModeRounding>(rounding)};
-    const std::optional<fxpDataTypeProp> t = output != nullptr ? propertiesOf(output) : std::nullopt;
+    const std::optional<fxpDataTypeProp> t =
+        output != nullptr ? propertiesOf(output) : std::nullopt;
     if (!t || t->mode != FXP_DT_FIXPT || !m_productProperties ||
         m_productProperties->mode != FXP_DT_FIXPT) {
         return modes;
@@ -176,10 +177,10 @@ MulShRightComboSearcher::Modes MulShRightComboSearcher::equivalentModes(const Ty
     }
     const fxpBlockProperties properties =
         FixptConstructionFacade::initializeFixptBlockProperties(ctx(), "cg_MOX");
-    const FXPCORE::CastOracle oracle(
-        properties.getFxpCoreClientInterface(), product, shifted,
-        static_cast<fxpModeRounding>(rounding),
-        overflow == OVERFLOW_SATURATE ? FXP_OVERFLOW_SATURATE : FXP_OVERFLOW_WRAP);
+    const FXPCORE::CastOracle oracle(properties.getFxpCoreClientInterface(), product, shifted,
+                                     static_cast<fxpModeRounding>(rounding),
+                                     overflow == OVERFLOW_SATURATE ? FXP_OVERFLOW_SATURATE
+                                                                   : FXP_OVERFLOW_WRAP);
     const boost::logic::tribool canOverflow = oracle.CanOverflow();
     if (overflow == OVERFLOW_SATURATE && !canOverflow) {
         modes.overflow = OVERFLOW_WRAP;

@@ -34,8 +34,7 @@ public:
         OverflowMode overflow = OVERFLOW_WRAP;
         std::vector<fxpModeRounding> roundings;
     };
-    Modes equivalentModes(const Type* output, RoundingMode rounding,
-                          OverflowMode overflow) const;
+    Modes equivalentModes(const Type* output, RoundingMode rounding, OverflowMode overflow) const;
     const std::optional<std::int32_t>& constantShift() const { return m_constantShift; }
 
 private:

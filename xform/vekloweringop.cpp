@@ -21,11 +21,21 @@ namespace {
 constexpr const char* kAssertPath = "xform/vekloweringop";
 
 // The operations lowerFixptOp accepts.
-constexpr OP::Code kFixptOps[] = {
-    OP::OPAQUE_CALL,   OP::SHIFT_LEFT,         OP::SHIFT_RIGHT,   OP::SHIFT_RIGHT_LOGICAL,
-    OP::SHIFT_RIGHT_ARITHMETIC, OP::ADD,       OP::MINUS,         OP::MULTIPLY,
-    OP::DIVIDE,        OP::CAST,               OP::ADD_FIXPT,     OP::MINUS_FIXPT,
-    OP::MULTIPLY_FIXPT, OP::DIVIDE_FIXPT,      OP::CAST_FIXPT};
+constexpr OP::Code kFixptOps[] = {OP::OPAQUE_CALL,
+                                  OP::SHIFT_LEFT,
+                                  OP::SHIFT_RIGHT,
+                                  OP::SHIFT_RIGHT_LOGICAL,
+                                  OP::SHIFT_RIGHT_ARITHMETIC,
+                                  OP::ADD,
+                                  OP::MINUS,
+                                  OP::MULTIPLY,
+                                  OP::DIVIDE,
+                                  OP::CAST,
+                                  OP::ADD_FIXPT,
+                                  OP::MINUS_FIXPT,
+                                  OP::MULTIPLY_FIXPT,
+                                  OP::DIVIDE_FIXPT,
+                                  OP::CAST_FIXPT};
 
 } // namespace
 

@@ -19,10 +19,11 @@ protected:
     // input i through read(i).
     void inputs(const std::vector<CG::Type*>& inputTypes) {
         CG::FcnBuilder builder(module, "g", nullptr, 1, false, false);
-        std::string name = "a";
+        // The builder keeps the name texts.
+        static const char* const names[] = {"a", "b", "c", "d", "e", "f"};
+        int i = 0;
         for (CG::Type* t : inputTypes) {
-            builder.addInput(t, name.c_str());
-            ++name[0];
+            builder.addInput(t, names[i++]);
         }
         g = builder.addOutput(real, "r").create();
         gcfg = g->createCfg();
