@@ -19,7 +19,9 @@ protected:
     }
     // y = a op b with the types; the operation is returned.
     CG::Expr* operation(CG::OP::Code op, CG::Type* a, CG::Type* b, CG::Type* out) {
-        f = model({a, b}, out);
+        // A new name for each: a test may make several.
+        static const char* const names[] = {"f", "g", "h", "k"};
+        f = model({a, b}, out, names[m_made++ % 4]);
         CG::Expr* e = nodes(f).binaryExpr(op, in(f, 0), in(f, 1), out);
         assign(f, e);
         return e;
@@ -45,6 +47,7 @@ protected:
     }
     static std::string name(const CG::Type* t) { return t != nullptr ? t->toString() : "null"; }
     CG::Fcn* f = nullptr;
+    int m_made = 0;
 };
 
 struct NoAlternativeCase {
