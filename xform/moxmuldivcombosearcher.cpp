@@ -27,11 +27,6 @@ const VekFacade::Intrinsic& divideKey() {
     return key;
 }
 
-std::optional<fxpDataTypeProp> propertiesOf(const Type* type) {
-    const MoxTypeTools::OptionalDataType data = MoxTypeTools::optionalFxpDataType(type);
-    return data ? std::optional<fxpDataTypeProp>(data->prop()) : std::nullopt;
-}
-
 bool hasUnitScaling(const fxpDataTypeProp& p) {
     return std::ldexp(p.slopeAdjustmentFactor, p.fixedExponent) == 1.0;
 }

@@ -20,10 +20,6 @@ namespace {
 
 using ZMK_CORE::VekTools;
 
-bool hasTrivialScaling(const fxpDataTypeProp& p) {
-    return p.slopeAdjustmentFactor == 1.0 && p.bias == 0.0;
-}
-
 // The fixed-point properties of the node's type without its matrix.
 bool fixptPropertiesOf(const Node* node, fxpDataTypeProp& out) {
     Type* base = node != nullptr ? VekTools::baseTypeByMode(node->type(), 1) : nullptr;

@@ -146,6 +146,15 @@ bool MOXOpPatternSearcher::isUnbiasedFixpt(const fxpDataTypeProp& p) {
     return p.mode == FXP_DT_FIXPT && p.bias == 0.0;
 }
 
+bool MOXOpPatternSearcher::hasTrivialScaling(const fxpDataTypeProp& p) {
+    return p.slopeAdjustmentFactor == 1.0 && p.bias == 0.0;
+}
+
+std::optional<fxpDataTypeProp> MOXOpPatternSearcher::propertiesOf(const Type* type) {
+    const MoxTypeTools::OptionalDataType data = MoxTypeTools::optionalFxpDataType(type);
+    return data ? std::optional<fxpDataTypeProp>(data->prop()) : std::nullopt;
+}
+
 std::vector<Expr*> MOXOpPatternSearcher::exprsOf(const std::vector<OperandRecord>& records) {
     std::vector<Expr*> exprs;
     for (const OperandRecord& record : records) {

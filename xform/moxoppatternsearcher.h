@@ -76,6 +76,10 @@ protected:
                                const fxpDataTypeProp& m);
     // Mode 0 (fixed point) and no bias.
     static bool isUnbiasedFixpt(const fxpDataTypeProp& p);
+    // Slope adjustment 1 and no bias.
+    static bool hasTrivialScaling(const fxpDataTypeProp& p);
+    // The fixed-point record of the type's data type, when it has one.
+    static std::optional<fxpDataTypeProp> propertiesOf(const Type* type);
     // The expressions of the records in order.
     static std::vector<Expr*> exprsOf(const std::vector<OperandRecord>& records);
 

@@ -5,6 +5,7 @@
 #include "vek_utils/moxreplexprflags.h"
 #include "vek_utils/vektools.h"
 #include "xform/passtools.h"
+#include "xform/vekfunctionlowering.h"
 
 #include <ondo/cfg.h>
 #include <ondo/const.h>
@@ -21,26 +22,23 @@ namespace {
 
 constexpr const char* kAssertPath = "xform/moxopreplacement";
 
-// The functions of the scope in symbol order, each successor read before
-// its function is worked on.
-std::vector<Fcn*> scopeFunctions(Scope* scope) {
-    std::vector<Fcn*> fcns;
-    for (CG_Obj* symbol = scope->firstSymbol(); symbol != nullptr;
-         symbol = scope->nextSymbol(symbol)) {
-        const Const* value = Const::cast(symbol);
-        if (value != nullptr && cg_const_is_function(value)) {
-            fcns.push_back(Fcn::cast(symbol));
-        }
-    }
-    return fcns;
-}
-
 std::shared_ptr<MemPool> createPool(CG_Ctx* ctx) {
     return std::shared_ptr<MemPool>(cg_pool_create_(ctx, kAssertPath, __LINE__),
                                     [ctx](MemPool* pool) { cg_pool_destroy(ctx, pool); });
 }
 
 } // namespace
+
+// The functions of the scope in symbol order, collected before any is worked on.
+std::vector<Fcn*> MOXOpReplacement::scopeFunctions() const {
+    IdLinkedList<Fcn*>* list = lowering::collectScopeFunctions(m_scope, m_pool.get());
+    std::vector<Fcn*> fcns;
+    for (auto* link = list->first(); link != nullptr; link = link->next) {
+        fcns.push_back(link->value);
+    }
+    m_pool->destroy(list);
+    return fcns;
+}
 
 MOXOpReplacement::MOXOpReplacement(Scope* scope, std::vector<OP::Code> ops)
     : m_scope(scope), m_ctx(scope->ctx()), m_pool(createPool(m_ctx)), m_driver(scope),
@@ -78,7 +76,7 @@ void MOXOpReplacement::runOverFunctions(bool absorbCasts) {
     if (m_registeredOps.empty()) {
         return;
     }
-    for (Fcn* fcn : scopeFunctions(m_scope)) {
+    for (Fcn* fcn : scopeFunctions()) {
         const bool changed = absorbCasts ? replaceOpAndCastsInFcn(fcn) : replaceOpInFcn(fcn);
         if (changed) {
             fcn->cfg()->makeCompact();
@@ -91,7 +89,7 @@ void MOXOpReplacement::populateRegisteredOps() {
         return;
     }
     Fcn* first = nullptr;
-    for (Fcn* fcn : scopeFunctions(m_scope)) {
+    for (Fcn* fcn : scopeFunctions()) {
         if (fcn->cfg() != nullptr) {
             first = fcn;
             break;

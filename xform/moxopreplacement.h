@@ -45,6 +45,7 @@ private:
     // Whether the walk hands the node to the driver (one map lookup).
     bool isRegistered(OP::Code op);
     void runOverFunctions(bool absorbCasts);
+    std::vector<Fcn*> scopeFunctions() const;
 
     Scope* m_scope;
     CG_Ctx* m_ctx;

@@ -27,17 +27,8 @@ const VekFacade::Intrinsic& mulShiftRightKey() {
     return key;
 }
 
-std::optional<fxpDataTypeProp> propertiesOf(const Type* type) {
-    const MoxTypeTools::OptionalDataType data = MoxTypeTools::optionalFxpDataType(type);
-    return data ? std::optional<fxpDataTypeProp>(data->prop()) : std::nullopt;
-}
-
 bool isPlainInteger(const fxpDataTypeProp& p) {
     return p.fixedExponent == 0 && p.slopeAdjustmentFactor == 1.0 && p.bias == 0.0;
-}
-
-bool hasTrivialScaling(const fxpDataTypeProp& p) {
-    return p.slopeAdjustmentFactor == 1.0 && p.bias == 0.0;
 }
 
 } // namespace
