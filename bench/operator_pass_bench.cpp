@@ -13,6 +13,7 @@
 #include "vek_utils/vektools.h"
 #include "xform/moxopreplacement.h"
 
+#include <kadtools/type.h>
 #include <ondo/array.h>
 #include <ondo/embeddedtypeconversion.h>
 #include <ondo/mempool.h>
@@ -109,11 +110,8 @@ void operatorPass(benchmark::State& state) {
     PeerRef<VekTable> table = makeTable("T");
     // The entry's types live in a context of their own, as a loaded table's do.
     CG_Ctx* entryCtx = cg_ctx_create(nullptr, nullptr, nullptr, {}, {});
-    VekEntry* entry = nullptr;
-    {
-        CG::EmbeddedTypeConversionMap map;
-        entry = addMultiplyEntry(*table, entryCtx, map);
-    }
+    CG::EmbeddedTypeConversionMap map;
+    VekEntry* entry = addMultiplyEntry(*table, entryCtx, map);
     control->registerTable(table.get());
 
     const std::vector<std::size_t> sizes = operatorPassSizes();
@@ -138,6 +136,10 @@ void operatorPass(benchmark::State& state) {
     }
     table.reset();
     control.reset();
+    // The map owns the embedded types it converted.
+    for (const auto& converted : map) {
+        delete converted.second;
+    }
     cg_ctx_destroy(entryCtx);
 }
 

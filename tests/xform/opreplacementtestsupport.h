@@ -27,8 +27,12 @@ using ZMK_CORE::VekCOperationEntry;
 class OpReplacementTest : public PassTest {
 protected:
     void TearDown() override {
-        conversions = CG::EmbeddedTypeConversionMap();
         PassTest::TearDown();
+        // The map owns the embedded types it converted.
+        for (const auto& converted : conversions) {
+            delete converted.second;
+        }
+        conversions.clear();
     }
 
     // An entry of the key for the types and modes whose C implementation
