@@ -74,6 +74,17 @@ void checkBindingRoot(ivra::COSTypeId binder, const std::type_info& root, const 
 
 template <class Self> class MemberTable;
 
+// Property attribute words as the class object system takes them; a member
+// table names them, never the numbers.
+struct PropertyAttribute {
+    static constexpr std::uint32_t None = 0;
+    // Left out of the class's property lists; still read and written.
+    static constexpr std::uint32_t Hidden = 0x800;
+    // Handed to the class object system, which decides what it means.
+    static constexpr std::uint32_t PassedOn = 0x800000;
+    static constexpr std::uint32_t HiddenPassedOn = Hidden | PassedOn;
+};
+
 template <class Self, class T, class SuperclassBinding = NoSuperclassBinding>
 class COSBinding
     : public ivra::factory::HandleClassInfo<typename cos::StorageRoot<T, SuperclassBinding>::type,
@@ -235,7 +246,8 @@ public:
     }
 
     template <class Lookup = Self, class Get, class Set>
-    MemberTable& property(const char* name, Get getter, Set setter, std::uint32_t attributes = 0) {
+    MemberTable& property(const char* name, Get getter, Set setter,
+                          std::uint32_t attributes = PropertyAttribute::None) {
         m_builder.addProperty(new ivra::factory::impl::PropertyImpl(
             name, new cos::AccessorGetter<Lookup, Get>(std::move(getter)),
             new cos::AccessorSetter<Lookup, Set>(std::move(setter)), attributes));
@@ -243,7 +255,8 @@ public:
     }
 
     template <class Lookup = Self, class Get>
-    MemberTable& readOnlyProperty(const char* name, Get getter, std::uint32_t attributes = 0) {
+    MemberTable& readOnlyProperty(const char* name, Get getter,
+                                  std::uint32_t attributes = PropertyAttribute::None) {
         m_builder.addProperty(new ivra::factory::impl::PropertyImpl(
             name, new cos::AccessorGetter<Lookup, Get>(std::move(getter)), nullptr, attributes));
         return *this;

@@ -251,6 +251,19 @@ template <> struct COSValueKind<qvArray*> {
     };
 };
 
+// Read-only host arrays, for mutators that copy what they keep.
+template <> struct COSValueKind<const qvArray*> {
+    static const char* typeName() { return "any"; }
+    class Holder {
+    public:
+        explicit Holder(const qvArray* value) : m_value(value) {}
+        const qvArray* get() const { return m_value; }
+
+    private:
+        const qvArray* m_value;
+    };
+};
+
 // Bound objects: element 0 of an object array of the class (or a subclass)
 // through the binding's lookup; an empty array gives null. Results are the
 // object's scripting instance, or an empty array of the class for null.
