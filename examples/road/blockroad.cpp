@@ -79,13 +79,9 @@ VekEntry* lookupGain(CG::BlockVekFacade& facade, CG_Ctx* ctx, double gain, VekEn
 
 void emitC(const CG::Fcn* fcn, const std::vector<std::string>& headers, CG::CUnit& unit,
            BlockRoadReport& report) {
-    CG::CEmitterOptions options;
-    options.includes = headers;
-    try {
-        unit = CG::CEmitter::emit(fcn, options);
-        report.signatureC = CG::CEmitter::signature(fcn);
-    } catch (const CG::CEmitterError& refused) {
-        report.cRefusal = refused.what();
+    std::string refusal = road::emitFunctionAsC(fcn, headers, unit, report.signatureC);
+    if (!refusal.empty()) {
+        report.cRefusal = refusal;
     }
 }
 
