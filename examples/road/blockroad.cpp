@@ -1,5 +1,7 @@
 #include "blockroad.h"
 
+#include "emitc.h"
+
 #include "base/moxmissinfo.h"
 #include "base/vekcontrol.h"
 #include "base/vekmisstracing.h"
