@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <list>
 #include <map>
 #include <memory>
@@ -286,6 +287,16 @@ public:
     StringResolver& getStringResolver() { return m_stringResolver; }
     // Switches the expansion of "$N".
     void supportNonFinite(bool on);
+
+    // --- Script text -------------------------------------------------------------------
+    // Writes the table as a function file of the scripting language that
+    // rebuilds it (the scripting method "serialize").
+    void serialize(const char* fileName);
+    // The string-resolution map's and the reserved identifiers' lines of that
+    // text; nothing without a map or identifiers. A text that cannot be read
+    // raises the host's extension error.
+    void serializeStringResolutionMap(std::ostream& out) const;
+    void serializeReservedIdentifies(std::ostream& out) const;
 
     // --- Checksum and integrity -------------------------------------------------------
     // Feeds the seed, the entries (with their class names when asked), the

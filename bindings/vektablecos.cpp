@@ -87,6 +87,7 @@ void VekTableCOS::defineMembers(ivra::COSClassBuilder& builder) {
         .method("testArgs", &VekTable::testArgMethod)
         .method("getCopy", &VekTable::getCopyMethod)
         .method("copy", &VekTable::getCopyMethod)
+        .method("serialize", &VekTable::serialize)
         .method(
             "compare", [](VekTable& table, VekTable* other) { return table.compare(other); },
             Hidden)

@@ -254,6 +254,10 @@ public:
     // Priority and ImplementationName, then what differs from `defaults` (a
     // default entry of the same kind) and the lists that are not empty.
     void serializeGeneralProps(std::string& out, const VekCEntry* defaults) const;
+    // The lines after those three, each beginning with ", ..." and a line
+    // end: the table writer's common parameters follow its Priority line
+    // with them.
+    void serializeParametersAgainst(std::string& out, const VekCEntry& defaults) const;
     void serializeEntryInfo(std::string& out) const;
     void serializeConceptualArgs(std::string& out) const;
     void serializeDWorkArgs(std::string& out) const;

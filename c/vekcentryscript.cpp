@@ -126,6 +126,11 @@ void VekCEntry::serializeGeneralProps(std::string& out, const VekCEntry* default
     out += ", ...\n          'ImplementationName', ";
     appendQuotedScriptText(out, impl != nullptr ? impl->getName() : nullptr);
 
+    serializeParametersAgainst(out, base);
+}
+
+void VekCEntry::serializeParametersAgainst(std::string& out, const VekCEntry& base) const {
+    const Implementation* const impl = getImplementation();
     if (getSaturation() != base.getSaturation()) {
         appendQuotedParameter(out, "SaturationMode", getSaturationModeName(getSaturation()));
     }

@@ -1,5 +1,7 @@
 #include "c/vekcfunctionentry.h"
 
+#include "base/moxserializer.h"
+
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissinfo.h"
 #include "base/vekarg.h"
@@ -452,6 +454,10 @@ void VekCFunctionEntry::serializeProperties(std::string& out) const {
         serializeBoolean(out, m_biasMustBeTheSame);
         out += ";\n";
     }
+}
+
+void VekCFunctionEntry::accept(MoxSerializer& serializer) {
+    serializer.visitCFunctionEntry(*this);
 }
 
 void VekCFunctionEntry::serializeAlgorithmParams(std::string& out) const {

@@ -63,6 +63,8 @@ public:
     std::string getConceptualSpec(const bool& full) const override;
     // "apSet.<name> = {...};" lines between reading and writing the set.
     void serializeAlgorithmParams(std::string& out) const override;
+    // The table writer's visit of function entries.
+    void accept(MoxSerializer& serializer) override;
     // Whether the algorithm parameters of the query and of this entry agree;
     // while `tracing` every failure is recorded in `misses`, otherwise the
     // first one ends the test.
