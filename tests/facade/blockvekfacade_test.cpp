@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using namespace block_facade_test;
@@ -121,6 +123,35 @@ TEST_F(BlockVekFacadeLookupTest, AFailedReplacementIsListedUnderTheCallSiteAndTh
     EXPECT_STREQ(record.missInfos->front()->toString(), "No room");
     // The record took the identifier of its first reason.
     EXPECT_EQ(*record.TVIDs, (std::set<tvsvString>{tvsvString("Unknown")}));
+}
+
+// At the process's cap of miss records a call site without a record gets
+// none, while one that has a record still takes the reason.
+TEST_F(BlockVekFacadeLookupTest, AtTheCapOnlyAnExistingRecordTakesTheReason) {
+    ZMK_CORE::ScopedMissTracing tracing(true);
+    CG::BlockVekFacade facade(ctx, &info);
+    VekEntry* query = nullptr;
+    ASSERT_EQ(lookup(facade, "Gain", 2, &query), block.get());
+    tvsvDiagnosticPtr why = tvsvCreateDiagnostic(tvsvMessageID("Host:block", "NoRoom"), "No room");
+    facade.addMissReason(block.get(), query, "model/Gain", why.get());
+    {
+        auto filler = PeerRef<ZMK_CORE::VekTraceManager>::adopt(new ZMK_CORE::VekTraceManager());
+        for (std::size_t i = ZMK_CORE::VekTraceManager::liveMissRecordCount();
+             i < ZMK_CORE::kMaxLiveMissRecords; ++i) {
+            ASSERT_NE(filler->getMissListByTVID(
+                          reinterpret_cast<VekEntry*>(static_cast<std::uintptr_t>((i + 1) * 64)),
+                          tvsvString("t")),
+                      nullptr);
+        }
+        VekEntry* other = nullptr;
+        lookup(facade, "Gain", 5, &other);
+        ASSERT_NE(other, nullptr);
+        facade.addMissReason(block.get(), other, "model/Other", why.get());
+        facade.addMissReason(block.get(), query, "model/Gain", why.get());
+        const auto& records = block->traceManager()->getMissRecords();
+        EXPECT_EQ(records.count(other), 0u);
+        EXPECT_EQ(records.at(query)->missInfos->size(), 2u);
+    }
 }
 
 TEST_F(BlockVekFacadeLookupTest, NoReasonIsFiledWithTracingOff) {
