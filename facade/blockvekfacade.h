@@ -129,6 +129,10 @@ private:
     CallExpr* buildCallExprForCImplFcn(const ZMK_CORE::CImplementation* impl, Fcn* fcn,
                                        Array<CG_Obj*>& objects, IOTypes& ioTypes,
                                        std::vector<Stmt*>& pre, std::vector<Stmt*>& post);
+    // A converted copy of a static matrix for a pointer to another element
+    // type, with the statements that fill it and copy it back.
+    Expr* convertMatrixElements(CallExpr* call, int index, Expr* matrix, Type* toElement,
+                                int ioType, std::vector<Stmt*>& pre, std::vector<Stmt*>& post);
     // Why the in-place buffer copies of the method's implementations cannot
     // be generated soundly; empty when they can.
     std::string checkBufferCopies(const std::vector<const ZMK_CORE::CImplementation*>& impls);

@@ -277,11 +277,7 @@ CallExpr* BlockVekFacade::buildCallExprForCImplFcn(const CImplementation* impl, 
                                sameType(plainFromType, plainToType),
                            "CG::FixptType::isa(plainFromType) || "
                            "plainFromType->equals(plainToType)");
-                expr = VekTools::castForImplArg(valueType, aType, expr, &factory, &types, false,
-                                                ioTypes[i], &pre, &post);
-                if (MatrixType::isa(expr->type())) {
-                    expr = ExprTools::getSubmatrixFirstElem(expr, factory);
-                }
+                expr = convertMatrixElements(call, i, expr, plainToType, ioTypes[i], pre, post);
             }
         } else {
             if (behind) {
@@ -302,6 +298,54 @@ CallExpr* BlockVekFacade::buildCallExprForCImplFcn(const CImplementation* impl, 
         }
     }
     return call;
+}
+
+Expr* BlockVekFacade::convertMatrixElements(CallExpr* call, int index, Expr* matrix,
+                                            Type* toElement, int ioType, std::vector<Stmt*>& pre,
+                                            std::vector<Stmt*>& post) {
+    // Stored integers of another width cannot be passed in place: the
+    // implementation reads and writes a converted copy, element by element.
+    NodeFactory& factory = nodes();
+    const auto* from = StaticMatrixType::cast(matrix->type());
+    VEK_ASSERT(from != 0 && from->hasKnownSize(),
+               "CG::StaticMatrixType::isa(valueType) && valueType->hasKnownSize()");
+    const std::uint64_t count = from->numElements();
+    Var* temp =
+        newLocalVar(factory.types().staticMatrixType(toElement, {count}), ExprTools::tempVarName);
+    Type* index32 = factory.types().intType();
+    for (std::uint64_t k = 0; k < count; ++k) {
+        // Column-major subscripts of the k-th element.
+        std::vector<Expr*> subscripts;
+        std::uint64_t rest = k;
+        for (const Size64& size : from->dimensions()) {
+            const std::uint64_t extent = size.value();
+            subscripts.push_back(
+                factory.numericConstExpr(static_cast<double>(rest % extent), index32));
+            rest /= extent;
+        }
+        auto element = [&] { return factory.matrixSubExpr(matrix->clone(), subscripts); };
+        auto tempElement = [&] {
+            return factory.matrixSubExpr(
+                factory.varExpr(temp), {factory.numericConstExpr(static_cast<double>(k), index32)});
+        };
+        if (ioType != Argument::ZMK_IO_OUTPUT) {
+            pre.push_back(factory.exprStmt(factory.assignExpr(
+                tempElement(),
+                VekTools::castThroughStoredBase(from->base(), toElement, element(), &factory))));
+        }
+        if (ioType != Argument::ZMK_IO_INPUT) {
+            std::vector<Expr*> copies;
+            for (Expr* subscript : subscripts) {
+                copies.push_back(subscript->clone());
+            }
+            subscripts = copies;
+            post.push_back(factory.exprStmt(factory.assignExpr(
+                element(), VekTools::castThroughStoredBase(toElement, from->base(), tempElement(),
+                                                           &factory))));
+        }
+    }
+    call->setInput(index, factory.varExpr(temp));
+    return ExprTools::getSubmatrixFirstElem(call->input(index), factory);
 }
 
 Node* BlockVekFacade::createFcnCallNode(const CImplementation* impl, Array<CG_Obj*>& objects,

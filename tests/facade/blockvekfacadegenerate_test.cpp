@@ -6,6 +6,7 @@
 #include "base/moxmissinfo.h"
 #include "base/vekmisstracing.h"
 #include "base/vektracemanager.h"
+#include "support/differential/differential.h"
 #include "vek_utils/vektools.h"
 
 #include <ondo/ctx.h>
@@ -291,6 +292,43 @@ TEST_F(BlockGenerationTest, AFieldPathThroughAPointerReachesTheInnerField) {
     CG::Var* v = local(fcn, "v", real);
     info.m_dataMapA = {{"s", fcn->inputs()[0]}, {"v", v}};
     EXPECT_EQ(generate("output"), "read_b(&*s.a.b);\n");
+}
+
+TEST_F(BlockGenerationTest, AFixedPointMatrixIsConvertedForAnIntegerPointer) {
+    add(VekBlockEntry::output, blockImpl("use_ints", {in("u1", "int32*")}));
+    CG::Type* fixed = types->fixptTypeBinptScaling(true, 16, -4);
+    CG::Fcn* fcn = model("blk", {{"u", types->staticMatrixType(fixed, {3, 4})}}, {});
+    info.m_dataMapA = {{"u1", fcn->inputs()[0]}};
+    // The stored integers are converted into a copy whose first element is
+    // passed; the data are never read at another width.
+    const std::string body = generate("output");
+    EXPECT_EQ(body.rfind("tempVar[0] = (int32_T)reinterpret<int16_T>(u[0, 0]);\n", 0), 0u) << body;
+    EXPECT_NE(body.find("tempVar[3] = (int32_T)reinterpret<int16_T>(u[0, 1]);\n"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("tempVar[11] = (int32_T)reinterpret<int16_T>(u[2, 3]);\n"
+                        "use_ints(&tempVar[0]);\n"),
+              std::string::npos)
+        << body;
+    differential::expectScopeCompilesOrIsRefused(module);
+}
+
+TEST_F(BlockGenerationTest, AWorkVectorOfAnotherTypeIsABrokenInvariant) {
+    CG::ScopedThrowingAssertionHandler handler;
+    add(VekBlockEntry::output, blockImpl("step", {dwork("count", "int32*")}));
+    CG::Fcn* fcn = model("blk", {}, {});
+    info.m_dworkMap = {{"count", local(fcn, "count", real)}};
+    info.m_methodName = "output";
+    CG::BlockVekFacade facade(ctx, &info);
+    std::list<CG::Node*> statements;
+    try {
+        facade.generateBlockFunction(statements);
+        ADD_FAILURE() << "no assertion";
+    } catch (const CG::AssertionFailure& failure) {
+        EXPECT_EQ(failure.sourcePath(), "facade/blockvekfacade");
+        EXPECT_EQ(failure.expression(),
+                  "cgT->equals(tit->second, CG::Type::DONT_IGNORE_ENUMS, CG::Type::IGNORE_SCOPES)");
+    }
 }
 
 TEST_F(BlockGenerationTest, AResultIsAssignedToTheReturnObject) {
