@@ -27,6 +27,7 @@
 
 #include "bindings/cosadapters.h"
 #include "bindings/cosconstructor.h"
+#include "bindings/heskpackage.h"
 
 #include <ivra/cosclass.h>
 #include <ivra/cosclassbuilder.h>
@@ -119,9 +120,15 @@ public:
         return builder.addClass(&instance());
     }
 
-    // The class, registered on demand (with its superclass bindings) when the
-    // package has not been loaded yet.
+    // The class, registered on demand when the package has not been loaded
+    // yet: the whole package, so that its classes stand in the list's order
+    // rather than in the order of first use; a class outside the list alone
+    // (with its superclass bindings).
     static ivra::COSClass* ensureClass() {
+        if (ivra::COSClass* cls = ivra::COSClass::getClass(scriptingName())) {
+            return cls;
+        }
+        heskpackage::getIVRA_ZMKPackage();
         if (ivra::COSClass* cls = ivra::COSClass::getClass(scriptingName())) {
             return cls;
         }

@@ -58,6 +58,8 @@ std::vector<double> numberListFromHost(const qvArray* value);
 // empty (or null) value.
 std::vector<ivra::COSInterface*> instancesFromHost(const std::string& className,
                                                    const qvArray* value);
+// An object array of the class (0 x 0 for none, else one column) holding the
+// instances, whichever subclass each one's own class is.
 qvArray* instancesToHost(const std::string& className,
                          const std::vector<ivra::COSInterface*>& instances);
 
