@@ -39,23 +39,49 @@ public:
     bool canContainHKInterfaces() const override { return false; }
 };
 
-// A boolean answered in a heap cell of its own, freed after conversion.
-class ControlBooleanPropInfo : public HKPropInfoTemplate {
+// A boolean answered in a heap cell of its own, freed after conversion;
+// set only when a value is given.
+class ControlFlagPropInfo : public HKPropInfoTemplate {
 public:
-    explicit ControlBooleanPropInfo(const char* name, unsigned access = HKPropInfo::AccessDefault)
-        : HKPropInfoTemplate(name, BooleanDataType::getType(), access) {}
+    using Get = bool (VekControl::*)() const;
+    using Set = void (VekControl::*)(bool);
+    ControlFlagPropInfo(const char* name, Get get, Set set,
+                        unsigned access = HKPropInfo::AccessDefault)
+        : HKPropInfoTemplate(name, BooleanDataType::getType(), access), m_get(get), m_set(set) {}
+    void* getValue(HKInterface* object) override {
+        VekControl* control = controlOf(object);
+        return control != nullptr ? new bool((control->*m_get)()) : nullptr;
+    }
+    void setValue(HKInterface* object, void* value) override {
+        VekControl* control = controlOf(object);
+        if (m_set != nullptr && control != nullptr && value != nullptr) {
+            (control->*m_set)(*static_cast<bool*>(value));
+        }
+    }
     void releaseValue(void* value) override { delete static_cast<bool*>(value); }
 
-protected:
-    static void* cell(bool value) { return new bool(value); }
+private:
+    Get m_get;
+    Set m_set;
 };
 
-// A text the control keeps; released by nobody.
+// A text the control keeps (released by nobody); assignments are ignored.
 class ControlTextPropInfo : public HKPropInfoTemplate {
 public:
-    explicit ControlTextPropInfo(const char* name)
-        : HKPropInfoTemplate(name, StringType::getType()) {}
+    using Get = const char* (VekControl::*)() const;
+    ControlTextPropInfo(const char* name, Get get)
+        : HKPropInfoTemplate(name, StringType::getType()), m_get(get) {}
+    void* getValue(HKInterface* object) override {
+        VekControl* control = controlOf(object);
+        return control != nullptr ? const_cast<char*>((control->*m_get)()) : nullptr;
+    }
+
+private:
+    Get m_get;
 };
+
+// "KorlanCoder", "Recording" and "WSPSupported" tell listeners of changes.
+constexpr unsigned kNotifyingAccess = HKPropInfo::AccessDefault | HKPropInfo::AccessNotify;
 
 // The answers of "MissCache" and "WSPCallList" joined under the host's
 // "vertcat"; the parts are values, destroyed on every path.
@@ -75,9 +101,9 @@ qvArray takeArray(qvArray* made) {
 
 } // namespace
 
-class VekControlVersionPropInfo : public ControlTextPropInfo {
+class VekControlVersionPropInfo : public HKPropInfoTemplate {
 public:
-    VekControlVersionPropInfo() : ControlTextPropInfo("Version") {}
+    VekControlVersionPropInfo() : HKPropInfoTemplate("Version", StringType::getType()) {}
     void* getValue(HKInterface*) override {
         return const_cast<char*>(VekControl::getVersionNumberString());
     }
@@ -181,77 +207,41 @@ public:
 
 class VekControlTargetHWWordLengthsPropInfo : public ControlTextPropInfo {
 public:
-    VekControlTargetHWWordLengthsPropInfo() : ControlTextPropInfo("TargetHWWordLengths") {}
-    void* getValue(HKInterface* object) override {
-        VekControl* control = controlOf(object);
-        return control != nullptr ? const_cast<char*>(control->getTargetHWWordLengths()) : nullptr;
-    }
+    VekControlTargetHWWordLengthsPropInfo()
+        : ControlTextPropInfo("TargetHWWordLengths", &VekControl::getTargetHWWordLengths) {}
 };
 
-class VekControlSupportNonFinitePropInfo : public ControlBooleanPropInfo {
+class VekControlSupportNonFinitePropInfo : public ControlFlagPropInfo {
 public:
-    VekControlSupportNonFinitePropInfo() : ControlBooleanPropInfo("SupportNonFinite") {}
-    void* getValue(HKInterface* object) override {
-        VekControl* control = controlOf(object);
-        return control != nullptr ? cell(control->getSupportNonFinite()) : nullptr;
-    }
-    void setValue(HKInterface* object, void* value) override {
-        VekControl* control = controlOf(object);
-        if (control != nullptr && value != nullptr) {
-            control->setSupportNonFinite(*static_cast<bool*>(value));
-        }
-    }
+    VekControlSupportNonFinitePropInfo()
+        : ControlFlagPropInfo("SupportNonFinite", &VekControl::getSupportNonFinite,
+                              &VekControl::setSupportNonFinite) {}
 };
 
 class VekControlTargetLangStdVekPropInfo : public ControlTextPropInfo {
 public:
-    VekControlTargetLangStdVekPropInfo() : ControlTextPropInfo("TargetLangStdVek") {}
-    void* getValue(HKInterface* object) override {
-        VekControl* control = controlOf(object);
-        return control != nullptr ? const_cast<char*>(control->getTargetLangStdVek()) : nullptr;
-    }
+    VekControlTargetLangStdVekPropInfo()
+        : ControlTextPropInfo("TargetLangStdVek", &VekControl::getTargetLangStdVek) {}
 };
 
-// "KorlanCoder", "Recording" and "WSPSupported" tell listeners of changes.
-constexpr unsigned kNotifyingAccess = HKPropInfo::AccessDefault | HKPropInfo::AccessNotify;
-
-class VekControlWSPSupportedPropInfo : public ControlBooleanPropInfo {
+class VekControlWSPSupportedPropInfo : public ControlFlagPropInfo {
 public:
-    VekControlWSPSupportedPropInfo() : ControlBooleanPropInfo("WSPSupported", kNotifyingAccess) {}
-    void* getValue(HKInterface* object) override {
-        VekControl* control = controlOf(object);
-        return control != nullptr ? cell(control->getWSPSupported()) : nullptr;
-    }
-    void setValue(HKInterface* object, void* value) override {
-        VekControl* control = controlOf(object);
-        if (control != nullptr && value != nullptr) {
-            control->setWSPSupported(*static_cast<bool*>(value));
-        }
-    }
+    VekControlWSPSupportedPropInfo()
+        : ControlFlagPropInfo("WSPSupported", &VekControl::getWSPSupported,
+                              &VekControl::setWSPSupported, kNotifyingAccess) {}
 };
 
-class VekControlRecordingPropInfo : public ControlBooleanPropInfo {
+class VekControlRecordingPropInfo : public ControlFlagPropInfo {
 public:
-    VekControlRecordingPropInfo() : ControlBooleanPropInfo("Recording", kNotifyingAccess) {}
-    void* getValue(HKInterface* object) override {
-        VekControl* control = controlOf(object);
-        return control != nullptr ? cell(control->getRecording()) : nullptr;
-    }
-    void setValue(HKInterface* object, void* value) override {
-        VekControl* control = controlOf(object);
-        if (control != nullptr && value != nullptr) {
-            control->setRecording(*static_cast<bool*>(value));
-        }
-    }
+    VekControlRecordingPropInfo()
+        : ControlFlagPropInfo("Recording", &VekControl::getRecording, &VekControl::setRecording,
+                              kNotifyingAccess) {}
 };
 
 class VekControlLoadedLibraryPropInfo : public ControlTextPropInfo {
 public:
-    VekControlLoadedLibraryPropInfo() : ControlTextPropInfo("LoadedLibrary") {}
-    void* getValue(HKInterface* object) override {
-        VekControl* control = controlOf(object);
-        return control != nullptr ? const_cast<char*>(control->getLoadedLibrary()) : nullptr;
-    }
+    VekControlLoadedLibraryPropInfo()
+        : ControlTextPropInfo("LoadedLibrary", &VekControl::getLoadedLibrary) {}
     void setValue(HKInterface* object, void* value) override {
         if (VekControl* control = controlOf(object)) {
             control->impl()->setLoadedLibrary(static_cast<const char*>(value));
@@ -289,37 +279,23 @@ public:
     }
 };
 
-class VekControlKorlanCoderPropInfo : public ControlBooleanPropInfo {
+class VekControlKorlanCoderPropInfo : public ControlFlagPropInfo {
 public:
-    VekControlKorlanCoderPropInfo() : ControlBooleanPropInfo("KorlanCoder", kNotifyingAccess) {}
-    void* getValue(HKInterface* object) override {
-        VekControl* control = controlOf(object);
-        return control != nullptr ? cell(control->korlanCoder()) : nullptr;
-    }
-    void setValue(HKInterface* object, void* value) override {
-        VekControl* control = controlOf(object);
-        if (control != nullptr && value != nullptr) {
-            control->korlanCoder(*static_cast<bool*>(value));
-        }
-    }
+    VekControlKorlanCoderPropInfo()
+        : ControlFlagPropInfo("KorlanCoder", &VekControl::korlanCoder, &VekControl::korlanCoder,
+                              kNotifyingAccess) {}
 };
 
 class VekControlCurrentHWDevicePropInfo : public ControlTextPropInfo {
 public:
-    VekControlCurrentHWDevicePropInfo() : ControlTextPropInfo("CurrentHWDevice") {}
-    void* getValue(HKInterface* object) override {
-        VekControl* control = controlOf(object);
-        return control != nullptr ? const_cast<char*>(control->getCurrentHWDevice()) : nullptr;
-    }
+    VekControlCurrentHWDevicePropInfo()
+        : ControlTextPropInfo("CurrentHWDevice", &VekControl::getCurrentHWDevice) {}
 };
 
-class VekControlInlineUtilPropInfo : public ControlBooleanPropInfo {
+class VekControlInlineUtilPropInfo : public ControlFlagPropInfo {
 public:
-    VekControlInlineUtilPropInfo() : ControlBooleanPropInfo("InlineUtil") {}
-    void* getValue(HKInterface* object) override {
-        VekControl* control = controlOf(object);
-        return control != nullptr ? cell(control->getInlineUtil()) : nullptr;
-    }
+    VekControlInlineUtilPropInfo()
+        : ControlFlagPropInfo("InlineUtil", &VekControl::getInlineUtil, nullptr) {}
 };
 
 void addVekControlProperties(HKClass& cls) {
