@@ -361,12 +361,17 @@ public:
 
 private:
     // The entries of one class name: by intrinsic id in ascending order, each
-    // list in insertion order, with a hashed index for the search.
+    // list in insertion order, with a hashed index for the search. The entries
+    // without intrinsic (named functions) are filed by key text as well, in
+    // insertion order, so that a search need not walk every named function.
     struct Bucket {
         std::map<std::int32_t, std::vector<VekEntry*>> byIntrinsic;
         std::unordered_map<std::int32_t, std::vector<VekEntry*>*> index;
+        std::unordered_map<std::string, std::vector<VekEntry*>> namedByKey;
 
         const std::vector<VekEntry*>* candidates(std::int32_t intrinsic) const;
+        // The named entries filed under the key text (null: empty), or null.
+        const std::vector<VekEntry*>* namedCandidates(const char* key) const;
     };
     using ClassMap = std::map<std::string, Bucket, std::less<>>;
 
