@@ -194,6 +194,7 @@ void VekTable::addEntry(VekEntry* entry, bool generateUid) {
         bucket.namedByKey[key != nullptr ? key : ""].push_back(entry);
     }
     m_held[entry].push_back(intrinsic);
+    m_intrinsics.insert(intrinsic);
     ++m_numEntries;
     entry->getReference();
     dropReservedIdInfos();
@@ -222,6 +223,7 @@ void VekTable::clearTable() {
     ClassMap entries;
     entries.swap(m_classMap);
     m_held.clear();
+    m_intrinsics.clear();
     m_numEntries = 0;
     dropReservedIdInfos();
     while (!entries.empty()) {

@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class StringVector;
@@ -416,6 +417,9 @@ private:
     // Where each entry stands (the intrinsic ids it was filed under); makes
     // contains and addEntry independent of the number of entries per key.
     std::unordered_map<const VekEntry*, std::vector<std::int32_t>> m_held;
+    // The intrinsic ids of all buckets: whether the table registers a key is
+    // asked on every call lookup.
+    std::unordered_set<std::int32_t> m_intrinsics;
     std::size_t m_numEntries = 0;
     std::int16_t m_majorVersion = 1;
     std::int16_t m_minorVersion = 0;

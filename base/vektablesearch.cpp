@@ -228,12 +228,7 @@ bool VekTable::keyNameIsRegistered(const char* key) const {
 }
 
 bool VekTable::keyNameIsRegistered(const CG::VekFacade::Intrinsic& intrinsic) const {
-    for (const auto& [className, bucket] : m_classMap) {
-        if (bucket.candidates(intrinsic.value()) != nullptr) {
-            return true;
-        }
-    }
-    return false;
+    return m_intrinsics.count(intrinsic.value()) != 0;
 }
 
 bool VekTable::keyNameIsRegistered(const CG::VekFacade::Intrinsic& intrinsic,
