@@ -2,6 +2,7 @@
 
 #include "base/argument.h"
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentcos.h"
 #include "bindings/cimplementationcos.h"
@@ -11,7 +12,6 @@
 #include <kadtools/type.h>
 #include <libqv/qvarray.h>
 #include <libzent/floatcompare.h>
-#include <ondo/assert.h>
 #include <ondo/type.h>
 
 #include <cmath>
@@ -346,7 +346,7 @@ void CImplementation::populateArgMapsIfNecessary(const std::vector<VekArg*>& con
     if (m_argMaps) {
         return;
     }
-    m_argMaps.emplace();
+    m_argMaps.emplace(ArgMaps{});
     if (m_return) {
         for (std::size_t i = 0; i < conceptual.size(); ++i) {
             if (conceptual[i] != nullptr &&
@@ -363,7 +363,7 @@ void CImplementation::populateArgMapsIfNecessary(const std::vector<VekArg*>& con
         if (implArgs[k] != nullptr) {
             indices = findCargIdx(conceptual, implArgs[k]->getName(), &used);
             for (int concept_index : indices) {
-                CG_ASSERT_AT(kAssertPath, concept_index >= 0);
+                VEK_ASSERT(concept_index >= 0, "concept_index >= 0");
                 setImplInputArgIndex(static_cast<std::size_t>(concept_index), static_cast<int>(k));
             }
         }
@@ -410,9 +410,7 @@ void CImplementation::setImplInputArgIndex(std::size_t conceptualIdx, int implId
 }
 
 const CImplementation::ArgMaps& CImplementation::builtArgMaps(int line) const {
-    if (!isArgMapsInitialized()) {
-        client_assertion_failed(kAssertPath, line, "isArgMapsInitialized()");
-    }
+    VEK_ASSERT(isArgMapsInitialized(), "isArgMapsInitialized()", line);
     return *m_argMaps;
 }
 

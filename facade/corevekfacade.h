@@ -11,12 +11,13 @@
 #include <tv_types/fxpmodes.h>
 
 #include "base/vekcontrol.h"
+#include "vek_utils/moxreplexprbuilder.h"
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -50,10 +51,9 @@ class Var;
 
 class CoreVekFacade : public VekFacade {
 public:
-    using TypeList = Array<Type*>;
-    // Variables that hold constants an implementation takes by pointer, by
-    // (constant argument name, type); shared by every facade of the process.
-    using InjConstMap = std::map<std::pair<std::string, Type*>, Var*>;
+    using TypeList = MoxReplExprBuilder::TypeList;
+    // Shared by every facade of the process.
+    using InjConstMap = MoxReplExprBuilder::InjConstMap;
 
     explicit CoreVekFacade(CG_Ctx* aCtx);
     // A null pool makes the facade create and own one. Empties injConstMap.
@@ -125,7 +125,7 @@ public:
                              OverflowMode overflow, fxpModeRounding rounding);
 
     // --- Replacing a matched call (corevekfacadereplace.cpp) -----------------------
-    using ExprList = Array<Expr*>;
+    using ExprList = MoxReplExprBuilder::ExprList;
 
     // Declares a new external function for the entry's C implementation in
     // the scope; never reuses an earlier declaration.
