@@ -224,8 +224,9 @@ void printSummary(const SummaryReporter& r) {
             const std::string name = tableSearchName(kind, candidates);
             const double ratio = counter(r, name, "ns_2") / counter(r, name, "ns_0");
             char what[96];
-            std::snprintf(what, sizeof what, "2. first lookup, large/10, %s%s, %d cand.", kind,
-                          std::strcmp(kind, "named_key") == 0 ? " (tracing off)" : "", candidates);
+            std::snprintf(what, sizeof what, "2. first lookup large/10, %s, %d cand.",
+                          std::strcmp(kind, "named_key") == 0 ? "named, tracing off" : "intrinsic",
+                          candidates);
             ratioRow(what, ratio, "<= 1.5", verdict(ratio, 1.5));
         }
     }
@@ -233,7 +234,7 @@ void printSummary(const SummaryReporter& r) {
         const std::string name = tableSearchName("named_key_traced", candidates);
         const double ratio = counter(r, name, "ns_2") / counter(r, name, "ns_0");
         char what[96];
-        std::snprintf(what, sizeof what, "2. first lookup, large/10, named_key (tracing on), %d",
+        std::snprintf(what, sizeof what, "2. first lookup large/10, named, tracing on, %d cand.",
                       candidates);
         ratioRow(what, ratio, "none", "(walks every named entry)");
     }
