@@ -4,12 +4,14 @@
 #include "base/vekarg.h"
 #include "base/vekassert.h"
 #include "base/vekentrysineinfo.h"
+#include "c/vekblockentry.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
 #include "vek_utils/vektools.h"
 #include <ondo_vek/base/vekentry.h>
 
 #include <kadtools/type.h>
+#include <libqv/qvarray.h>
 #include <ondo/algorithmvekinfo.h>
 #include <ondo/mempool.h>
 #include <ondo/type.h>
@@ -173,6 +175,21 @@ bool sameTypes(const CsoCache::TypeArray& query, const CsoCache::TypeArray& reco
     return true;
 }
 
+// The same property names, each with a value that the host finds equal.
+bool sameBlockPropertyValues(const CsoCache::BlockPropertyValues& query,
+                             const CsoCache::BlockPropertyValues& record) {
+    if (query.size() != record.size()) {
+        return false;
+    }
+    for (const auto& value : query) {
+        auto const recorded = record.find(value.first);
+        if (recorded == record.end() || !qvAreMatricesEqual(value.second, recorded->second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The IR algorithm code of the sine-family intrinsics.
 struct SineAlgorithmCode {
     std::int32_t intrinsic;
@@ -222,16 +239,15 @@ VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char
                                   const fxpModeRounding_tag* roundingModes,
                                   std::size_t numRoundingModes,
                                   const CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr,
-                                  QueryKind kind,
-                                  const BlockPropertyValues* /*blockPropertyValues*/,
-                                  const BlockPropertyFlags* /*blockPropertyFlags*/) {
+                                  QueryKind kind, const BlockPropertyValues* blockPropertyValues,
+                                  const BlockPropertyFlags* blockPropertyFlags) {
     const bool hasKey = key != nullptr && key[0] != '\0';
     if (intrinsic.isNone() && !hasKey) {
         return nullptr;
     }
-    // No block entries in this build, so no builder would make one.
-    if (kind == BlockQuery) {
-        return nullptr;
+    if (kind != BlockQuery) {
+        blockPropertyValues = nullptr;
+        blockPropertyFlags = nullptr;
     }
     // A list of no types only when a side has none (a list costs the pool).
     std::optional<TypeArray> empty;
@@ -243,8 +259,9 @@ VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char
 
     const std::size_t hash = signatureHash(intrinsic, key, inputs, outputs, overflowMode,
                                            roundingModes, numRoundingModes, algorithmInfo, kind);
-    const Record* found = findRecord(hash, intrinsic, key, inputs, outputs, overflowMode,
-                                     roundingModes, numRoundingModes, algorithmInfo, kind);
+    const Record* found =
+        findRecord(hash, intrinsic, key, inputs, outputs, overflowMode, roundingModes,
+                   numRoundingModes, algorithmInfo, kind, blockPropertyValues);
     if (found != nullptr && (*found)->queryEntry != nullptr) {
         VekEntry* entry = (*found)->queryEntry;
         entry->getReference();
@@ -259,11 +276,11 @@ VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char
         record = *found;
     } else {
         record = newRecord(intrinsic, key, inputs, outputs, overflowMode, roundingModes,
-                           numRoundingModes, algorithmInfo, kind);
+                           numRoundingModes, algorithmInfo, kind, blockPropertyValues);
         m_records[hash].push_back(record);
         ++m_numRecords;
     }
-    return build(*record, intrinsic, expr);
+    return build(*record, intrinsic, expr, blockPropertyValues, blockPropertyFlags);
 }
 
 const CsoCache::Record*
@@ -271,7 +288,7 @@ CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic, const
                      const TypeArray& inputTypes, const TypeArray& outputTypes,
                      CG::OverflowMode overflowMode, const fxpModeRounding_tag* roundingModes,
                      std::size_t numRoundingModes, const CG::AlgorithmVekInfo* algorithmInfo,
-                     QueryKind kind) const {
+                     QueryKind kind, const BlockPropertyValues* blockPropertyValues) const {
     auto bucket = m_records.find(hash);
     if (bucket == m_records.end()) {
         return nullptr;
@@ -300,6 +317,10 @@ CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic, const
         if (algorithmInfo != nullptr && !algorithmInfo->equals(*record->algorithmInfo)) {
             continue;
         }
+        if (blockPropertyValues != nullptr &&
+            !sameBlockPropertyValues(*blockPropertyValues, record->blockPropertyValues)) {
+            continue;
+        }
         return &record;
     }
     return nullptr;
@@ -310,8 +331,14 @@ CsoCache::Record CsoCache::newRecord(CG::VekFacade::Intrinsic intrinsic, const c
                                      CG::OverflowMode overflowMode,
                                      const fxpModeRounding_tag* roundingModes,
                                      std::size_t numRoundingModes,
-                                     const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind) {
+                                     const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind,
+                                     const BlockPropertyValues* blockPropertyValues) {
     Record record = boost::make_shared<CacheCsoEntryT>();
+    if (blockPropertyValues != nullptr) {
+        for (const auto& value : *blockPropertyValues) {
+            record->blockPropertyValues[value.first] = qvDuplicateArray(value.second);
+        }
+    }
     record->intrinsic = intrinsic;
     record->key = key != nullptr ? key : "";
     record->overflowMode = overflowMode;
@@ -336,7 +363,8 @@ CsoCache::TypeArray* CsoCache::copyTypes(const TypeArray& types) {
 }
 
 VekEntry* CsoCache::build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intrinsic,
-                          CG::Expr* expr) {
+                          CG::Expr* expr, const BlockPropertyValues* blockPropertyValues,
+                          const BlockPropertyFlags* blockPropertyFlags) {
     if (m_typeConversionMap == nullptr) {
         m_typeConversionMap = m_pool->make<CG::EmbeddedTypeConversionMap>();
     }
@@ -351,6 +379,11 @@ VekEntry* CsoCache::build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intri
         entry = VekTools::createOpEntryKey(intrinsic, record.inputTypes, record.outputTypes,
                                            record.overflowMode, record.roundingModes,
                                            record.algorithmInfo, m_typeConversionMap, expr);
+        break;
+    case BlockQuery:
+        entry = VekTools::createBlockEntryKey(record.key.c_str(), record.inputTypes,
+                                              record.outputTypes, blockPropertyValues,
+                                              blockPropertyFlags, m_typeConversionMap, expr);
         break;
     default:
         VEK_ASSERT(false, CG::unreachableText);
@@ -411,6 +444,10 @@ void CsoCache::releaseRecord(CacheCsoEntryT& record) {
     m_pool->destroy(record.inputTypes);
     m_pool->destroy(record.outputTypes);
     m_pool->destroy(record.algorithmInfo);
+    for (auto& value : record.blockPropertyValues) {
+        qvDestroyArray(value.second);
+    }
+    record.blockPropertyValues.clear();
     record.inputTypes = nullptr;
     record.outputTypes = nullptr;
     record.algorithmInfo = nullptr;

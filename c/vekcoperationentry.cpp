@@ -1,5 +1,7 @@
 #include "c/vekcoperationentry.h"
 
+#include "base/moxserializer.h"
+
 #include "base/moxmissinfo.h"
 #include "base/vekargcomplex.h"
 #include "base/vekargmatrix.h"
@@ -133,6 +135,10 @@ VekCOperationEntry::~VekCOperationEntry() = default;
 
 VekCOperationEntry* VekCOperationEntry::getCopy() const {
     return new VekCOperationEntry(*this);
+}
+
+void VekCOperationEntry::accept(MoxSerializer& serializer) {
+    serializer.visitCOperationEntry(*this);
 }
 
 void VekCOperationEntry::serializeProperties(std::string& out) const {
