@@ -6,6 +6,7 @@
 #include "bindings/peerref.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
+#include "c/vekcsemaphoreentry.h"
 
 #include <ondo_vek/base/implementation.h>
 #include <ondo_vek/base/vekentry.h>
@@ -27,6 +28,29 @@ void appendFlag(std::string& out, const char* name, bool value) {
     out += name;
     out += "', ";
     VekEntry::serializeBoolean(out, value);
+}
+
+// Clears the written marks of an entry and of the allocators it names, which
+// need not be in the table: a mark left from an earlier text would keep an
+// allocator out of this one.
+void clearSerialized(VekEntry& entry) {
+    entry.setIsSerialized(false);
+    if (!entry.isCSemaphoreEntry()) {
+        return;
+    }
+    auto& semaphore = static_cast<VekCSemaphoreEntry&>(entry);
+    for (VekCSemaphoreEntry* allocator = semaphore.getDWorkAllocatorEntry(); allocator != nullptr;
+         allocator = allocator->getDWorkAllocatorEntry()) {
+        allocator->setIsSerialized(false);
+    }
+}
+
+void addWrittenAllocator(std::ostream& out, VekEntry& entry) {
+    const char* tag =
+        entry.isCSemaphoreEntry() ? static_cast<VekCSemaphoreEntry&>(entry).getEntryTag() : nullptr;
+    if (tag != nullptr) {
+        out << "hLib.addEntry( " << tag << " ); \n\n";
+    }
 }
 
 bool isExactly(const char* className, const char* expected) {
@@ -59,11 +83,14 @@ void MoxSerializer::serializeTable(VekTable& table) {
         quotedLine("PreZMKBuildCallback", table.getPreZMKBuildCallback(), ";\n\n");
         std::vector<VekEntry*> entries;
         table.forEachEntry([&entries](VekEntry* entry) {
-            entry->setIsSerialized(false);
+            clearSerialized(*entry);
             entries.push_back(entry);
         });
         for (VekEntry* entry : entries) {
             if (entry->getIsSerialized()) {
+                // An allocator that an earlier entry's text wrote is added in
+                // its own place, through the variable of its tag.
+                addWrittenAllocator(m_stream, *entry);
                 continue;
             }
             const char* key = entry->getKey();
