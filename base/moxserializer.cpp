@@ -15,6 +15,8 @@
 #include <libqv/qvarray.h>
 
 #include <cstring>
+#include <ostream>
+#include <set>
 #include <vector>
 
 namespace ZMK_CORE {
@@ -30,26 +32,41 @@ void appendFlag(std::string& out, const char* name, bool value) {
     VekEntry::serializeBoolean(out, value);
 }
 
+VekCSemaphoreEntry* asSemaphore(VekEntry& entry) {
+    return entry.isCSemaphoreEntry() ? static_cast<VekCSemaphoreEntry*>(&entry) : nullptr;
+}
+
 // Clears the written marks of an entry and of the allocators it names, which
 // need not be in the table: a mark left from an earlier text would keep an
-// allocator out of this one.
-void clearSerialized(VekEntry& entry) {
+// allocator out of this one. Collects the allocators.
+void clearSerialized(VekEntry& entry, std::set<const VekEntry*>& allocators) {
     entry.setIsSerialized(false);
-    if (!entry.isCSemaphoreEntry()) {
-        return;
-    }
-    auto& semaphore = static_cast<VekCSemaphoreEntry&>(entry);
-    for (VekCSemaphoreEntry* allocator = semaphore.getDWorkAllocatorEntry(); allocator != nullptr;
-         allocator = allocator->getDWorkAllocatorEntry()) {
+    VekCSemaphoreEntry* const semaphore = asSemaphore(entry);
+    for (VekCSemaphoreEntry* allocator = semaphore != nullptr ? semaphore->getDWorkAllocatorEntry()
+                                                              : nullptr;
+         allocator != nullptr; allocator = allocator->getDWorkAllocatorEntry()) {
         allocator->setIsSerialized(false);
+        allocators.insert(allocator);
     }
 }
 
+// An allocator in the middle of a chain holds no state of its own, so its
+// text does not name it; the entries after it in the chain need the name.
+void nameAllocator(std::ostream& out, VekEntry& entry,
+                   const std::set<const VekEntry*>& allocators) {
+    VekCSemaphoreEntry* const semaphore = asSemaphore(entry);
+    if (semaphore != nullptr && allocators.count(semaphore) != 0 &&
+        semaphore->VekEntry::getDWorkArgs()->empty() && semaphore->getEntryTag() != nullptr) {
+        out << semaphore->getEntryTag() << " = hEnt;\n";
+    }
+}
+
+// An allocator that an earlier entry's text wrote is added in its own place,
+// through the variable of its tag.
 void addWrittenAllocator(std::ostream& out, VekEntry& entry) {
-    const char* tag =
-        entry.isCSemaphoreEntry() ? static_cast<VekCSemaphoreEntry&>(entry).getEntryTag() : nullptr;
-    if (tag != nullptr) {
-        out << "hLib.addEntry( " << tag << " ); \n\n";
+    VekCSemaphoreEntry* const semaphore = asSemaphore(entry);
+    if (semaphore != nullptr && semaphore->getEntryTag() != nullptr) {
+        out << "hLib.addEntry( " << semaphore->getEntryTag() << " ); \n\n";
     }
 }
 
@@ -82,20 +99,20 @@ void MoxSerializer::serializeTable(VekTable& table) {
         quotedLine("PostLoadCallback", table.getPostLoadCallback(), ";\n\n");
         quotedLine("PreZMKBuildCallback", table.getPreZMKBuildCallback(), ";\n\n");
         std::vector<VekEntry*> entries;
-        table.forEachEntry([&entries](VekEntry* entry) {
-            clearSerialized(*entry);
+        std::set<const VekEntry*> allocators;
+        table.forEachEntry([&entries, &allocators](VekEntry* entry) {
+            clearSerialized(*entry, allocators);
             entries.push_back(entry);
         });
         for (VekEntry* entry : entries) {
             if (entry->getIsSerialized()) {
-                // An allocator that an earlier entry's text wrote is added in
-                // its own place, through the variable of its tag.
                 addWrittenAllocator(m_stream, *entry);
                 continue;
             }
             const char* key = entry->getKey();
             m_stream << "%---------- entry: " << (key != nullptr ? key : "") << " ----------- \n";
             entry->accept(*this);
+            nameAllocator(m_stream, *entry, allocators);
             m_stream << "hLib.addEntry( hEnt ); \n\n";
             entry->setIsSerialized(true);
         }

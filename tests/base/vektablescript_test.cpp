@@ -211,6 +211,19 @@ void allocatorOutsideTheTable(VekTable& table) {
                    true);
 }
 
+// post -> wait -> init: the wait entry holds no state and is written before
+// the post entry that names it.
+void allocatorChain(VekTable& table) {
+    PeerRef<VekCSemaphoreEntry> const init =
+        semaphore(VekCSemaphoreEntry::ZMK_SEM_INIT, "my_sem_init", nullptr);
+    PeerRef<VekCSemaphoreEntry> const wait =
+        semaphore(VekCSemaphoreEntry::ZMK_SEM_WAIT, "my_sem_wait", init.get());
+    table.addEntry(wait.get(), true);
+    table.addEntry(semaphore(VekCSemaphoreEntry::ZMK_SEM_POST, "my_sem_post", wait.get()).get(),
+                   true);
+    table.addEntry(init.get(), true);
+}
+
 void scriptedSemaphore(VekTable& table) {
     PeerRef<ZMK_CORE::VekCSemaphoreEntryQZ> const init = semaphore<ZMK_CORE::VekCSemaphoreEntryQZ>(
         VekCSemaphoreEntry::ZMK_SEM_INIT, "qz_init", nullptr);
@@ -322,6 +335,7 @@ const RoundTripCase kCases[] = {
     {"semaphores with the allocator first", &semaphoresAllocatorFirst, ""},
     {"mutex users before their allocator", &mutexUsersFirst, ""},
     {"semaphore whose allocator is outside the table", &allocatorOutsideTheTable, ""},
+    {"a chain of allocators", &allocatorChain, ""},
     {"semaphores written in the scripting language", &scriptedSemaphore, ""},
     // A block entry's text writes no implementations, and a block entry
     // without one is refused when the script adds it.
