@@ -81,10 +81,8 @@ const char* heskpackage::getZMKPackageName() {
 }
 
 void heskpackage::initializeHESKClasses() {
-    // TODO(lead): the older object system's class of the control goes here:
-    // VekControlHKC::getInstance() then VekControlHKC::defineMembers(), once
-    // the hesk stand-in and the control binding exist. Until then the entry
-    // point registers nothing.
+    // The older object system's class of the control is not bound yet, so
+    // there is nothing to register.
 }
 
 } // namespace ZMK_CORE

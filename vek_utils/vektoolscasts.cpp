@@ -1,4 +1,3 @@
-// read them now. (The lead removes this line.)
 #include "vek_utils/vektools.h"
 
 #include "facade/corevekfacade.h"
