@@ -5,7 +5,7 @@
 // to compare values.
 #pragma once
 
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <memory>
 #include <set>

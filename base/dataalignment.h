@@ -7,8 +7,8 @@
 
 #include "base/alignmentspecification.h"
 #include "base/vekcontrol.h"
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
 #include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcomplexconstantcos.h"
 #include "vek_utils/datatypeprinter.h"
 

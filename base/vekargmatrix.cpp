@@ -5,7 +5,7 @@
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
 #include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargmatrixcos.h"
 #include "vek_utils/datatypeprinter.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/vekdiagnostics.h"
 #include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargnumericcos.h"
 #include "vek_utils/datatypeprinter.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/vektypenamecreators.h"
 #include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargvoidcos.h"
 
 #include <hesk/embeddedtypevalues.h>

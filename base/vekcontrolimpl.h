@@ -7,7 +7,7 @@
 
 #include "base/vekcontrol.h"
 #include "base/vekrsvid.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ondo/array.h>
 #include <ondo/mathmodes.h>

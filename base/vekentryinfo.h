@@ -9,7 +9,7 @@
 #pragma once
 
 #include "base/misslist.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <cstdint>
 #include <string>

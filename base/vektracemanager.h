@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/misslist.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <tv_services/tvsvstring.h>
 

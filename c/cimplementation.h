@@ -5,7 +5,7 @@
 // conceptual (or state-work) argument supplies it.
 #pragma once
 
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ondo_vek/base/implementation.h>
 #include <tv_services/diagnostic.h>

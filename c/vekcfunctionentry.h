@@ -7,7 +7,7 @@
 
 #include "base/blockproperty.h"
 #include "base/moxmissinfo.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "c/vekcentry.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "base/vekarg.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ondo/assert.h>
 #include <ondo/cgobj.h>

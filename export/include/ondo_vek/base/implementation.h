@@ -6,8 +6,8 @@
 #pragma once
 
 #include "base/vekcontrol.h"
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <ondo/assert.h>
 #include <tv_services/tvsvstring.h>

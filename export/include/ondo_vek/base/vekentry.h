@@ -15,8 +15,8 @@
 
 #include "base/misslist.h"
 #include "base/vekcontrol.h"
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <ivra/cosdatatype.h>
 #include <ondo/vekfacade.h>
