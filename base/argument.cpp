@@ -1,10 +1,11 @@
 #include "base/argument.h"
 
+#include "base/ownedstring.h"
 #include "base/argumentdescriptor.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentcos.h"
 #include "bindings/argumentdescriptorcos.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "vek_utils/vektools.h"
 
 #include <hesk/embeddedtypeclasses.h>
@@ -247,13 +248,11 @@ void Argument::setDescriptorProp(qvArray* value) {
 }
 
 const char* Argument::getKorlanClassName() {
-    return "Argument";
+    return scriptingClassName(ScriptingClass::Argument);
 }
 
 const char* Argument::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::Argument);
 }
 
 const char* Argument::getFullyQualifiedIvraTypeName() {

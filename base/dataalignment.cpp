@@ -1,5 +1,6 @@
 #include "base/dataalignment.h"
 
+#include "base/scriptingname.h"
 #include "base/argumentdescriptor.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/dataalignmentcos.h"
@@ -243,12 +244,11 @@ void DataAlignment::addCheckSum(MD5CheckSumModEndian& md5) const {
 }
 
 const char* DataAlignment::getKorlanClassName() {
-    return "DataAlignment";
+    return scriptingClassName(ScriptingClass::DataAlignment);
 }
 
 const char* DataAlignment::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::DataAlignment);
 }
 
 } // namespace ZMK_CORE

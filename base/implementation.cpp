@@ -1,5 +1,6 @@
 #include <ondo_vek/base/implementation.h>
 
+#include "base/ownedstring.h"
 #include "base/argument.h"
 #include "base/argumentdescriptor.h"
 #include "base/stringresolver.h"
@@ -7,7 +8,7 @@
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentcos.h"
 #include "bindings/argumentdescriptorcos.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/implementationcos.h"
 
 #include <hesk/vector.h>
@@ -340,12 +341,11 @@ void Implementation::setDescriptorProp(qvArray* value) {
 }
 
 const char* Implementation::getKorlanClassName() {
-    return "Implementation";
+    return scriptingClassName(ScriptingClass::Implementation);
 }
 
 const char* Implementation::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::Implementation);
 }
 
 } // namespace ZMK_CORE

@@ -2,7 +2,7 @@
 
 #include "base/moxmissarginfo.h"
 #include "base/vekdiagnostics.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekargcos.h"
 #include "vek_utils/datatypeprinter.h"
 
@@ -377,13 +377,11 @@ std::string VekArg::getFormattedDataTypeStr(char const* text) const {
 }
 
 const char* VekArg::getKorlanClassName() {
-    return "VekArg";
+    return scriptingClassName(ScriptingClass::VekArg);
 }
 
 const char* VekArg::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArg);
 }
 
 ivra::COSDataTypePtr VekArg::getPassByTypeEnum() {

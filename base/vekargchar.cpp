@@ -2,7 +2,7 @@
 
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcharcos.h"
 #include "vek_utils/datatypeprinter.h"
@@ -96,13 +96,11 @@ bool VekArgChar::match(VekArg* actual, const VekControl::Options_tag& opts, Miss
 }
 
 const char* VekArgChar::getKorlanClassName() {
-    return "VekArgChar";
+    return scriptingClassName(ScriptingClass::VekArgChar);
 }
 
 const char* VekArgChar::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgChar);
 }
 
 } // namespace ZMK_CORE

@@ -3,7 +3,7 @@
 #include "base/vekargnumeric.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcomplexcos.h"
 #include "vek_utils/datatypeprinter.h"
@@ -167,13 +167,11 @@ void VekArgComplex::setBaseUnsizedMode(TypeMode mode, bool on) {
 }
 
 const char* VekArgComplex::getKorlanClassName() {
-    return "VekArgComplex";
+    return scriptingClassName(ScriptingClass::VekArgComplex);
 }
 
 const char* VekArgComplex::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgComplex);
 }
 
 } // namespace ZMK_CORE

@@ -2,7 +2,7 @@
 
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcomplexconstantcos.h"
 #include "vek_utils/datatypeprinter.h"
@@ -87,13 +87,11 @@ void VekArgComplexConstant::setBaseUnsizedMode(TypeMode mode, bool on) {
 }
 
 const char* VekArgComplexConstant::getKorlanClassName() {
-    return "VekArgComplexConstant";
+    return scriptingClassName(ScriptingClass::VekArgComplexConstant);
 }
 
 const char* VekArgComplexConstant::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgComplexConstant);
 }
 
 } // namespace ZMK_CORE

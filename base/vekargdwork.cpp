@@ -1,7 +1,8 @@
 #include "base/vekargdwork.h"
 
+#include "base/ownedstring.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargdworkcos.h"
 #include "vek_utils/datatypeprinter.h"
@@ -111,13 +112,11 @@ void VekArgDWork::setBaseUnsizedMode(TypeMode mode, bool on) {
 }
 
 const char* VekArgDWork::getKorlanClassName() {
-    return "VekArgDWork";
+    return scriptingClassName(ScriptingClass::VekArgDWork);
 }
 
 const char* VekArgDWork::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgDWork);
 }
 
 } // namespace ZMK_CORE

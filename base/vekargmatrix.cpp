@@ -4,7 +4,7 @@
 #include "base/vekargnumeric.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargmatrixcos.h"
 #include "vek_utils/datatypeprinter.h"
@@ -396,13 +396,11 @@ void VekArgMatrix::setBaseUnsizedMode(TypeMode mode, bool on) {
 }
 
 const char* VekArgMatrix::getKorlanClassName() {
-    return "VekArgMatrix";
+    return scriptingClassName(ScriptingClass::VekArgMatrix);
 }
 
 const char* VekArgMatrix::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgMatrix);
 }
 
 } // namespace ZMK_CORE

@@ -1,7 +1,7 @@
 #include "base/vekargnumeric.h"
 
 #include "base/vekdiagnostics.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargnumericcos.h"
 #include "vek_utils/datatypeprinter.h"
@@ -314,13 +314,11 @@ bool VekArgNumeric::numericTypesAreEqual(const NumericType* a, const NumericType
 }
 
 const char* VekArgNumeric::getKorlanClassName() {
-    return "VekArgNumeric";
+    return scriptingClassName(ScriptingClass::VekArgNumeric);
 }
 
 const char* VekArgNumeric::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgNumeric);
 }
 
 void VekArgNumeric::setUnsizedMode(TypeMode mode, bool on) {

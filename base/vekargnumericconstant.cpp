@@ -2,7 +2,7 @@
 
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargnumericconstantcos.h"
 #include "vek_utils/datatypeprinter.h"
@@ -114,13 +114,11 @@ void VekArgNumericConstant::setUnsizedMode(TypeMode mode, bool on) {
 }
 
 const char* VekArgNumericConstant::getKorlanClassName() {
-    return "VekArgNumericConstant";
+    return scriptingClassName(ScriptingClass::VekArgNumericConstant);
 }
 
 const char* VekArgNumericConstant::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgNumericConstant);
 }
 
 } // namespace ZMK_CORE

@@ -5,7 +5,7 @@
 #include "base/vekargstruct.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargpointercos.h"
 #include "vek_utils/datatypeprinter.h"
@@ -227,13 +227,11 @@ void VekArgPointer::setBaseUnsizedMode(TypeMode mode, bool on) {
 }
 
 const char* VekArgPointer::getKorlanClassName() {
-    return "VekArgPointer";
+    return scriptingClassName(ScriptingClass::VekArgPointer);
 }
 
 const char* VekArgPointer::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgPointer);
 }
 
 } // namespace ZMK_CORE

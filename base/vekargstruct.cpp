@@ -3,7 +3,7 @@
 #include "base/vekargnumeric.h"
 #include "base/vekfeatureswitches.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekargstructcos.h"
 #include "vek_utils/datatypeprinter.h"
 
@@ -207,13 +207,11 @@ bool VekArgStruct::structTypesAreEqual(const StructType* a, const StructType* b,
 }
 
 const char* VekArgStruct::getKorlanClassName() {
-    return "VekArgStruct";
+    return scriptingClassName(ScriptingClass::VekArgStruct);
 }
 
 const char* VekArgStruct::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgStruct);
 }
 
 } // namespace ZMK_CORE

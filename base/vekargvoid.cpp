@@ -1,7 +1,7 @@
 #include "base/vekargvoid.h"
 
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargvoidcos.h"
 
@@ -75,13 +75,11 @@ bool VekArgVoid::match(VekArg* actual, const VekControl::Options_tag& opts, Miss
 }
 
 const char* VekArgVoid::getKorlanClassName() {
-    return "VekArgVoid";
+    return scriptingClassName(ScriptingClass::VekArgVoid);
 }
 
 const char* VekArgVoid::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgVoid);
 }
 
 } // namespace ZMK_CORE

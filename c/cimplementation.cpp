@@ -1,5 +1,6 @@
 #include "c/cimplementation.h"
 
+#include "base/scriptingname.h"
 #include "base/argument.h"
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"
@@ -443,12 +444,11 @@ int CImplementation::getImplReturnConceptualArgIndex() const {
 }
 
 const char* CImplementation::getKorlanClassName() {
-    return "CImplementation";
+    return scriptingClassName(ScriptingClass::CImplementation);
 }
 
 const char* CImplementation::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::CImplementation);
 }
 
 } // namespace ZMK_CORE

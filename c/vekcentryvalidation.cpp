@@ -5,7 +5,7 @@
 #include "base/vekargnumeric.h"
 #include "base/vekargstruct.h"
 #include "base/vekdiagnostics.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "c/cimplementation.h"
 
 #include <ivra/cosclass.h>

@@ -1,5 +1,6 @@
 #include "c/vekcfunctionentry.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissinfo.h"
 #include "base/vekarg.h"
@@ -27,7 +28,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekCFunctionEntry";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCFunctionEntry);
 
 void addText(MD5CheckSumModEndian& md5, const char* text) {
     md5.addn(text, std::strlen(text));
@@ -130,8 +131,7 @@ const char* VekCFunctionEntry::getKorlanClassName() {
 }
 
 const char* VekCFunctionEntry::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCFunctionEntry);
 }
 
 // --- Algorithm parameters -------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "c/vekcoperationentry.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
 #include "base/vekargcomplex.h"
 #include "base/vekargmatrix.h"
@@ -29,7 +30,7 @@ using EmbeddedTypeSystem::NumericType;
 
 namespace {
 
-constexpr const char kClassName[] = "VekCOperationEntry";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntry);
 constexpr const char kOperationEnumName[] = "ZmkOperationEnum";
 
 // How the preview writes an operation on its operands.
@@ -385,8 +386,7 @@ const char* VekCOperationEntry::getKorlanClassName() {
 }
 
 const char* VekCOperationEntry::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + kClassName;
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCOperationEntry);
 }
 
 // --- Shared by the fixed-point generators ------------------------------------

@@ -1,5 +1,6 @@
 #include "c/vekcoperationentrygenerator.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissarginfo.h"
 #include "base/vekarg.h"
@@ -23,7 +24,7 @@ using EmbeddedTypeSystem::NumericType;
 
 namespace {
 
-constexpr const char kClassName[] = "VekCOperationEntryGenerator";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntryGenerator);
 
 // The operations a generator may be keyed on, sorted.
 constexpr VekCOperationEntry::OperationType kSupportedOperations[] = {
@@ -333,8 +334,7 @@ const char* VekCOperationEntryGenerator::getKorlanClassName() {
 }
 
 const char* VekCOperationEntryGenerator::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + kClassName;
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCOperationEntryGenerator);
 }
 
 } // namespace ZMK_CORE
