@@ -178,7 +178,7 @@ void DataAlignment::updateComplexAlignment_sizedEntry(const std::string& name,
     }
 }
 
-void DataAlignment::initComplexTypeAlignmentMap(const VekControl::Options_tag& opts) {
+void DataAlignment::initComplexTypeAlignmentMap(const VekControlOptions& opts) {
     m_effectiveComplexTypeAlignments = m_complexTypeAlignments;
     std::string const intBits = std::to_string(opts.intBits);
     std::string const longBits = std::to_string(opts.longBits);

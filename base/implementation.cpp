@@ -176,7 +176,7 @@ int Implementation::getAlignment() const {
 }
 
 bool Implementation::suitableForHardware(const Argument* argument,
-                                         const VekControl::Options_tag& opts) {
+                                         const VekControlOptions& opts) {
     if (argument == nullptr || !argument->isVekArg() || opts.intBits == 0) {
         return true;
     }
@@ -198,7 +198,7 @@ bool Implementation::suitableForHardware(const Argument* argument,
            wordLength == opts.intBits || wordLength == opts.longBits;
 }
 
-bool Implementation::suitableForHardware(const VekControl::Options_tag& opts) const {
+bool Implementation::suitableForHardware(const VekControlOptions& opts) const {
     for (const Argument* argument : m_args) {
         if (!suitableForHardware(argument, opts)) {
             return false;

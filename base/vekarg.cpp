@@ -160,7 +160,7 @@ const char* VekArg::getKorlanPackageClassNameForDisplay() const {
 
 void VekArg::setWildCardMode(WildCardMode /*mode*/) {}
 
-bool VekArg::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArg::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }
@@ -195,7 +195,7 @@ bool VekArg::matchMethod(qvArray* actual, short charBits, short shortBits, short
     if (actual == nullptr || !actual->isA(getKorlanPackageClassName())) {
         throwDiagnostic("VekArgMatchInvalidParamType");
     }
-    VekControl::Options_tag opts;
+    VekControlOptions opts;
     opts.charBits = charBits;
     opts.shortBits = shortBits;
     opts.intBits = intBits;
@@ -210,7 +210,7 @@ EmbeddedTypeSystem::NumericType* VekArg::getNumericType() const {
 }
 
 bool VekArg::computeDistance(VekArg* /*actual*/, unsigned int* /*distance*/,
-                             const VekControl::Options_tag& /*opts*/, bool /*allowBiggerThanInt*/) {
+                             const VekControlOptions& /*opts*/, bool /*allowBiggerThanInt*/) {
     return false;
 }
 
@@ -412,7 +412,7 @@ void VekArg::recordDataTypeMiss(const VekArg& actual, MissList& misses) const {
 }
 
 VekArg::KindAndBaseMatch VekArg::matchKindAndBase(VekArg* actual, bool kindMatches,
-                                                  const VekControl::Options_tag& opts,
+                                                  const VekControlOptions& opts,
                                                   MissList* misses) {
     const bool recording = isRecording(opts, misses);
     if (!kindMatches) {

@@ -70,7 +70,7 @@ const char* VekArgChar::getKorlanPackageClassNameForDisplay() const {
     return getKorlanPackageClassName();
 }
 
-bool VekArgChar::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgChar::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }

@@ -127,7 +127,7 @@ void VekArgComplex::setWildCardMode(WildCardMode mode) {
     applyWildCardMode(mode, m_checkSlope, m_checkBias);
 }
 
-bool VekArgComplex::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgComplex::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }

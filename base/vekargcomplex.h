@@ -37,7 +37,7 @@ public:
     void serializeArg(std::string& out) const override;
     const char* getKorlanPackageClassNameForDisplay() const override;
     void setWildCardMode(WildCardMode mode) override;
-    bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) override;
+    bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses) override;
     // The base type when it is numeric; null otherwise.
     EmbeddedTypeSystem::NumericType* getNumericType() const override;
     bool isComplex() const override { return true; }

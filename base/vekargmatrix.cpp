@@ -194,7 +194,7 @@ void VekArgMatrix::setWildCardMode(WildCardMode mode) {
     applyWildCardMode(mode, m_checkSlope, m_checkBias);
 }
 
-bool VekArgMatrix::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgMatrix::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }

@@ -47,7 +47,7 @@ public:
     const char* getKorlanPackageClassNameForDisplay() const override;
     void setWildCardMode(WildCardMode mode) override;
     // Dimensions first (whatever CheckType says), then element types.
-    bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) override;
+    bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses) override;
     // The numeric element type, or the numeric base of a complex element;
     // null otherwise.
     EmbeddedTypeSystem::NumericType* getNumericType() const override;

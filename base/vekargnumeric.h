@@ -59,13 +59,13 @@ public:
     const char* getKorlanPackageClassNameForDisplay() const override;
     // Slope (1), bias (2) or both (3) are no longer checked.
     void setWildCardMode(WildCardMode mode) override;
-    bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) override;
+    bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses) override;
     // The argument's type when it is numeric; null otherwise.
     EmbeddedTypeSystem::NumericType* getNumericType() const override;
     // 10 per byte of word-length difference, plus 1 when the signedness
     // differs; only when every value of the actual fits this argument.
     bool computeDistance(VekArg* actual, unsigned int* distance,
-                         const VekControl::Options_tag& opts, bool allowBiggerThanInt) override;
+                         const VekControlOptions& opts, bool allowBiggerThanInt) override;
     bool biggerThanTargetInt(int bits) const override;
     bool isNumeric() const override { return true; }
     bool getIsUnsized() const override { return isUnsized(m_typeMode); }
@@ -90,7 +90,7 @@ public:
 
     // The fixed-point record of the type, with the target's width for an
     // unsized TypeMode.
-    fxpDataTypeProp getFxpDtProp(const VekControl::Options_tag& opts) const;
+    fxpDataTypeProp getFxpDtProp(const VekControlOptions& opts) const;
 
     // Type equality. `a` with `modeA` is the actual's side, `b` with `modeB`
     // the entry's. Class and signedness always count; the word length counts

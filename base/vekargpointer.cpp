@@ -149,7 +149,7 @@ const char* VekArgPointer::getKorlanPackageClassNameForDisplay() const {
     return getKorlanPackageClassName();
 }
 
-bool VekArgPointer::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgPointer::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }

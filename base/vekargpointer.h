@@ -37,7 +37,7 @@ public:
     void addCheckSum(MD5CheckSumModEndian& md5) const override;
     void serializeArg(std::string& out) const override;
     const char* getKorlanPackageClassNameForDisplay() const override;
-    bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) override;
+    bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses) override;
     // The innermost pointee when it is numeric, or the numeric base of a
     // complex one; null otherwise.
     EmbeddedTypeSystem::NumericType* getNumericType() const override;

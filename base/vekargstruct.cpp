@@ -158,7 +158,7 @@ const char* VekArgStruct::getKorlanPackageClassNameForDisplay() const {
     return getKorlanPackageClassName();
 }
 
-bool VekArgStruct::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgStruct::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (!structArgsEnabled() || actual == nullptr) {
         return false;
     }

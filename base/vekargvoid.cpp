@@ -63,7 +63,7 @@ const char* VekArgVoid::getKorlanPackageClassNameForDisplay() const {
     return getKorlanPackageClassName();
 }
 
-bool VekArgVoid::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgVoid::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }

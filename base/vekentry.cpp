@@ -950,7 +950,7 @@ void VekEntry::setInhouseMethod(int value) {
     }
 }
 
-void VekEntry::setSuitableForHardware(const VekControl::Options_tag& opts) {
+void VekEntry::setSuitableForHardware(const VekControlOptions& opts) {
     m_doNotUse = false;
     if (!opts.longLongSupported) {
         for (const VekArg* argument : m_conceptualArgs) {

@@ -174,7 +174,7 @@ void CImplementation::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
     Implementation::addCheckSum(md5, flag);
 }
 
-bool CImplementation::suitableForHardware(const VekControl::Options_tag& opts) const {
+bool CImplementation::suitableForHardware(const VekControlOptions& opts) const {
     return Implementation::suitableForHardware(opts) &&
            Implementation::suitableForHardware(m_return.get(), opts);
 }

@@ -274,7 +274,7 @@ bool VekCFunctionEntry::findSamenessMiss(const VekEntry* query, MoxMissInfo::Mis
     return false;
 }
 
-VekEntry* VekCFunctionEntry::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCFunctionEntry::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr || !query->isCFunctionEntry()) {
         return nullptr;
     }
@@ -362,7 +362,7 @@ bool VekCFunctionEntry::matchAlgorithmProperties(VekEntry* query, MissList* miss
     return ok;
 }
 
-bool VekCFunctionEntry::instanceSpecificMatch(VekEntry* query, const VekControl::Options_tag& opts,
+bool VekCFunctionEntry::instanceSpecificMatch(VekEntry* query, const VekControlOptions& opts,
                                               VekControlImpl* control) {
     if (inPlaceRefusedAt(query)) {
         instanceSpecificFailureForCSO_IP(query);

@@ -38,7 +38,7 @@ VekCFunctionEntryGenerator* VekCFunctionEntryGenerator::getCopy() const {
     return new VekCFunctionEntryGenerator(*this);
 }
 
-VekEntry* VekCFunctionEntryGenerator::match(VekEntry*, const VekControl::Options_tag&) {
+VekEntry* VekCFunctionEntryGenerator::match(VekEntry*, const VekControlOptions&) {
     return nullptr;
 }
 

@@ -47,7 +47,7 @@ VekCFunctionEntryQZ* VekCFunctionEntryQZ::getCopy() const {
     return new VekCFunctionEntryQZ(*this);
 }
 
-VekEntry* VekCFunctionEntryQZ::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCFunctionEntryQZ::match(VekEntry* query, const VekControlOptions& opts) {
     auto* cQuery = (query != nullptr && query->isC()) ? dynamic_cast<VekCEntry*>(query) : nullptr;
     if (cQuery == nullptr) {
         return nullptr;

@@ -144,7 +144,7 @@ void VekCOperationEntry::serializeProperties(std::string& out) const {
     out += ");\n\n";
 }
 
-VekEntry* VekCOperationEntry::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCOperationEntry::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr || !query->isCOperationEntry()) {
         return nullptr;
     }

@@ -56,7 +56,7 @@ public:
     // The generic match; an implementation that works in place never
     // matches (recorded as InPlaceNotSupported while tracing). Only
     // operation-entry queries are considered.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // The C entry's validation, a key that names an operation, and numeric
     // arguments that check both slope and bias.
     tvsvDiagnosticPtr isValid() override;

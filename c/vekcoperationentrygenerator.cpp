@@ -118,7 +118,7 @@ void VekCOperationEntryGenerator::serializeDerivedProperties(std::string& out) c
     }
 }
 
-VekEntry* VekCOperationEntryGenerator::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCOperationEntryGenerator::match(VekEntry* query, const VekControlOptions& opts) {
     VekEntry* const result = VekCOperationEntry::match(query, opts);
     if (result == nullptr) {
         return nullptr;

@@ -129,7 +129,7 @@ void VekCOperationEntryGenerator_NetSlope::serializeDerivedProperties(std::strin
 }
 
 VekEntry* VekCOperationEntryGenerator_NetSlope::match(VekEntry* query,
-                                                      const VekControl::Options_tag& opts) {
+                                                      const VekControlOptions& opts) {
     VekEntry* const result = VekCOperationEntry::match(query, opts);
     if (result == nullptr) {
         return nullptr;

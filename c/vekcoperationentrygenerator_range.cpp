@@ -83,7 +83,7 @@ void VekCOperationEntryGenerator_Range::serializeDerivedProperties(std::string& 
 }
 
 VekEntry* VekCOperationEntryGenerator_Range::match(VekEntry* query,
-                                                   const VekControl::Options_tag& opts) {
+                                                   const VekControlOptions& opts) {
     if (query == nullptr || !query->isCOperationEntry()) {
         return nullptr;
     }

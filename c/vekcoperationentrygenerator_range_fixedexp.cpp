@@ -70,7 +70,7 @@ VekCOperationEntryGenerator_Range_FixedExp::getCopy() const {
 }
 
 VekEntry* VekCOperationEntryGenerator_Range_FixedExp::match(VekEntry* query,
-                                                            const VekControl::Options_tag& opts) {
+                                                            const VekControlOptions& opts) {
     if (query == nullptr || !query->isCOperationEntry()) {
         return nullptr;
     }

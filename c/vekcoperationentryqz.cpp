@@ -59,7 +59,7 @@ VekCOperationEntryQZ* VekCOperationEntryQZ::getCopy() const {
     return new VekCOperationEntryQZ(*this);
 }
 
-VekEntry* VekCOperationEntryQZ::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCOperationEntryQZ::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr || !query->isC()) {
         return nullptr;
     }

@@ -1,3 +1,4 @@
+#include "base/vekcontrol.h"
 #include "base/vektracemanager.h"
 
 #include "base/moxmissalgoinfo.h"

@@ -18,6 +18,7 @@
 #include "base/vekentryrsqrtinfo.h"
 #include "base/vekentrysineinfo.h"
 #include "base/vekentryzcfcninfo.h"
+#include <ondo/array.h>
 #include <ondo_vek/base/peerref.h>
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
