@@ -1,12 +1,12 @@
 #include "base/argument.h"
 
+#include "base/elementtype.h"
 #include "base/ownedstring.h"
 #include "base/argumentdescriptor.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentcos.h"
 #include "bindings/argumentdescriptorcos.h"
 #include "base/scriptingname.h"
-#include "vek_utils/vektools.h"
 
 #include <hesk/embeddedtypeclasses.h>
 #include <hesk/embeddedtypevalues.h>
@@ -67,7 +67,7 @@ template <class Visit> bool walkAttachedTypes(Type* type, Visit&& visit) {
             }
             return true;
         }
-        Type* next = VekTools::elementTypeOfComposite(current);
+        Type* next = elementTypeOfComposite(current);
         if (next == current) {
             return true;
         }

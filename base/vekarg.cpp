@@ -4,7 +4,7 @@
 #include "base/vekdiagnostics.h"
 #include "base/scriptingname.h"
 #include "bindings/vekargcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypeclasses.h>
 #include <hesk/embeddedtypevalues.h>

@@ -5,7 +5,7 @@
 #include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcharconstantcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/chartype.h>

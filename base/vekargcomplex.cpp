@@ -6,7 +6,7 @@
 #include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcomplexcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/complextype.h>

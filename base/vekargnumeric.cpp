@@ -4,7 +4,7 @@
 #include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargnumericcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>

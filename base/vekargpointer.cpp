@@ -8,7 +8,7 @@
 #include "base/scriptingname.h"
 #include <ondo_vek/base/peerref.h>
 #include "bindings/vekargpointercos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <ivra/typedenumstringtype.h>

@@ -5,7 +5,7 @@
 #include "base/vektypenamecreators.h"
 #include "base/scriptingname.h"
 #include "bindings/vekargstructcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>

@@ -2,6 +2,8 @@
 #pragma once
 
 // --- IR helpers: includes and declarations ---------------------------------
+#include "base/elementtype.h"
+
 #include <ondo/opcodes.h>
 #include <ondo/vekfacade.h>
 #include <tv_types/fxpdatatypeprop.h>
@@ -87,10 +89,10 @@ namespace ZMK_CORE {
 
 class VekTools {
 public:
-    // One step down a type's chain of element types: the base type of a
-    // pointer, matrix or complex type (null when it has none), the type
-    // itself for every other kind, null for null.
-    static EmbeddedTypeSystem::Type* elementTypeOfComposite(EmbeddedTypeSystem::Type* type);
+    // One step down a type's chain of element types (base/elementtype.h).
+    static EmbeddedTypeSystem::Type* elementTypeOfComposite(EmbeddedTypeSystem::Type* type) {
+        return ZMK_CORE::elementTypeOfComposite(type);
+    }
 
     // --- Type conversion between IR and embedded types (vektoolstypes.cpp) ---
     // Broken invariants report the source "vek_utils/vektools".

@@ -5,7 +5,7 @@
 #include "base/vekcontrolimpl.h"
 #include "c/cimplementation.h"
 #include "facade/vekcginterface.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <ondo/assert.h>
 #include <ondo/cfg.h>
