@@ -134,6 +134,9 @@ public:
     virtual bool getSideEffectsProperty() const { return m_sideEffects; }
     virtual bool getStoreFcnReturnInLocalVar() const { return m_storeFcnReturnInLocalVar; }
     virtual bool allowCast() const { return false; }
+    // Whether a use of the entry counts as an operation replacement (for
+    // the build information); the operation entries say so.
+    virtual bool isOperationReplacement() const { return false; }
     // The entry's whole script text, in a buffer of its class that the next
     // call overwrites; null here.
     virtual const char* serialize();
