@@ -11,6 +11,7 @@
 #include <tv_types/fxpmodes.h>
 
 #include "base/vekcontrol.h"
+#include "vek_utils/operatorreplacementquery.h"
 
 #include <cstdint>
 #include <map>
@@ -48,7 +49,7 @@ class TagMoxMoveOutToIn;
 class Type;
 class Var;
 
-class CoreVekFacade : public VekFacade {
+class CoreVekFacade : public VekFacade, public ZMK_CORE::OperatorReplacementQuery {
 public:
     using TypeList = Array<Type*>;
     // Variables that hold constants an implementation takes by pointer, by
@@ -67,7 +68,7 @@ public:
     bool isCoreVekFacade() const override { return true; }
     Cfg* cfg() const;
     void setCfg(Cfg* aCfg);
-    MemPool* pool() const;
+    MemPool* pool() const override;
     ZMK_CORE::VekControl* getVekControl() const;
     void setVekControl(ZMK_CORE::VekControl* control);
 
@@ -123,6 +124,8 @@ public:
     // Whether an operator entry matches, without recording anything.
     bool opReplacementExists(Expr* expr, TypeList* inTypes, TypeList* outTypes,
                              OverflowMode overflow, fxpModeRounding rounding);
+    // opReplacementExists with the operator's own overflow and rounding modes.
+    bool operatorReplacementExists(Expr* op, TypeList* inputTypes, TypeList* outputTypes) override;
 
     // --- Replacing a matched call (corevekfacadereplace.cpp) -----------------------
     using ExprList = Array<Expr*>;

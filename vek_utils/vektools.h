@@ -69,7 +69,6 @@ class MemPool;
 
 namespace CG {
 class AssignExpr;
-class CoreVekFacade;
 class NodeFactory;
 class Stmt;
 class TypeFactory;
@@ -79,6 +78,10 @@ class Var;
 namespace ZMKCG {
 class VekCGInterface;
 } // namespace ZMKCG
+
+namespace ZMK_CORE {
+class OperatorReplacementQuery;
+} // namespace ZMK_CORE
 // ---------------------------------------------------------------------------
 
 namespace EmbeddedTypeSystem {
@@ -332,7 +335,7 @@ public:
     // Drops value-preserving casts around an operator when the facade has a
     // replacement for the operator on the uncast types.
     static void absorbCastsIfReplaceable(CG::Expr* expression, MemPool* pool,
-                                         CG::CoreVekFacade* facade);
+                                         OperatorReplacementQuery* facade);
     // The operator's types seen through its widening casts (one place per
     // operator input).
     static void getTypesThroughCasts(CG::Expr* op, std::vector<CG::Type*>& inputTypes,
@@ -373,7 +376,7 @@ namespace CG {
 class Type;
 }
 namespace ZMK_CORE {
-class VekControlImpl;
+class AlignmentQueries;
 class VekEntry;
 namespace VekToolsInstance {
 // Whether the call site provides every conceptual output that the
@@ -381,7 +384,8 @@ namespace VekToolsInstance {
 bool isMultiOutputCompatible(VekEntry* query, VekEntry* candidate);
 // Whether the call site meets the candidate's argument alignment demands;
 // on false the detailed miss reason is recorded already.
-bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlImpl* control);
+bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate,
+                              const AlignmentQueries* control);
 // Quasi-numeric, complex, or a matrix of known size of such elements.
 bool isAllocatedType(const CG::Type* type);
 } // namespace VekToolsInstance
@@ -399,7 +403,7 @@ struct AlignmentFailure {
     std::vector<int> data;
 };
 // isDataAlignmentSatisfied, also handing out the failure it reported.
-bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlImpl* control,
-                              AlignmentFailure* failure);
+bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate,
+                              const AlignmentQueries* control, AlignmentFailure* failure);
 } // namespace VekToolsInstance
 } // namespace ZMK_CORE

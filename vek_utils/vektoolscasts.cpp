@@ -1,6 +1,6 @@
 #include "vek_utils/vektools.h"
 
-#include "facade/corevekfacade.h"
+#include "vek_utils/operatorreplacementquery.h"
 
 #include <libnumra/fxpsupersets.h>
 #include <ondo/array.h>
@@ -622,7 +622,7 @@ void VekTools::getTypesThroughCasts(CG::Expr* op, std::vector<CG::Type*>& inputT
 }
 
 void VekTools::absorbCastsIfReplaceable(CG::Expr* expression, MemPool* pool,
-                                        CG::CoreVekFacade* facade) {
+                                        OperatorReplacementQuery* facade) {
     if (expression == nullptr || facade == nullptr) {
         return;
     }
@@ -641,9 +641,7 @@ void VekTools::absorbCastsIfReplaceable(CG::Expr* expression, MemPool* pool,
     CG::Expr* top = topOfWideningCasts(expression);
     outputTypes.append(top->type());
     changed = changed || top != expression;
-    if (!changed || !facade->opReplacementExists(
-                        expression, &inputTypes, &outputTypes, expression->overflowMode(),
-                        static_cast<fxpModeRounding>(expression->rndMode()))) {
+    if (!changed || !facade->operatorReplacementExists(expression, &inputTypes, &outputTypes)) {
         return;
     }
     for (int i = 0; i < expression->numInData(); ++i) {

@@ -2,7 +2,7 @@
 
 #include "c/vekcentry.h"
 #include "facade/corevekfacade.h"
-#include "facade/vekcginterface.h"
+#include "vek_utils/vekcginterface.h"
 #include "vek_utils/vektools.h"
 #include "xform/passtools.h"
 #include "xform/vekmemset2zero.h"
