@@ -16,7 +16,7 @@
 #pragma once
 
 #include "base/argument.h"
-#include "base/misslist.h"
+#include <ondo_vek/base/misslist.h>
 #include <ondo_vek/base/vekcontroloptions.h>
 
 #include <ivra/cosdatatype.h>

@@ -8,7 +8,7 @@
 // base's peer by one of its own class: adoptCOSI(<Kind>COS::createPeer(this)).
 #pragma once
 
-#include "base/misslist.h"
+#include <ondo_vek/base/misslist.h>
 #include <ondo_vek/base/scriptpeer.h>
 
 #include <cstdint>

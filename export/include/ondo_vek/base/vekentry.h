@@ -13,7 +13,7 @@
 //   generic part.
 #pragma once
 
-#include "base/misslist.h"
+#include <ondo_vek/base/misslist.h>
 #include <ondo_vek/base/vekcontroloptions.h>
 #include <ondo_vek/base/peerref.h>
 #include <ondo_vek/base/scriptpeer.h>
