@@ -2,6 +2,7 @@
 
 #include "base/argument.h"
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekentrysineinfo.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
@@ -10,7 +11,6 @@
 
 #include <kadtools/type.h>
 #include <ondo/algorithmvekinfo.h>
-#include <ondo/assert.h>
 #include <ondo/mempool.h>
 #include <ondo/type.h>
 
@@ -166,7 +166,7 @@ const CsoCache::TypeArray& orEmpty(const CsoCache::TypeArray* types,
 
 CsoCache::CsoCache(CG_Ctx* ctx, CG::Scope* scope, MemPool* pool)
     : m_ctx(ctx), m_scope(scope), m_pool(pool) {
-    CG_ASSERT_AT(kAssertPath, pool != nullptr);
+    VEK_ASSERT(pool != nullptr, "pool != nullptr");
     m_typeConversionMap = m_pool->make<CG::EmbeddedTypeConversionMap>();
 }
 
@@ -322,7 +322,7 @@ VekEntry* CsoCache::build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intri
                                            record.algorithmInfo, m_typeConversionMap, expr);
         break;
     default:
-        CG_UNREACHABLE_AT(kAssertPath);
+        VEK_ASSERT(false, CG::unreachableText);
     }
     if (entry != nullptr) {
         entry->getReference();
@@ -333,12 +333,12 @@ VekEntry* CsoCache::build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intri
 }
 
 VekEntry* CsoCache::getCanonicalEntry(const VekEntry* entry) {
-    CG_ASSERT_AT(kAssertPath, entry != nullptr);
+    VEK_ASSERT(entry != nullptr, "entry != nullptr");
     TypeArray inputs(m_pool);
     TypeArray outputs(m_pool);
     for (const VekArg* argument : entry->getConceptualArgs()) {
         CG::Type* cgT = VekTools::createCGTypeForArg(m_ctx, argument, true, true, nullptr, false);
-        CG::assertAt(cgT != nullptr, kAssertPath, __LINE__, "cgT!=0");
+        VEK_ASSERT(cgT != nullptr, "cgT!=0");
         if (argument->getIOType() == Argument::ZMK_IO_OUTPUT) {
             outputs.append(cgT);
         } else {

@@ -5,6 +5,7 @@
 #include "base/argumentdescriptor.h"
 #include "base/stringresolver.h"
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentcos.h"
 #include "bindings/argumentdescriptorcos.h"
@@ -346,6 +347,44 @@ const char* Implementation::getKorlanClassName() {
 
 const char* Implementation::getKorlanPackageClassName() {
     return scriptingPackageClassName(ScriptingClass::Implementation);
+}
+
+void Implementation::populateArgMapsIfNecessary(const std::vector<VekArg*>&,
+                                                const std::vector<VekArg*>*) {
+    VEK_ASSERT(false, "0");
+}
+
+std::list<int> Implementation::findCargIdx(const std::vector<VekArg*>&, const char*,
+                                           std::set<std::size_t>*) const {
+    VEK_ASSERT(false, "0");
+}
+
+void Implementation::refreshArgMaps(const std::vector<VekArg*>&, const std::vector<VekArg*>*) {
+    VEK_ASSERT(false, "0");
+}
+
+void Implementation::clearArgMaps() {
+    VEK_ASSERT(false, "0");
+}
+
+const std::list<int>& Implementation::getConceptualArgIndexList(std::size_t) const {
+    VEK_ASSERT(false, "0");
+}
+
+void Implementation::getImplArgIndexMap(std::vector<int>&) const {
+    VEK_ASSERT(false, "0");
+}
+
+int Implementation::getImplInputArgIndex(std::size_t) const {
+    VEK_ASSERT(false, "0");
+}
+
+int Implementation::getDWorkArgIndex(std::size_t) const {
+    VEK_ASSERT(false, "0");
+}
+
+int Implementation::getImplReturnConceptualArgIndex() const {
+    VEK_ASSERT(false, "0");
 }
 
 } // namespace ZMK_CORE

@@ -1,16 +1,18 @@
 #include "base/tabledrivenentryinfo.h"
 
+#include "base/vekassert.h"
+
 #include <kadtools/md5checksummodendian.h>
-#include <ondo/assert.h>
 
 namespace ZMK_CORE {
 
+namespace {
+constexpr const char* kAssertPath = "base/tabledrivenentryinfo";
+} // namespace
+
 TableDrivenEntryInfo::TableDrivenEntryInfo(const EntryInfoKindDescription& kind)
     : VekEntryInfo(kind.infoId), m_kind(&kind) {
-    if (kind.fields.size() > kMaxFields) {
-        client_assertion_failed("base/tabledrivenentryinfo", __LINE__,
-                                "kind.fields.size() <= kMaxFields");
-    }
+    VEK_ASSERT(kind.fields.size() <= kMaxFields, "kind.fields.size() <= kMaxFields");
     std::size_t index = 0;
     for (const EntryInfoField& description : kind.fields) {
         m_fields[index++] = description.defaultValue;

@@ -3,6 +3,7 @@
 #include "base/csocache.h"
 #include "base/dataalignment.h"
 #include "base/targetcharacteristics.h"
+#include "base/vekassert.h"
 #include "base/vektable.h"
 #include "base/vektracemanager.h"
 #include "base/vektypename.h"
@@ -14,7 +15,6 @@
 #include <libquor/diag.h>
 #include <libvox/vox.h>
 #include <libzent/memory.h>
-#include <ondo/assert.h>
 #include <ondo/ctx.h>
 
 #include <cstdarg>
@@ -252,7 +252,7 @@ bool VekControlImpl::entriesHaveBeenMarkedForTgtCompatibility() const {
 
 const char* VekControlImpl::entryClassName(TypeEntry type) const {
     auto const found = fEntryClassNameMap.find(type);
-    CG_ASSERT_AT(kAssertPath, found != fEntryClassNameMap.end());
+    VEK_ASSERT(found != fEntryClassNameMap.end(), "found != fEntryClassNameMap.end()");
     return found->second.c_str();
 }
 

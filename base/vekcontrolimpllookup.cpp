@@ -2,6 +2,7 @@
 
 #include "base/csocache.h"
 #include "base/moxmissinfo.h"
+#include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "base/vekentryblasinfo.h"
 #include "base/vekentryrandomdistributioninfo.h"
@@ -20,7 +21,6 @@
 
 #include <ondo_vek/base/vekentry.h>
 
-#include <ondo/assert.h>
 #include <ondo/expr.h>
 
 #include <cstring>
@@ -160,7 +160,7 @@ bool VekControlImpl::hasUsableTables() const {
 // --- The lookup ------------------------------------------------------------------------------
 
 VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode) {
-    CG_ASSERT_AT(kAssertPath, query != nullptr);
+    VEK_ASSERT(query != nullptr, "query != nullptr");
     if (!hasUsableTables()) {
         return nullptr;
     }
@@ -416,10 +416,10 @@ void VekControlImpl::increaseUsageCount(VekEntry* entry, bool recordSourceLocati
 
 void VekControlImpl::adjustUsageInfoForUndoRepl(VekEntry* entry, CG::Expr* expr) {
     if (fRecording) {
-        CG_ASSERT_AT(kAssertPath, entry->getRecordedUsageCount() > 0);
+        VEK_ASSERT(entry->getRecordedUsageCount() > 0, "entry->getRecordedUsageCount() > 0");
         entry->setRecordedUsageCount(entry->getRecordedUsageCount() - 1);
     } else {
-        CG_ASSERT_AT(kAssertPath, entry->getUsageCount() > 0);
+        VEK_ASSERT(entry->getUsageCount() > 0, "entry->getUsageCount() > 0");
         entry->setUsageCount(entry->getUsageCount() - 1);
     }
     if (entry->getUsageCount() == 0 && entry->getRecordedUsageCount() == 0) {

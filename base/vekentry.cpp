@@ -4,6 +4,7 @@
 #include "base/moxmissinfo.h"
 #include "base/stringresolver.h"
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "base/vekentryinfo.h"
 #include "base/vekentryinfofactory.h"
@@ -452,9 +453,7 @@ void VekEntry::setImplementation(Implementation* implementation) {
 }
 
 Implementation& VekEntry::requireImplementation(int line) const {
-    if (!m_implementation) {
-        client_assertion_failed(kAssertPath, line, "m_implementation!=0");
-    }
+    VEK_ASSERT(m_implementation, "m_implementation!=0", line);
     return *m_implementation;
 }
 
@@ -931,9 +930,9 @@ void VekEntry::setDescription(const char* description) {
 }
 
 bool VekEntry::getInhouse() const {
-    if (m_inhouse == boost::none) {
-        client_assertion_failed(kHeaderAssertPath, __LINE__, "m_inhouse!=boost::none");
-    }
+    // Reported under the header, where the property is declared.
+    constexpr const char* kAssertPath = kHeaderAssertPath;
+    VEK_ASSERT(m_inhouse != boost::none, "m_inhouse!=boost::none");
     return *m_inhouse;
 }
 

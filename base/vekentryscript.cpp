@@ -1,12 +1,12 @@
 #include <ondo_vek/base/vekentry.h>
 
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekentryinfo.h"
 
 #include <hesk/stringvector.h>
 #include <kadtools/md5checksummodendian.h>
 #include <libqv/qvarray.h>
-#include <ondo/assert.h>
 #include <ondo_vek/base/implementation.h>
 
 #include <cstring>
@@ -86,7 +86,7 @@ void VekEntry::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
 
 bool VekEntry::compare(const VekEntry* other) const {
     const VekEntry* e = other;
-    CG_ASSERT_AT(kAssertPath, e != 0);
+    VEK_ASSERT(e != 0, "e != 0");
     return digestOf(*this) == digestOf(*e);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/ownedstring.h"
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekcustomization.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
@@ -18,7 +19,6 @@
 #include <kadtools/type.h>
 #include <libqv/qvarray.h>
 #include <lustrin/interpreter.h>
-#include <ondo/assert.h>
 #include <ondo_vek/base/vekentry.h>
 #include <tv_services/exception.h>
 
@@ -339,9 +339,7 @@ void VekTable::populateFunctionEntry(VekEntry* entry, int numInputs, const char*
                                      const char* implName, const char* implReturnType,
                                      const char* declFile) {
     auto* impl = dynamic_cast<CImplementation*>(entry->getImplementation());
-    if (impl == nullptr) {
-        client_assertion_failed(kAssertPath, __LINE__, "impl != 0");
-    }
+    VEK_ASSERT(impl != nullptr, "impl != 0");
     impl->setName(implName);
     impl->setDeclarationFile(declFile);
     impl->setReturn(requireArg("y1", implReturnType, Argument::ZMK_IO_OUTPUT).get());
@@ -454,9 +452,7 @@ VekEntry* VekTable::registerCPPFunctionEntry(int priority, int numInputs, const 
     populateFunctionEntry(entry.get(), numInputs, argType, implName, implReturnType, declFile);
     static_cast<VekCEntry*>(entry.get())->enableNpopulateCPP();
     auto* impl = dynamic_cast<CPPImplementation*>(entry->getImplementation());
-    if (impl == nullptr) {
-        client_assertion_failed(kAssertPath, __LINE__, "impl != 0");
-    }
+    VEK_ASSERT(impl != nullptr, "impl != 0");
     impl->setNameSpace(nameSpace);
     return finishRegistration(entry.release());
 }
@@ -712,9 +708,7 @@ void VekTable::calculateCheckSum(std::uint32_t words[4]) {
 }
 
 bool VekTable::compare(VekTable* other) {
-    if (other == nullptr) {
-        client_assertion_failed(kAssertPath, __LINE__, "t != 0");
-    }
+    VEK_ASSERT(other != nullptr, "t != 0");
     std::uint32_t mine[4];
     std::uint32_t theirs[4];
     calculateCheckSum(mine);

@@ -1,6 +1,7 @@
 #include "base/vektracemanager.h"
 
 #include "base/moxmissinfo.h"
+#include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "base/vekmisstracing.h"
 #include "base/scriptingname.h"
@@ -9,7 +10,6 @@
 
 #include <ivra/objectarray.h>
 #include <libqv/qvarray.h>
-#include <ondo/assert.h>
 #include <ondo/expr.h>
 #include <ondo/sourcelocation.h>
 #include <ondo_vek/base/vekentry.h>
@@ -22,7 +22,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kSourcePath[] = "base/vektracemanager";
+constexpr const char kAssertPath[] = "base/vektracemanager";
 
 // Copied records that the process-wide count could not take because it was
 // at its cap; they count all the same.
@@ -179,7 +179,8 @@ void VekTraceManager::recordHitSourceLocation(const CG::Expr* expr) {
 }
 
 void VekTraceManager::removeHitSourceLocation(const CG::Expr* aCallExpr) {
-    CG_ASSERT_AT(kSourcePath, aCallExpr != 0 && CG::CallExpr::isa(aCallExpr));
+    VEK_ASSERT(aCallExpr != 0 && CG::CallExpr::isa(aCallExpr),
+               "aCallExpr != 0 && CG::CallExpr::isa(aCallExpr)");
     m_hitLocations.erase(tvidOf(aCallExpr, false));
 }
 

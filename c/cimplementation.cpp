@@ -3,6 +3,7 @@
 #include "base/scriptingname.h"
 #include "base/argument.h"
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentcos.h"
 #include "bindings/cimplementationcos.h"
@@ -12,7 +13,6 @@
 #include <kadtools/type.h>
 #include <libqv/qvarray.h>
 #include <libzent/floatcompare.h>
-#include <ondo/assert.h>
 #include <ondo/type.h>
 
 #include <cmath>
@@ -347,7 +347,7 @@ void CImplementation::populateArgMapsIfNecessary(const std::vector<VekArg*>& con
     if (m_argMaps) {
         return;
     }
-    m_argMaps.emplace();
+    m_argMaps.emplace(ArgMaps{});
     if (m_return) {
         for (std::size_t i = 0; i < conceptual.size(); ++i) {
             if (conceptual[i] != nullptr &&
@@ -364,7 +364,7 @@ void CImplementation::populateArgMapsIfNecessary(const std::vector<VekArg*>& con
         if (implArgs[k] != nullptr) {
             indices = findCargIdx(conceptual, implArgs[k]->getName(), &used);
             for (int concept_index : indices) {
-                CG_ASSERT_AT(kAssertPath, concept_index >= 0);
+                VEK_ASSERT(concept_index >= 0, "concept_index >= 0");
                 setImplInputArgIndex(static_cast<std::size_t>(concept_index), static_cast<int>(k));
             }
         }
@@ -411,9 +411,7 @@ void CImplementation::setImplInputArgIndex(std::size_t conceptualIdx, int implId
 }
 
 const CImplementation::ArgMaps& CImplementation::builtArgMaps(int line) const {
-    if (!isArgMapsInitialized()) {
-        client_assertion_failed(kAssertPath, line, "isArgMapsInitialized()");
-    }
+    VEK_ASSERT(isArgMapsInitialized(), "isArgMapsInitialized()", line);
     return *m_argMaps;
 }
 

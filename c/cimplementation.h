@@ -36,9 +36,13 @@ public:
     // argument that receives the return value; for each implementation
     // argument, the equally named state-work argument (-1 when none).
     struct ArgMaps {
+        // Spelled out: a member initializer of a nested class is not usable
+        // by std::optional inside the enclosing class for some compilers.
+        ArgMaps() : returnConceptualArgIndex(-1) {}
+
         std::vector<std::list<int>> conceptualArgIndexLists;
         std::vector<int> implInputArgIndex;
-        int returnConceptualArgIndex = -1;
+        int returnConceptualArgIndex;
         std::vector<int> dworkArgIndex;
     };
 

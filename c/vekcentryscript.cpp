@@ -1,11 +1,11 @@
 #include "c/vekcentry.h"
 
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vekentryinfo.h"
 
 #include <ivra/cosclass.h>
 #include <ivra/cosinterface.h>
-#include <ondo/assert.h>
 #include <ondo_vek/base/implementation.h>
 
 #include <cstring>
@@ -215,7 +215,7 @@ void VekCEntry::serializeDWorkArgs(std::string& out) const {
 }
 
 void VekCEntry::serializeAlgorithmParams(std::string&) const {
-    client_assertion_failed(kAssertPath, __LINE__, "0");
+    VEK_ASSERT(false, "0");
 }
 
 } // namespace ZMK_CORE

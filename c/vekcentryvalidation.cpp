@@ -4,6 +4,7 @@
 #include "base/vekarg.h"
 #include "base/vekargnumeric.h"
 #include "base/vekargstruct.h"
+#include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "base/scriptingname.h"
 #include "c/cimplementation.h"
@@ -17,7 +18,6 @@
 #include <kadtools/pointertype.h>
 #include <kadtools/structtype.h>
 #include <kadtools/type.h>
-#include <ondo/assert.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -223,15 +223,11 @@ tvsvDiagnosticPtr VekCEntry::validateImplementationArgs(CImplementation& impl) {
             }
             // The maps gave the conceptual argument of this name to another
             // implementation argument.
-            if (sameName.front() < 0) {
-                client_assertion_failed(kAssertPath, __LINE__, "cargIdx2>=0");
-            }
+            VEK_ASSERT(sameName.front() >= 0, "cargIdx2>=0");
             return failure("ImplArgNameDupeFound", {nameOf(arg)});
         }
         for (int const cargIdx : indices) {
-            if (cargIdx < 0) {
-                client_assertion_failed(kAssertPath, __LINE__, "cargIdx>=0");
-            }
+            VEK_ASSERT(cargIdx >= 0, "cargIdx>=0");
             if (getImplInputArgIndex(static_cast<std::size_t>(cargIdx)) != static_cast<int>(i)) {
                 return failure("ImplArgNameDupeFound", {nameOf(arg)});
             }

@@ -5,6 +5,7 @@
 #include "base/vekargcomplex.h"
 #include "base/vekargmatrix.h"
 #include "base/vekargnumeric.h"
+#include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/vekcoperationentrycos.h"
 
@@ -14,7 +15,6 @@
 #include <kadtools/numerictype.h>
 #include <libquor/except.h>
 #include <libzent/floatcompare.h>
-#include <ondo/assert.h>
 #include <ondo_vek/base/implementation.h>
 
 #include <algorithm>
@@ -216,9 +216,7 @@ std::string VekCOperationEntry::getConceptualSpec(const bool& full) const {
         return "";
     }
     const OperationRow* const row = findRow(m_operation);
-    if (row == nullptr) {
-        CG_UNREACHABLE_AT(kAssertPath);
-    }
+    VEK_ASSERT(row != nullptr, CG::unreachableText);
     const std::vector<VekArg*>& args = getConceptualArgs();
 
     // The outputs at the front, then the argument that ends them: each must
@@ -361,7 +359,7 @@ VekCOperationEntry::getOperationTypeFromIntrinsic(const CG::VekFacade::Intrinsic
     // The IR keys each operator intrinsic with the enumerator's text.
     OperationType operation = ZMK_OP_ADD;
     if (!intrinsic.isOperation() || !findOperation(intrinsic.toString(), operation)) {
-        CG_UNREACHABLE_AT(kAssertPath);
+        VEK_ASSERT(false, CG::unreachableText);
     }
     return operation;
 }

@@ -1,4 +1,5 @@
 #include "facade/corevekfacade.h"
+#include "base/vekassert.h"
 #include "facade/corevekfacadeassert.h"
 
 #include "base/vektracemanager.h"
@@ -6,7 +7,6 @@
 
 #include <ondo_vek/base/vekentry.h>
 
-#include <ondo/assert.h>
 #include <ondo/cfg.h>
 #include <ondo/ctx.h>
 #include <ondo/expr.h>
@@ -22,7 +22,7 @@ namespace CG {
 
 namespace {
 
-using corevekfacade::assertHolds;
+using corevekfacade::kAssertPath;
 using corevekfacade::kSourcePath;
 
 bool isMatrixType(const Type* type) {
@@ -53,7 +53,7 @@ CoreVekFacade::InjConstMap& CoreVekFacade::injConstMap() {
 }
 
 CoreVekFacade::CoreVekFacade(CG_Ctx* aCtx) : VekFacade(aCtx), m_impl(std::make_unique<Impl>()) {
-    assertHolds(aCtx != 0, "aCtx!=0", __LINE__);
+    VEK_ASSERT(aCtx != 0, "aCtx!=0");
     m_impl->facade = this;
     m_impl->ctx = aCtx;
     finishState();
@@ -61,7 +61,7 @@ CoreVekFacade::CoreVekFacade(CG_Ctx* aCtx) : VekFacade(aCtx), m_impl(std::make_u
 
 CoreVekFacade::CoreVekFacade(Cfg* aCfg, MemPool* pool)
     : VekFacade(aCfg, pool), m_impl(std::make_unique<Impl>()) {
-    assertHolds(aCfg != 0, "aCfg!=0", __LINE__);
+    VEK_ASSERT(aCfg != 0, "aCfg!=0");
     m_impl->facade = this;
     m_impl->m_cfg = aCfg;
     m_impl->ctx = aCfg->ctx();
@@ -71,7 +71,7 @@ CoreVekFacade::CoreVekFacade(Cfg* aCfg, MemPool* pool)
 }
 
 void CoreVekFacade::finishState() {
-    assertHolds(getCGCtx() != 0, "ctx()!=0", __LINE__);
+    VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
     CG_Ctx* ctx = m_impl->ctx;
     if (m_impl->pool == nullptr) {
         m_impl->pool = ctx->createPool(kSourcePath, __LINE__);
@@ -103,27 +103,27 @@ CG_Ctx* CoreVekFacade::getCGCtx() const {
 }
 
 Cfg* CoreVekFacade::cfg() const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     return m_impl->m_cfg;
 }
 
 void CoreVekFacade::setCfg(Cfg* aCfg) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     m_impl->m_cfg = aCfg;
 }
 
 MemPool* CoreVekFacade::pool() const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     return m_impl->pool;
 }
 
 ZMK_CORE::VekControl* CoreVekFacade::getVekControl() const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     return m_impl->control;
 }
 
 void CoreVekFacade::setVekControl(ZMK_CORE::VekControl* control) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     m_impl->control = control;
 }
 
@@ -141,18 +141,18 @@ void CoreVekFacade::overrideInline(CG_Ctx* aCtx, bool on) {
 }
 
 bool CoreVekFacade::keyIsReplaceable(const Intrinsic& key) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     return m_impl->control != nullptr && m_impl->control->keyNameIsRegistered(key);
 }
 
 bool CoreVekFacade::keyIsReplaceable(const Intrinsic& key,
                                      ZMK_CORE::VekControl::TypeEntryCheck check) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     return m_impl->control != nullptr && m_impl->control->keyNameIsRegistered(key, check);
 }
 
 bool CoreVekFacade::keyIsReplaceable(const char* name) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     ZMK_CORE::VekControl* control = m_impl->control;
     if (name == nullptr || control == nullptr || control->fcnXformNotSupported(name)) {
         return false;
@@ -161,13 +161,13 @@ bool CoreVekFacade::keyIsReplaceable(const char* name) const {
 }
 
 bool CoreVekFacade::opIsReplaceable(OP::Code op, bool matrix) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     Intrinsic key = ZMK_CORE::VekTools::intrinsicFromOp(op, matrix);
     return !key.isNone() && m_impl->control != nullptr && m_impl->control->keyNameIsRegistered(key);
 }
 
 bool CoreVekFacade::exprIsReplaceable(Expr* expr, Intrinsic key) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     if (!exprIsSupported(expr)) {
         return false;
     }
@@ -181,15 +181,15 @@ bool CoreVekFacade::exprIsReplaceable(Expr* expr, Intrinsic key) const {
 }
 
 bool CoreVekFacade::exprIsSupported(Expr* expr) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     const auto& set = m_impl->nonReplaceable;
     return set == nullptr || set->count(expr) == 0;
 }
 
 void CoreVekFacade::computeSetOfNonReplacableOperationNodes() {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(cfg() != 0, "cfg() != 0", __LINE__);
-    assertHolds(getCGCtx() != 0, "ctx() != 0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(cfg() != 0, "cfg() != 0");
+    VEK_ASSERT(getCGCtx() != 0, "ctx() != 0");
     if (m_impl->control == nullptr) {
         return;
     }
@@ -214,7 +214,7 @@ void CoreVekFacade::computeSetOfNonReplacableOperationNodes() {
             pending.pop_back();
             for (int i = 0; i < current->numInData(); ++i) {
                 const Node* inObj = current->inData(i);
-                assertHolds(inObj != 0, "inObj != 0", __LINE__);
+                VEK_ASSERT(inObj != 0, "inObj != 0");
                 if (!visited.insert(inObj).second) {
                     continue;
                 }
@@ -229,14 +229,14 @@ void CoreVekFacade::computeSetOfNonReplacableOperationNodes() {
 }
 
 void CoreVekFacade::increaseUsageCount(ZMK_CORE::VekEntry* entry) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     if (m_impl->control != nullptr) {
         m_impl->control->increaseUsageCount(entry);
     }
 }
 
 void CoreVekFacade::add2HitCache(ZMK_CORE::VekEntry* entry, Expr* expr, std::string callerText) {
-    assertHolds(m_impl != 0, "m_impl != 0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl != 0");
     if (entry == nullptr) {
         return;
     }
@@ -255,7 +255,7 @@ void CoreVekFacade::add2HitCache(ZMK_CORE::VekEntry* entry, Expr* expr, std::str
 }
 
 const char* CoreVekFacade::getCurrentHWDevice() const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     return m_impl->control != nullptr ? m_impl->control->getCurrentHWDevice() : nullptr;
 }
 

@@ -12,12 +12,13 @@
 
 #include "base/vekcontrol.h"
 #include "vek_utils/operatorreplacementquery.h"
+#include "vek_utils/moxreplexprbuilder.h"
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -51,10 +52,9 @@ class Var;
 
 class CoreVekFacade : public VekFacade, public ZMK_CORE::OperatorReplacementQuery {
 public:
-    using TypeList = Array<Type*>;
-    // Variables that hold constants an implementation takes by pointer, by
-    // (constant argument name, type); shared by every facade of the process.
-    using InjConstMap = std::map<std::pair<std::string, Type*>, Var*>;
+    using TypeList = MoxReplExprBuilder::TypeList;
+    // Shared by every facade of the process.
+    using InjConstMap = MoxReplExprBuilder::InjConstMap;
 
     explicit CoreVekFacade(CG_Ctx* aCtx);
     // A null pool makes the facade create and own one. Empties injConstMap.
@@ -128,7 +128,7 @@ public:
     bool operatorReplacementExists(Expr* op, TypeList* inputTypes, TypeList* outputTypes) override;
 
     // --- Replacing a matched call (corevekfacadereplace.cpp) -----------------------
-    using ExprList = Array<Expr*>;
+    using ExprList = MoxReplExprBuilder::ExprList;
 
     // Declares a new external function for the entry's C implementation in
     // the scope; never reuses an earlier declaration.

@@ -1,17 +1,12 @@
-// The facade's broken invariants, reported under its own source name.
+// The source path under which the facade reports its broken invariants and
+// names its pools; its sources check invariants with VEK_ASSERT.
 #pragma once
-
-#include <ondo/assert.h>
 
 namespace CG {
 namespace corevekfacade {
 
 inline constexpr const char* kSourcePath = "facade/corevekfacade";
-
-// The texts are the invariants as reported, kept apart from the code's layout.
-inline void assertHolds(bool holds, const char* text, int line) {
-    CG::assertAt(holds, kSourcePath, line, text);
-}
+inline constexpr const char* kAssertPath = kSourcePath;
 
 } // namespace corevekfacade
 } // namespace CG

@@ -1,3 +1,4 @@
+#include "base/vekassert.h"
 #include "facade/corevekfacade.h"
 #include "facade/corevekfacadeassert.h"
 
@@ -9,7 +10,6 @@
 #include <ondo_vek/base/vekentry.h>
 
 #include <ondo/algorithmvekinfo.h>
-#include <ondo/assert.h>
 #include <ondo/expr.h>
 #include <ondo/fcn.h>
 #include <ondo/mempool.h>
@@ -26,7 +26,7 @@ namespace CG {
 
 namespace {
 
-using corevekfacade::assertHolds;
+using corevekfacade::kAssertPath;
 
 using ZMK_CORE::VekEntry;
 using ZMK_CORE::VekTools;
@@ -144,9 +144,9 @@ Type* knownType(Type* type, bool deriveTypes) {
 void CoreVekFacade::getEquivMathModes(const Intrinsic& key, TypeList* inTypes, TypeList* outTypes,
                                       OverflowMode& overflow,
                                       std::vector<fxpModeRounding>& roundings) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(inTypes != 0, "inTypes!=0", __LINE__);
-    assertHolds(outTypes != 0, "outTypes!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(inTypes != 0, "inTypes!=0");
+    VEK_ASSERT(outTypes != 0, "outTypes!=0");
     getEquivalentMathModes(m_impl->ctx, key, *inTypes, *outTypes, overflow, roundings);
 }
 
@@ -175,9 +175,9 @@ VekEntry* CoreVekFacade::answerAndRelease(VekEntry* query, MoxLookupMode::Mode m
 
 VekEntry* CoreVekFacade::doVekLookup(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
                                      VekEntry** queryOut) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(expr != 0, "expr!=0", __LINE__);
-    assertHolds(getCGCtx() != 0, "ctx()!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(expr != 0, "expr!=0");
+    VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
     if (!AbstractCallExpr::isa(expr)) {
         return lookupOperator(expr);
     }
@@ -258,7 +258,7 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         outTypes->append(type);
     }
     for (int i = 0; i < callee->numInputs(); ++i) {
-        assertHolds(expr->inData(i + 1) != 0, "expr->inData(i+1) != 0", __LINE__);
+        VEK_ASSERT(expr->inData(i + 1) != 0, "expr->inData(i+1) != 0");
         Type* type = knownType(callee->inputType(i), deriveTypes);
         if (type == nullptr) {
             type = knownType(call->inDataType(i + 1), deriveTypes);
@@ -319,17 +319,17 @@ VekEntry* CoreVekFacade::doVekOpLookup(const Intrinsic& key, Expr* expr, TypeLis
                                        TypeList* outTypes, OverflowMode overflow,
                                        const std::vector<fxpModeRounding>& roundings,
                                        AlgorithmVekInfo* info, MoxLookupMode::Mode mode) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     VekEntry* query = createOpCSOVekEntry(key, expr, inTypes, outTypes, overflow, roundings, info);
     return answerAndRelease(query, mode);
 }
 
 VekEntry* CoreVekFacade::getVekEntry(const Intrinsic& key, TypeList* inTypes, TypeList* outTypes,
                                      MoxLookupMode::Mode mode, AlgorithmVekInfo* info) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(inTypes != 0, "inTypes!=0", __LINE__);
-    assertHolds(outTypes != 0, "outTypes!=0", __LINE__);
-    assertHolds(getCGCtx() != 0, "ctx()!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(inTypes != 0, "inTypes!=0");
+    VEK_ASSERT(outTypes != 0, "outTypes!=0");
+    VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
     if (key.isNone() || m_impl->control == nullptr) {
         return nullptr;
     }
@@ -340,8 +340,8 @@ VekEntry* CoreVekFacade::getVekEntry(const Intrinsic& key, TypeList* inTypes, Ty
 
 bool CoreVekFacade::opReplacementExists(Expr* expr, TypeList* inTypes, TypeList* outTypes,
                                         OverflowMode overflow, fxpModeRounding rounding) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(expr != 0, "expr!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(expr != 0, "expr!=0");
     if (m_impl->control == nullptr) {
         return false;
     }
@@ -359,7 +359,7 @@ bool CoreVekFacade::operatorReplacementExists(Expr* op, TypeList* inputTypes,
 }
 
 bool CoreVekFacade::validCoderReplaceEntryExists(Expr* expr, bool& sameName, bool& inPlace) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     sameName = false;
     inPlace = false;
     ZMK_CORE::VekControl* control = m_impl->control;

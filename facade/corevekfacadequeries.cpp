@@ -1,3 +1,4 @@
+#include "base/vekassert.h"
 #include "facade/corevekfacade.h"
 #include "facade/corevekfacadeassert.h"
 
@@ -12,7 +13,6 @@
 #include <ondo_vek/base/implementation.h>
 #include <ondo_vek/base/vekentry.h>
 
-#include <ondo/assert.h>
 #include <ondo/ctx.h>
 #include <ondo/expr.h>
 #include <ondo/fcn.h>
@@ -29,7 +29,7 @@ namespace CG {
 
 namespace {
 
-using corevekfacade::assertHolds;
+using corevekfacade::kAssertPath;
 using corevekfacade::kSourcePath;
 
 using ZMK_CORE::Argument;
@@ -157,7 +157,7 @@ bool CoreVekFacade::TextLess::operator()(const char* a, const char* b) const {
 }
 
 ZMK_CORE::VekControl* CoreVekFacade::contextControl() const {
-    assertAt(m_impl != nullptr, kSourcePath, __LINE__, "m_impl!=0");
+    VEK_ASSERT(m_impl != nullptr, "m_impl!=0");
     return ZMK_CORE::VekTools::getVekControl(m_impl->ctx);
 }
 
@@ -211,7 +211,7 @@ int CoreVekFacade::getDefaultMallocAlignment() const {
 // --- Headers ----------------------------------------------------------------------------
 
 bool CoreVekFacade::getHeadersForFcn(Fcn* fcn, HeaderSet& headers, bool flag) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     CG_Ctx* ctx = m_impl->ctx;
     Map<Fcn*, VekEntry*>* entries = ctx->implFcnEntryMap();
     if (fcn == nullptr || entries == nullptr) {
@@ -232,10 +232,10 @@ bool CoreVekFacade::getHeadersForFcn(Fcn* fcn, HeaderSet& headers, bool flag) co
 }
 
 bool CoreVekFacade::getHeadersForConst(const char* name, HeaderSet& headers, bool flag) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     CG_Ctx* ctx = m_impl->ctx;
     Map<const char*, Fcn*>* constants = ctx->constantNameToImplFcnMap();
-    assertHolds(constants != 0, "constantNameToImplFcnMap != 0", __LINE__);
+    VEK_ASSERT(constants != 0, "constantNameToImplFcnMap != 0");
     Fcn* implFcn = constants->get(ctx->cgString(name), nullptr);
     return implFcn != nullptr && getHeadersForFcn(implFcn, headers, flag);
 }
@@ -243,7 +243,7 @@ bool CoreVekFacade::getHeadersForConst(const char* name, HeaderSet& headers, boo
 // --- Unsized arguments ---------------------------------------------------------------------
 
 CoreVekFacade::ArgInfoVector CoreVekFacade::getMoxUnsizedArgs(AbstractCallExpr* call) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     ArgInfoVector result;
     Map<Fcn*, VekEntry*>* entries = m_impl->ctx->implFcnEntryMap();
     if (call == nullptr || entries == nullptr) {
@@ -270,15 +270,15 @@ int CoreVekFacade::convertDWorkArgstoCGType(VekEntry* entry, Scope* scope,
                                             std::vector<std::string>* names,
                                             std::vector<std::string>* dimNames,
                                             bool lowered) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(entry != 0, "entry != 0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(entry != 0, "entry != 0");
     const std::vector<VekArg*>* dworks = entry->getDWorkArgs();
     if (dworks == nullptr || dworks->empty()) {
         return 0;
     }
     for (const VekArg* dwork : *dworks) {
         Type* cgT = VekTools::createCGTypeForArg(m_impl->ctx, dwork, false, false, scope, lowered);
-        assertHolds(cgT != 0, "cgT!=0", __LINE__);
+        VEK_ASSERT(cgT != 0, "cgT!=0");
         types.push_back(cgT);
         if (names != nullptr) {
             const char* name = dwork->getName();
@@ -294,7 +294,7 @@ int CoreVekFacade::convertDWorkArgstoCGType(VekEntry* entry, Scope* scope,
 
 int CoreVekFacade::getNumDWorkFromVekLookup(const char* name, TypeList* inTypes, TypeList* outTypes,
                                             std::vector<Type*>& types) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     ZMK_CORE::VekControl* control = m_impl->control;
     if (name == nullptr || control == nullptr || control->fcnXformNotSupported(name) ||
         !control->keyNameIsRegistered(name)) {
@@ -317,7 +317,7 @@ std::string CoreVekFacade::getAlignmentSyntaxForVar(Var* var) const {
         return std::string();
     }
     ZMKCG::VekCGInterface* It = control->getCGInterface();
-    assertHolds(It != 0, "It != 0", __LINE__);
+    VEK_ASSERT(It != 0, "It != 0");
     const char* typeName = var->type()->className();
     const char* varName = var->name();
     const int alignment = var->alignment();
@@ -337,20 +337,20 @@ std::string CoreVekFacade::getAlignmentSyntaxForVar(Var* var) const {
 // --- Entries and arguments ------------------------------------------------------------------
 
 bool CoreVekFacade::getInPlaceImplInfo(VekEntry* entry, std::map<int, int>* inPlace) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     return entry != nullptr && entry->getInPlaceImplInfo(inPlace);
 }
 
 void CoreVekFacade::getRegisteredTypes(CG_Ctx* ctx, VekEntry* entry,
                                        std::vector<Type*>& types) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     if (entry != nullptr) {
         entry->getRegisteredDataTypes(ctx, types);
     }
 }
 
 Type* CoreVekFacade::getCGTypeForVekArg(const VekArg* arg, Scope* scope, bool lower) const {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     return VekTools::createCGTypeForArg(m_impl->ctx, arg, false, false, scope, lower);
 }
 

@@ -1,3 +1,4 @@
+#include "base/vekassert.h"
 #include "facade/corevekfacade.h"
 #include "facade/corevekfacadeassert.h"
 
@@ -12,7 +13,6 @@
 
 #include <kadtools/type.h>
 #include <ondo/algorithmvekinfo.h>
-#include <ondo/assert.h>
 #include <ondo/callexprbuilder.h>
 #include <ondo/cfg.h>
 #include <ondo/ctx.h>
@@ -36,7 +36,7 @@ namespace CG {
 
 namespace {
 
-using corevekfacade::assertHolds;
+using corevekfacade::kAssertPath;
 
 using ZMK_CORE::Argument;
 using ZMK_CORE::CImplementation;
@@ -96,10 +96,10 @@ void applyCustomization(const VekCustomization& customization, AlgorithmVekInfo*
 Fcn* findConceptualFcn(Scope* scope, const char* name, const CoreVekFacade::TypeList* inputTypes,
                        const CoreVekFacade::TypeList* outputTypes, const AlgorithmVekInfo* info,
                        CG_Ctx* ctx) {
-    assertHolds(inputTypes != 0, "inputTypes!=0", __LINE__);
-    assertHolds(outputTypes != 0, "outputTypes!=0", __LINE__);
-    assertHolds(name != 0, "name!=0", __LINE__);
-    assertHolds(scope != 0, "scope != 0", __LINE__);
+    VEK_ASSERT(inputTypes != 0, "inputTypes!=0");
+    VEK_ASSERT(outputTypes != 0, "outputTypes!=0");
+    VEK_ASSERT(name != 0, "name!=0");
+    VEK_ASSERT(scope != 0, "scope != 0");
     if (!ctx->hasTagHandler(CG_Ctx::targetFunctionDataHandler)) {
         return nullptr;
     }
@@ -133,24 +133,24 @@ Fcn* findConceptualFcn(Scope* scope, const char* name, const CoreVekFacade::Type
 } // namespace
 
 Fcn* CoreVekFacade::getImplementationFcn(VekEntry* entry, Scope* scope) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(entry != 0, "entry != 0", __LINE__);
-    assertHolds(!entry->isCustomization(), "!entry->isCustomization()", __LINE__);
-    assertHolds(getCGCtx() != 0, "ctx()!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(entry != 0, "entry != 0");
+    VEK_ASSERT(!entry->isCustomization(), "!entry->isCustomization()");
+    VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
     ZMK_CORE::Implementation* implementation = entry->getImplementation();
     auto* impl = implementation != nullptr && implementation->isC()
                      ? dynamic_cast<CImplementation*>(implementation)
                      : nullptr;
-    assertHolds(impl != 0, "impl != 0", __LINE__);
+    VEK_ASSERT(impl != 0, "impl != 0");
     const std::vector<Argument*>* args = &impl->getArgs();
-    assertHolds(args != 0, "args != 0", __LINE__);
+    VEK_ASSERT(args != 0, "args != 0");
     // Entries handed over directly (not through a lookup) may not have
     // their argument maps yet.
     entry->populateArgMapsIfNecessary();
 
-    assertHolds(scope != 0, "scope != 0", __LINE__);
+    VEK_ASSERT(scope != 0, "scope != 0");
     CG_Ctx* ctx = scope->ctx();
-    const bool lowered = testFlags(1);
+    const bool lowered = MoxReplExprFlags(flags()).loweredTypes();
     const char* name = ctx->cgString(impl->getEmitName());
     FcnBuilder builder(scope, name, m_impl->pool, 1, false, true);
     TypeFactory types(ctx);
@@ -168,7 +168,7 @@ Fcn* CoreVekFacade::getImplementationFcn(VekEntry* entry, Scope* scope) {
                 conceptualArg->getType()->isMatrix()) {
                 // The implementation sees a matrix of any length, not a bare
                 // pointer, so that the call passes the matrix as it is.
-                assertHolds(PointerType::isa(cgT), "CG::PointerType::isa(cgT)", __LINE__);
+                VEK_ASSERT(PointerType::isa(cgT), "CG::PointerType::isa(cgT)");
                 cgT = types.staticMatrixType(PointerType::cast(cgT)->base(),
                                              std::vector<Size64>{Size64::unknown()});
             }
@@ -191,11 +191,11 @@ Fcn* CoreVekFacade::getImplementationFcn(VekEntry* entry, Scope* scope) {
 
 Expr* CoreVekFacade::doReplacement(Expr* expr, VekEntry* entry, Scope* scope,
                                    std::vector<Stmt*>* stmts) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(entry != 0, "entry != 0", __LINE__);
-    assertHolds(!entry->isCustomization(), "!entry->isCustomization()", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(entry != 0, "entry != 0");
+    VEK_ASSERT(!entry->isCustomization(), "!entry->isCustomization()");
     Fcn* implFcn = getImplementationFcn(entry, scope);
-    assertHolds(implFcn != 0, "implFcn != 0", __LINE__);
+    VEK_ASSERT(implFcn != 0, "implFcn != 0");
     MoxReplExprBuilder builder(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
     Expr* toReplace = expr;
     Expr* replacement = builder.buildReplacement(toReplace, implFcn, entry, &injConstMap(), stmts);
@@ -210,9 +210,9 @@ Expr* CoreVekFacade::doReplacement(Expr* expr, VekEntry* entry, Scope* scope,
 }
 
 void CoreVekFacade::lowerCallExpr(AbstractCallExpr* call, Fcn* implFcn, VekEntry* entry) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(entry != 0, "entry != 0", __LINE__);
-    assertHolds(cfg() != 0, "cfg() != 0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(entry != 0, "entry != 0");
+    VEK_ASSERT(cfg() != 0, "cfg() != 0");
     MoxReplExprBuilder builder(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
     Expr* toReplace = call;
     Expr* replacement =
@@ -236,14 +236,14 @@ void CoreVekFacade::lowerCallExpr(AbstractCallExpr* call, Fcn* implFcn, VekEntry
             entry->getImplInputArgIndex(numOutputs + static_cast<std::size_t>(copy->dstIndex()));
         const int newSrcIndex =
             entry->getImplInputArgIndex(numOutputs + static_cast<std::size_t>(copy->srcIndex()));
-        assertHolds(newDstIndex != newSrcIndex, "newDstIndex != newSrcIndex", __LINE__);
+        VEK_ASSERT(newDstIndex != newSrcIndex, "newDstIndex != newSrcIndex");
         copy->setArgIndex(newDstIndex, newSrcIndex);
     }
 }
 
 Expr* CoreVekFacade::swap(Expr* expr, Scope* scope, std::vector<Stmt*>* stmts) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(m_impl->m_cfg != 0, "m_cfg!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(m_impl->m_cfg != 0, "m_cfg!=0");
     VekEntry* entry = doVekLookup(expr, false, MoxLookupMode::Normal, nullptr);
     if (entry == nullptr) {
         return nullptr;
@@ -252,10 +252,10 @@ Expr* CoreVekFacade::swap(Expr* expr, Scope* scope, std::vector<Stmt*>* stmts) {
 }
 
 Expr* CoreVekFacade::moveOutToIn(AbstractCallExpr* call, TagMoxMoveOutToIn* tag) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     Cfg* acfg =
         m_impl->m_cfg != nullptr ? m_impl->m_cfg : (call != nullptr ? call->cfg() : nullptr);
-    assertHolds(acfg != 0, "acfg!=0", __LINE__);
+    VEK_ASSERT(acfg != 0, "acfg!=0");
     MoxReplExprBuilder builder(this, acfg, acfg->ctx(), acfg->pool());
     Expr* toReplace = call;
     Expr* result = builder.finishMoveOutToIn(toReplace, tag);
@@ -270,7 +270,7 @@ Expr* CoreVekFacade::moveOutToIn(AbstractCallExpr* call, TagMoxMoveOutToIn* tag)
 Expr* CoreVekFacade::getReplacementExpr(const Intrinsic& key, TypeList* inTypes, ExprList* inputs,
                                         TypeList* outTypes, ExprList* outputs,
                                         AlgorithmVekInfo* info) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     ZMK_CORE::VekControl* control = m_impl->control;
     if (control == nullptr || !control->keyNameIsRegistered(key)) {
         return nullptr;
@@ -283,7 +283,7 @@ Expr* CoreVekFacade::getReplacementExpr(const Intrinsic& key, TypeList* inTypes,
     }
     if (!entry->isCustomization()) {
         Scope* aTargetScope = cg_c_vek_impl(m_impl->ctx);
-        assertHolds(aTargetScope != 0, "aTargetScope != 0", __LINE__);
+        VEK_ASSERT(aTargetScope != 0, "aTargetScope != 0");
         Fcn* implFcn = getImplementationFcn(entry, aTargetScope);
         MoxReplExprBuilder builder(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
         return builder.buildReplacementFromExprs(inputs, outTypes, outputs, implFcn, entry);
@@ -294,23 +294,23 @@ Expr* CoreVekFacade::getReplacementExpr(const Intrinsic& key, TypeList* inTypes,
 
 Fcn* CoreVekFacade::getConceptualFcn(const Intrinsic& key, TypeList* inTypes, TypeList* outTypes,
                                      MoxLookupMode::Mode mode, AlgorithmVekInfo* info) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(inTypes != 0, "inTypes!=0", __LINE__);
-    assertHolds(outTypes != 0, "outTypes!=0", __LINE__);
-    assertHolds(getCGCtx() != 0, "ctx()!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(inTypes != 0, "inTypes!=0");
+    VEK_ASSERT(outTypes != 0, "outTypes!=0");
+    VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
     if (key.isNone()) {
         return nullptr;
     }
     CG_Ctx* ctx = m_impl->ctx;
     MemPool* pool = m_impl->pool;
     Scope* aTargetScope = cg_c_vek(ctx);
-    assertHolds(aTargetScope != 0, "aTargetScope != 0", __LINE__);
+    VEK_ASSERT(aTargetScope != 0, "aTargetScope != 0");
 
     std::vector<Intrinsic> keys;
     if (info != nullptr && info->kind() == AlgorithmVekInfo::ADD_MINUS) {
         const MoxLookupMode::Mode effectFree = mode;
-        assertHolds(effectFree == CG::MoxLookupMode::NoEffect,
-                    "effectFree == CG::MoxLookupMode::NoEffect", __LINE__);
+        VEK_ASSERT(effectFree == CG::MoxLookupMode::NoEffect,
+                   "effectFree == CG::MoxLookupMode::NoEffect");
         if (info->opKey() != 0) {
             keys.emplace_back(info->opKey());
         }
@@ -375,7 +375,7 @@ Fcn* CoreVekFacade::getConceptualFcn(const Intrinsic& key, TypeList* inTypes, Ty
             } else if (next < callerTypes->size()) {
                 cgT = (*callerTypes)[next++];
             }
-            assertHolds(cgT != 0, "cgT!=0", __LINE__);
+            VEK_ASSERT(cgT != 0, "cgT!=0");
             return cgT;
         };
         for (const VekArg* arg : conceptual) {
@@ -389,10 +389,10 @@ Fcn* CoreVekFacade::getConceptualFcn(const Intrinsic& key, TypeList* inTypes, Ty
             }
         }
         Fcn* aConceptualFcn = builder.create();
-        assertHolds(aConceptualFcn != 0, "aConceptualFcn!=0", __LINE__);
+        VEK_ASSERT(aConceptualFcn != 0, "aConceptualFcn!=0");
         const bool readOnly = !entry->getSideEffects();
         for (Var* inputVar : aConceptualFcn->inputs()) {
-            assertHolds(inputVar != 0, "inputVar!=0", __LINE__);
+            VEK_ASSERT(inputVar != 0, "inputVar!=0");
             inputVar->setReadOnly(readOnly);
         }
         VekTools::markFcnAsImported(aConceptualFcn, entry);
@@ -406,7 +406,7 @@ Fcn* CoreVekFacade::getConceptualFcn(const Intrinsic& key, TypeList* inTypes, Ty
             if (info == nullptr) {
                 info = AlgorithmVekInfo::getVekAlgInfo(key, pool);
             }
-            assertHolds(info != 0, "info != 0", __LINE__);
+            VEK_ASSERT(info != 0, "info != 0");
             info->setImplCallbackName(callback);
             info->setInline(entry->getInlineKorlanFcn() && !inliningOverridden(ctx));
         }
@@ -416,12 +416,12 @@ Fcn* CoreVekFacade::getConceptualFcn(const Intrinsic& key, TypeList* inTypes, Ty
 
         auto* conceptToImplFcnMap = ctx->conceptToImplFcnMap();
         auto* vekFcnToKeyNameMap = ctx->vekFcnToKeyNameMap();
-        assertHolds(conceptToImplFcnMap != 0, "conceptToImplFcnMap != 0", __LINE__);
-        assertHolds(vekFcnToKeyNameMap != 0, "vekFcnToKeyNameMap != 0", __LINE__);
+        VEK_ASSERT(conceptToImplFcnMap != 0, "conceptToImplFcnMap != 0");
+        VEK_ASSERT(vekFcnToKeyNameMap != 0, "vekFcnToKeyNameMap != 0");
         Scope* implScope = cg_c_vek_impl(ctx);
-        assertHolds(implScope != 0, "aTargetScope != 0", __LINE__);
+        VEK_ASSERT(implScope != 0, "aTargetScope != 0");
         Fcn* aImplFcn = getImplementationFcn(entry, implScope);
-        assertHolds(aImplFcn != 0, "aImplFcn!=0", __LINE__);
+        VEK_ASSERT(aImplFcn != 0, "aImplFcn!=0");
         vekFcnToKeyNameMap->set(aConceptualFcn, aConceptualFcn->name());
         vekFcnToKeyNameMap->set(aImplFcn, aImplFcn->name());
         conceptToImplFcnMap->set(aConceptualFcn, aImplFcn);
@@ -429,7 +429,7 @@ Fcn* CoreVekFacade::getConceptualFcn(const Intrinsic& key, TypeList* inTypes, Ty
             entries->set(aImplFcn, entry);
         }
         if (hasCallback) {
-            assertHolds(info != 0, "info != 0", __LINE__);
+            VEK_ASSERT(info != 0, "info != 0");
             info->setImplFcn(aImplFcn);
         }
         return aConceptualFcn;
@@ -445,8 +445,8 @@ Fcn* CoreVekFacade::getConceptualFcn(const char* name, TypeList* inTypes, TypeLi
 
 Expr* CoreVekFacade::getConceptualExpr(const Intrinsic& key, TypeList* inTypes, ExprList* inputs,
                                        TypeList* outTypes, AlgorithmVekInfo* info) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(cfg() != 0, "cfg()!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(cfg() != 0, "cfg()!=0");
     Fcn* fcn = getConceptualFcn(key, inTypes, outTypes, MoxLookupMode::Normal, info);
     if (fcn == nullptr) {
         return nullptr;
@@ -457,7 +457,7 @@ Expr* CoreVekFacade::getConceptualExpr(const Intrinsic& key, TypeList* inTypes, 
     const int numIn = inTypes->size();
     if (inputs != nullptr) {
         const ExprList* inputData = inputs;
-        assertHolds(numIn == inputData->size(), "numIn == inputData->size()", __LINE__);
+        VEK_ASSERT(numIn == inputData->size(), "numIn == inputData->size()");
         for (int i = 0; i < numIn; ++i) {
             call.setInput(i, (*inputData)[i]);
         }
@@ -468,14 +468,14 @@ Expr* CoreVekFacade::getConceptualExpr(const Intrinsic& key, TypeList* inTypes, 
         }
     }
     const TypeList* outputTypes = outTypes;
-    assertHolds(outputTypes->size() == 1, "outputTypes->size() == 1", __LINE__);
+    VEK_ASSERT(outputTypes->size() == 1, "outputTypes->size() == 1");
     call.setType((*outputTypes)[0]);
     return call.create();
 }
 
 const char* CoreVekFacade::getConstantName(const Intrinsic& key, Type* type) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
-    assertHolds(getCGCtx() != 0, "ctx()!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
     CG_Ctx* ctx = m_impl->ctx;
     MemPool* pool = m_impl->pool;
     auto* inTypes = pool->make<TypeList>(pool, std::initializer_list<Type*>{type});
@@ -489,9 +489,9 @@ const char* CoreVekFacade::getConstantName(const Intrinsic& key, Type* type) {
         return nullptr;
     }
     const char* implFcnName = implFcn->name();
-    assertHolds(implFcnName != 0, "implFcnName != 0", __LINE__);
+    VEK_ASSERT(implFcnName != 0, "implFcnName != 0");
     auto* constantNameToImplFcnMap = ctx->constantNameToImplFcnMap();
-    assertHolds(constantNameToImplFcnMap != 0, "constantNameToImplFcnMap != 0", __LINE__);
+    VEK_ASSERT(constantNameToImplFcnMap != 0, "constantNameToImplFcnMap != 0");
     constantNameToImplFcnMap->set(implFcnName, implFcn);
     return implFcnName;
 }
@@ -504,7 +504,7 @@ const char* CoreVekFacade::getConstantName(const char* name, Type* type) {
 }
 
 Var* CoreVekFacade::getConstantVar(const Intrinsic& key, Type* type) {
-    assertHolds(m_impl != 0, "m_impl!=0", __LINE__);
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
     const char* name = getConstantName(key, type);
     if (name == nullptr) {
         return nullptr;

@@ -1,9 +1,9 @@
 #include "vek_utils/vekcginterface.h"
 
+#include "base/vekassert.h"
 #include "base/vekcontrol.h"
 #include "vek_utils/vektools.h"
 
-#include <ondo/assert.h>
 #include <ondo/expr.h>
 #include <ondo/exprtools.h>
 #include <ondo/type.h>
@@ -81,9 +81,7 @@ int VekCGInterface::getTypeAlignmentFromTable(CG::Type* type) {
     if (!m_tableFilled) {
         fillTypeAlignmentTable(type);
     }
-    if (type == nullptr) {
-        client_assertion_failed(kAssertPath, __LINE__, "type != 0");
-    }
+    VEK_ASSERT(type != nullptr, "type != 0");
     switch (type->kind()) {
     case CG::TypeKind::Double:
         return m_typeAlignments[kDoubleEntry];
@@ -125,7 +123,7 @@ int VekCGInterface::getTypeAlignmentFromTable(CG::Type* type) {
     default: {
         std::string text = std::string("Unprocessed data type! Class name: ") + type->className() +
                            " | Type name: " + (type->name() != nullptr ? type->name() : "");
-        client_assertion_failed(kAssertPath, __LINE__, text.c_str());
+        VEK_ASSERT(false, text.c_str());
     }
     }
 }
@@ -141,8 +139,7 @@ int VekCGInterface::complexTypeAlignment(CG::Type* base) {
     } else if (CG::IntegerType::isa(base) || CG::FixptType::isa(base)) {
         name = base->toString();
     } else {
-        client_assertion_failed(kAssertPath, __LINE__,
-                                "Neither the complex type nor its base type has valid enum value.");
+        VEK_ASSERT(false, "Neither the complex type nor its base type has valid enum value.");
     }
     int const own = getTypeAlignmentFromTable(base);
     int const target = m_control != nullptr ? m_control->getComplexTypeAlignment(name.c_str()) : -1;
@@ -150,12 +147,8 @@ int VekCGInterface::complexTypeAlignment(CG::Type* base) {
 }
 
 int VekCGInterface::getVarNaturalAlignment(CG::Var* var) {
-    if (var == nullptr) {
-        client_assertion_failed(kAssertPath, __LINE__, "var != 0");
-    }
-    if (var->type() == nullptr) {
-        client_assertion_failed(kAssertPath, __LINE__, var->name() != nullptr ? var->name() : "");
-    }
+    VEK_ASSERT(var != nullptr, "var != 0");
+    VEK_ASSERT(var->type() != nullptr, var->name() != nullptr ? var->name() : "");
     return getTypeAlignmentFromTable(var->type());
 }
 
@@ -225,9 +218,7 @@ bool VekCGInterface::needHoistToAlign(CG_Obj* object, int alignment) {
 }
 
 void VekCGInterface::alignVar(CG::Expr& expression, int alignment) {
-    if (!(alignment > 1)) {
-        client_assertion_failed(kAssertPath, __LINE__, "alignReq>1");
-    }
+    VEK_ASSERT(alignment > 1, "alignReq>1");
     CG::Var* var = nullptr;
     if (CG::ExprTools::addressable(&expression)) {
         var = CG::ExprTools::getPartiallyReferencedVar(&expression);
@@ -253,9 +244,7 @@ void VekCGInterface::propagateAlignmentFromVar2StructType(const CG::Var* var,
         strType = pointer->base();
     }
     auto* aggregate = CG::StructType::cast(strType);
-    if (aggregate == nullptr) {
-        client_assertion_failed(kAssertPath, __LINE__, "CG::AggregateType::isa(strType)");
-    }
+    VEK_ASSERT(aggregate != nullptr, "CG::AggregateType::isa(strType)");
     int const field =
         member->fieldName() != nullptr ? aggregate->fieldIndex(member->fieldName()) : -1;
     if (field >= 0) {

@@ -5,13 +5,13 @@
 #include "base/vekargcharconstant.h"
 #include "base/vekargcomplexconstant.h"
 #include "base/vekargnumericconstant.h"
+#include "base/vekassert.h"
 #include "base/vekcontrol.h"
 #include "c/cimplementation.h"
+#include "vek_utils/callparts.h"
 #include "vek_utils/vektools.h"
 
 #include <kadtools/type.h>
-#include <ondo/assert.h>
-#include <ondo/callexprbuilder.h>
 #include <ondo/const.h>
 #include <ondo/exprtools.h>
 #include <ondo/fcn.h>
@@ -19,6 +19,7 @@
 #include <ondo/scope.h>
 #include <ondo/typetools.h>
 #include <ondo/var.h>
+#include <ondo/vekfacade.h>
 #include <ondo_vek/base/implementation.h>
 #include <ondo_vek/base/vekentry.h>
 
@@ -35,11 +36,7 @@ using ZMK_CORE::VekArg;
 using ZMK_CORE::VekEntry;
 using ZMK_CORE::VekTools;
 
-constexpr const char* kSource = "vek_utils/moxreplexprbuilder";
-
-void require(bool holds, int line, const char* text) {
-    assertAt(holds, kSource, line, text);
-}
+constexpr const char* kAssertPath = "vek_utils/moxreplexprbuilder";
 
 const VekArg* asVekArg(const Argument* argument) {
     return argument != nullptr && argument->isVekArg() ? static_cast<const VekArg*>(argument)
@@ -120,56 +117,50 @@ template <class Make> Expr* wrapInPlace(Expr* expr, Make make) {
     return wrapper;
 }
 
-CoreVekFacade* requireFacade(CoreVekFacade* facade) {
-    require(facade != nullptr, __LINE__, "fMoxFacade!=0");
-    return facade;
+MoxReplExprFlags flagsOf(const VekFacade* facade) {
+    VEK_ASSERT(facade != nullptr, "fMoxFacade!=0");
+    return MoxReplExprFlags(facade->flags());
 }
 
 Cfg* requireGraph(Cfg* acfg, CG_Ctx* actx, MemPool* apool) {
-    require(acfg != nullptr && actx != nullptr && apool != nullptr, __LINE__,
-            "acfg!=0 && actx!=0 && apool!=0");
-    require(acfg->isCore(), __LINE__, "acfg->isCore()");
+    VEK_ASSERT(acfg != nullptr && actx != nullptr && apool != nullptr,
+               "acfg!=0 && actx!=0 && apool!=0");
+    VEK_ASSERT(acfg->isCore(), "acfg->isCore()");
     return acfg;
 }
 
 } // namespace
 
-MoxReplExprBuilder::MoxReplExprBuilder(CoreVekFacade* facade, Cfg* cfg, CG_Ctx* ctx, MemPool* pool)
-    : fMoxFacade(requireFacade(facade)), fCfg(requireGraph(cfg, ctx, pool)), fCtx(ctx), fPool(pool),
-      fNodeFactory(fCfg), fTypeFactory(ctx) {}
+MoxReplExprBuilder::MoxReplExprBuilder(const VekFacade* facade, Cfg* cfg, CG_Ctx* ctx,
+                                       MemPool* pool)
+    : m_flags(flagsOf(facade)), m_cfg(requireGraph(cfg, ctx, pool)), m_ctx(ctx), m_pool(pool),
+      m_nodes(m_cfg), m_types(ctx) {}
 
 // --- Small helpers ------------------------------------------------------------
 
-bool MoxReplExprBuilder::useLoweredTypes() const {
-    return fMoxFacade->testFlags(1);
-}
-
-bool MoxReplExprBuilder::hoistsWithoutVirtualAssign() const {
-    return fMoxFacade->testFlags(2);
-}
-
 Type* MoxReplExprBuilder::lowered(Type* type) const {
-    return type != nullptr && useLoweredTypes() ? VekTools::implementationTypeOf(type, fCtx) : type;
+    return type != nullptr && m_flags.loweredTypes() ? VekTools::implementationTypeOf(type, m_ctx)
+                                                     : type;
 }
 
 Type* MoxReplExprBuilder::newTypeFor(const VekArg* arg, bool byValue, bool ignoreQualifiers) const {
-    return VekTools::createCGTypeForArg(fCtx, arg, byValue, ignoreQualifiers, nullptr,
-                                        useLoweredTypes());
+    return VekTools::createCGTypeForArg(m_ctx, arg, byValue, ignoreQualifiers, nullptr,
+                                        m_flags.loweredTypes());
 }
 
 Var* MoxReplExprBuilder::newTemporary(Type* type, const char* name) {
-    return VarFactory(fCfg->scope()).createVar(type, name);
+    return VarFactory(m_cfg->scope()).createVar(type, name);
 }
 
 Expr* MoxReplExprBuilder::hoist(Expr* expr, Stmt** stmtOut) {
-    return hoistsWithoutVirtualAssign()
-               ? ExprTools::hoistExprNoVAssign(expr, fNodeFactory, nullptr, stmtOut)
-               : ExprTools::hoistExpr(expr, fNodeFactory, nullptr, stmtOut);
+    return m_flags.hoistWithoutVirtualAssign()
+               ? ExprTools::hoistExprNoVAssign(expr, m_nodes, nullptr, stmtOut)
+               : ExprTools::hoistExpr(expr, m_nodes, nullptr, stmtOut);
 }
 
 void MoxReplExprBuilder::recordStmt(Stmt* stmt) {
-    if (fStmts != nullptr && stmt != nullptr) {
-        fStmts->push_back(stmt);
+    if (m_work.stmts != nullptr && stmt != nullptr) {
+        m_work.stmts->push_back(stmt);
     }
 }
 
@@ -180,43 +171,43 @@ MoxReplExprBuilder::InsertionPoint MoxReplExprBuilder::insertionPointOf(const Ex
 
 void MoxReplExprBuilder::insertStmt(InsertionPoint where, Stmt* stmt) {
     if (where.isValid()) {
-        fCfg->insertBefore(where.before, stmt);
+        m_cfg->insertBefore(where.before, stmt);
     }
 }
 
 Expr* MoxReplExprBuilder::castTo(Expr* expr, const Type* toType, int direction, bool allowCast) {
-    return VekTools::castForImplArg(expr->type(), toType, expr, &fNodeFactory, &fTypeFactory,
-                                    allowCast, direction, nullptr, nullptr);
+    return VekTools::castForImplArg(expr->type(), toType, expr, &m_nodes, &m_types, allowCast,
+                                    direction, nullptr, nullptr);
 }
 
 int MoxReplExprBuilder::actualInputIndex(Expr* site, int conceptualIndex) const {
-    return conceptualIndex - static_cast<int>(fNumConceptualOutputs) +
+    return conceptualIndex - static_cast<int>(m_work.numConceptualOutputs) +
            (AbstractCallExpr::isa(site) ? 1 : 0);
 }
 
 Expr* MoxReplExprBuilder::actualInput(Expr* site, int conceptualIndex) const {
     const int index = actualInputIndex(site, conceptualIndex);
     Expr* actual = index >= 0 && index < site->numInData() ? site->inData(index) : nullptr;
-    require(actual != nullptr, __LINE__, "actual!=0");
+    VEK_ASSERT(actual != nullptr, "actual!=0");
     return actual;
 }
 
 bool MoxReplExprBuilder::requiresAlignment(const MoveOutToInMap& map) const {
     for (const auto& [output, implIndex] : map) {
-        if (fEntry->getImplArgAlignment(implIndex) > 0) {
+        if (m_work.entry->getImplArgAlignment(implIndex) > 0) {
             return true;
         }
     }
     return false;
 }
 
-// --- Fit test ------------------------------------------------------------------
+// --- Fit test and working state -------------------------------------------------
 
 CImplementation* MoxReplExprBuilder::implementationFits(VekEntry* entry, Fcn* implFcn) const {
     if (entry == nullptr) {
         return nullptr;
     }
-    if (entry->requiresAlignment() && fCfg->isDataAlignmentPropagated()) {
+    if (entry->requiresAlignment() && m_cfg->isDataAlignmentPropagated()) {
         return nullptr;
     }
     if (entry->isCustomization() || implFcn == nullptr) {
@@ -241,6 +232,23 @@ CImplementation* MoxReplExprBuilder::implementationFits(VekEntry* entry, Fcn* im
     return impl;
 }
 
+void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* implFcn,
+                               InjConstMap* injConstMap, std::vector<Stmt*>* stmts) {
+    ZMK_CORE::VekControl* control = VekTools::getVekControl(m_ctx);
+    Replacement work;
+    work.entry = entry;
+    work.impl = impl;
+    work.implFcn = implFcn;
+    work.injConstMap = injConstMap;
+    work.stmts = stmts;
+    work.args.assign(static_cast<std::size_t>(implFcn->numInputs()), nullptr);
+    work.allowCast = entry->allowCast();
+    work.returnIndex = entry->getImplReturnConceptualArgIndex();
+    work.numConceptualOutputs = entry->getNumOutputs();
+    work.targetInterface = control != nullptr ? control->getCGInterface() : nullptr;
+    m_work = std::move(work);
+}
+
 // --- Types ---------------------------------------------------------------------
 
 Type* MoxReplExprBuilder::returnTypeOf(Expr* site, int index) {
@@ -251,21 +259,21 @@ Type* MoxReplExprBuilder::returnTypeOf(Expr* site, int index) {
                              ? callee->outputType(index)
                              : nullptr;
         if (declared != nullptr && !UnknownType::isa(declared)) {
-            result = useLoweredTypes() && FixptType::isa(declared)
-                         ? VekTools::implementationTypeOf(declared, fCtx)
+            result = m_flags.loweredTypes() && FixptType::isa(declared)
+                         ? VekTools::implementationTypeOf(declared, m_ctx)
                          : declared;
         } else if (MultiOutputCallExpr::isa(site)) {
-            result = VekTools::argTypeFromTypeName(fCtx, site, true, index);
+            result = VekTools::argTypeFromTypeName(m_ctx, site, true, index);
         } else if (UnknownType::isa(site->type())) {
-            if (Type* derived = VekTools::argTypeFromTypeName(fCtx, site, true, index)) {
+            if (Type* derived = VekTools::argTypeFromTypeName(m_ctx, site, true, index)) {
                 result = derived;
             }
         }
     }
     if (result == nullptr) {
-        result = fTypeFactory.unknownType();
+        result = m_types.unknownType();
     }
-    return VekTools::copyTypeToContext(result, fCtx, nullptr);
+    return VekTools::copyTypeToContext(result, m_ctx, nullptr);
 }
 
 Type* MoxReplExprBuilder::numericValueType(Type* type) const {
@@ -296,44 +304,52 @@ Type* MoxReplExprBuilder::agreeingType(Type* first, Type* second) {
         }
         return cg_type_equals_type_structural(first, second) ? first : nullptr;
     }
-    if (const MatrixType* matrix = MatrixType::cast(first)) {
-        if (!matrix->hasKnownSize()) {
-            return nullptr;
-        }
-        Type* element = nullptr;
-        if (const PointerType* pointer = PointerType::cast(second)) {
-            element = pointer->base();
-        } else if (const MatrixType* other = MatrixType::cast(second)) {
-            element = other->base();
-        }
-        Type* agreed = agreeingType(matrix->base(), element);
-        if (agreed == nullptr || agreed == matrix->base()) {
-            return agreed == nullptr ? nullptr : first;
-        }
-        TypeFactory factory(first->ctx(), first->scope());
-        if (const DynamicMatrixType* dynamic = DynamicMatrixType::cast(first)) {
-            return factory.dynamicMatrixType(agreed, dynamic->maxSizes(), dynamic->dynamicDims(),
-                                             dynamic->isColumnMajor());
-        }
-        return factory.staticMatrixType(agreed, matrix->dimensions(), matrix->isColumnMajor());
+    if (MatrixType::isa(first)) {
+        return agreeingMatrixType(first, second);
     }
     if (cg_type_is_complex_any(first)) {
-        if (!cg_type_is_complex_any(second)) {
-            return nullptr;
-        }
-        Type* base = complexBase(first);
-        Type* agreed = agreeingType(base, complexBase(second));
-        if (agreed == nullptr || agreed == base) {
-            return agreed == nullptr ? nullptr : first;
-        }
-        return ComplexType::isa(first)
-                   ? TypeFactory(first->ctx(), first->scope()).complexType(agreed)
-                   : nullptr;
+        return agreeingComplexType(first, second);
     }
     if (StructType::isa(first)) {
         return first;
     }
     return nullptr;
+}
+
+Type* MoxReplExprBuilder::agreeingMatrixType(Type* first, Type* second) {
+    const MatrixType* matrix = MatrixType::cast(first);
+    if (!matrix->hasKnownSize()) {
+        return nullptr;
+    }
+    Type* element = nullptr;
+    if (const PointerType* pointer = PointerType::cast(second)) {
+        element = pointer->base();
+    } else if (const MatrixType* other = MatrixType::cast(second)) {
+        element = other->base();
+    }
+    Type* agreed = agreeingType(matrix->base(), element);
+    if (agreed == nullptr || agreed == matrix->base()) {
+        return agreed == nullptr ? nullptr : first;
+    }
+    TypeFactory factory(first->ctx(), first->scope());
+    if (const DynamicMatrixType* dynamic = DynamicMatrixType::cast(first)) {
+        return factory.dynamicMatrixType(agreed, dynamic->maxSizes(), dynamic->dynamicDims(),
+                                         dynamic->isColumnMajor());
+    }
+    return factory.staticMatrixType(agreed, matrix->dimensions(), matrix->isColumnMajor());
+}
+
+Type* MoxReplExprBuilder::agreeingComplexType(Type* first, Type* second) {
+    if (!cg_type_is_complex_any(second)) {
+        return nullptr;
+    }
+    Type* base = complexBase(first);
+    Type* agreed = agreeingType(base, complexBase(second));
+    if (agreed == nullptr || agreed == base) {
+        return agreed == nullptr ? nullptr : first;
+    }
+    return ComplexType::isa(first) ? TypeFactory(first->ctx(), first->scope()).complexType(agreed)
+                                   : nullptr;
 }
 
 Type* MoxReplExprBuilder::outputTemporaryType(Type* valueType, Type* argType) {
@@ -343,15 +359,15 @@ Type* MoxReplExprBuilder::outputTemporaryType(Type* valueType, Type* argType) {
 Expr* MoxReplExprBuilder::makeOutputTemporary(Type* type, const CG_Obj* origin) {
     Var* temp = newTemporary(type, ExprTools::tempVarName);
     temp->derivedFrom(origin);
-    Expr* read = fNodeFactory.varExpr(temp);
-    return MatrixType::isa(type) ? ExprTools::getSubmatrixFirstElem(read, fNodeFactory) : read;
+    Expr* read = m_nodes.varExpr(temp);
+    return MatrixType::isa(type) ? ExprTools::getSubmatrixFirstElem(read, m_nodes) : read;
 }
 
 // --- Building the replacement --------------------------------------------------
 
 Expr* MoxReplExprBuilder::buildReplacement(Expr*& exprToReplace, Fcn* implFcn, VekEntry* entry,
                                            InjConstMap* injConstMap, std::vector<Stmt*>* stmts) {
-    if (exprToReplace == nullptr || exprToReplace->cfg() != fCfg) {
+    if (exprToReplace == nullptr || exprToReplace->cfg() != m_cfg) {
         return nullptr;
     }
     CImplementation* impl = implementationFits(entry, implFcn);
@@ -359,97 +375,91 @@ Expr* MoxReplExprBuilder::buildReplacement(Expr*& exprToReplace, Fcn* implFcn, V
         return nullptr;
     }
     implFcn->setIsImported(true);
-
-    fEntry = entry;
-    fImpl = impl;
-    fImplFcn = implFcn;
-    fInjConstMap = injConstMap;
-    fStmts = stmts;
-    fArgs.assign(static_cast<std::size_t>(implFcn->numInputs()), nullptr);
-    fMoveOutToIn.clear();
-    fAllowCast = entry->allowCast();
-    fNumConceptualOutputs = entry->getNumOutputs();
+    begin(entry, impl, implFcn, injConstMap, stmts);
 
     Expr* site = normalizeCallSite(exprToReplace);
-    Expr* replaced = site;
-    MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site);
-    fReturnIndex = entry->getImplReturnConceptualArgIndex();
-
     mapArguments(site);
-
-    const bool delayed = !fMoveOutToIn.empty();
-    Fcn* callee = implFcn;
-    TagMoxMoveOutToIn* tag = nullptr;
-    if (delayed) {
-        callee = makeOutputVariant(implFcn, site, nullptr);
-        tag = static_cast<TagMoxMoveOutToIn*>(callee->addTag(std::make_unique<TagMoxMoveOutToIn>(
-            fMoveOutToIn, fReturnIndex, implFcn, fAllowCast, requiresAlignment(fMoveOutToIn))));
-    }
-    VekTools::tagOpaqueFcnInfo(callee, entry, tag);
-
-    Expr* result = nullptr;
-    if (multi != nullptr && delayed) {
-        MultiOutputCallExprBuilder builder(fPool, &fNodeFactory);
-        builder.setCallee(callee);
-        for (Expr* arg : fArgs) {
-            builder.addInput(arg);
-        }
-        for (int i = 0; i < multi->numOutputs(); ++i) {
-            Expr* output = multi->output(i);
-            if (i != fReturnIndex && fMoveOutToIn.count(static_cast<unsigned>(i)) == 0) {
-                // Delivered through an argument already: the variant's output
-                // slot only needs a place of the right type.
-                Type* type = output != nullptr ? output->type() : fTypeFactory.unknownType();
-                if (const PointerType* pointer = PointerType::cast(type)) {
-                    type = pointer->base();
-                }
-                output = fNodeFactory.varExpr(newTemporary(type, ExprTools::tempVarName));
-            }
-            builder.addOutput(output);
-        }
-        result = builder.create();
-    } else {
-        CallExprBuilder builder(fPool, &fNodeFactory);
-        builder.setCallee(callee);
-        for (Expr* arg : fArgs) {
-            builder.addInput(arg);
-        }
-        builder.setType(callee->firstOutputType());
-        CallExpr* call = builder.create();
-        result = call;
-        // Mapping may have turned a statement into an assignment of the call
-        // site, so its consumer is read anew.
-        const bool siteIsStatement = multi == nullptr && ExprStmt::isa(site->outData());
-        if (siteIsStatement) {
-            // The call stands for itself.
-        } else if (fReturnIndex < 0) {
-            if (multi == nullptr && !delayed) {
-                if (AssignExpr::isa(site->outData())) {
-                    replaced = static_cast<Expr*>(site->outData());
-                } else {
-                    Stmt* stmt = nullptr;
-                    hoist(site, &stmt);
-                    recordStmt(stmt);
-                    replaced = static_cast<Expr*>(site->outData());
-                }
-            }
-        } else {
-            require(!delayed, __LINE__, "!moiDelayed");
-            result = castTo(call, returnTypeOf(site, fReturnIndex), 1, fAllowCast);
-            if (multi != nullptr && fReturnIndex < multi->numOutputs()) {
-                result = fNodeFactory.assignExpr(multi->output(fReturnIndex), result);
-            }
-        }
-    }
+    Fcn* callee = replacementCallee(site, nullptr);
+    MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site);
+    Expr* replaced = site;
+    Expr* result = multi != nullptr && !m_work.moveOutToIn.empty()
+                       ? buildVariantMultiOutputCall(multi, callee)
+                       : buildPlainCall(site, callee, replaced);
     result->derivedFrom(replaced);
     exprToReplace = replaced;
+    return result;
+}
+
+Fcn* MoxReplExprBuilder::replacementCallee(Expr* site, const TypeList* outputTypes) {
+    Fcn* callee = m_work.implFcn;
+    TagMoxMoveOutToIn* tag = nullptr;
+    if (!m_work.moveOutToIn.empty()) {
+        callee = makeOutputVariant(m_work.implFcn, site, outputTypes);
+        tag = static_cast<TagMoxMoveOutToIn*>(callee->addTag(std::make_unique<TagMoxMoveOutToIn>(
+            m_work.moveOutToIn, m_work.returnIndex, m_work.implFcn, m_work.allowCast,
+            requiresAlignment(m_work.moveOutToIn))));
+    }
+    VekTools::tagOpaqueFcnInfo(callee, m_work.entry, tag);
+    return callee;
+}
+
+Expr* MoxReplExprBuilder::buildVariantMultiOutputCall(MultiOutputCallExpr* site, Fcn* callee) {
+    CallParts parts;
+    parts.callee = callee;
+    parts.inputs = m_work.args;
+    parts.multiOutput = true;
+    for (int i = 0; i < site->numOutputs(); ++i) {
+        Expr* output = site->output(i);
+        if (i != m_work.returnIndex && m_work.moveOutToIn.count(static_cast<unsigned>(i)) == 0) {
+            // Delivered through an argument already: the variant's output
+            // slot only needs a place of the right type.
+            Type* type = output != nullptr ? output->type() : m_types.unknownType();
+            if (const PointerType* pointer = PointerType::cast(type)) {
+                type = pointer->base();
+            }
+            output = m_nodes.varExpr(newTemporary(type, ExprTools::tempVarName));
+        }
+        parts.outputs.push_back(output);
+    }
+    return buildCall(m_nodes, m_pool, parts);
+}
+
+Expr* MoxReplExprBuilder::buildPlainCall(Expr* site, Fcn* callee, Expr*& replaced) {
+    CallParts parts;
+    parts.callee = callee;
+    parts.inputs = m_work.args;
+    Expr* call = buildCall(m_nodes, m_pool, parts);
+    const bool delayed = !m_work.moveOutToIn.empty();
+    MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site);
+    // Mapping may have turned a statement into an assignment of the call
+    // site, so its consumer is read anew.
+    if (multi == nullptr && ExprStmt::isa(site->outData())) {
+        // The call stands for itself.
+        return call;
+    }
+    if (m_work.returnIndex < 0) {
+        if (multi == nullptr && !delayed) {
+            if (!AssignExpr::isa(site->outData())) {
+                Stmt* stmt = nullptr;
+                hoist(site, &stmt);
+                recordStmt(stmt);
+            }
+            replaced = static_cast<Expr*>(site->outData());
+        }
+        return call;
+    }
+    VEK_ASSERT(!delayed, "!moiDelayed");
+    Expr* result = castTo(call, returnTypeOf(site, m_work.returnIndex), 1, m_work.allowCast);
+    if (multi != nullptr && m_work.returnIndex < multi->numOutputs()) {
+        result = m_nodes.assignExpr(multi->output(m_work.returnIndex), result);
+    }
     return result;
 }
 
 Expr* MoxReplExprBuilder::normalizeCallSite(Expr* site) {
     const auto scalarContainer = [this](const Type* type) -> Type* {
         Type* scalar = type != nullptr ? TypeTools::stripMatrixAndComplex(type) : nullptr;
-        return scalar != nullptr ? fTypeFactory.containerType(scalar) : nullptr;
+        return scalar != nullptr ? m_types.containerType(scalar) : nullptr;
     };
     Type* container = scalarContainer(site->type());
     Expr* top = site;
@@ -477,13 +487,11 @@ Expr* MoxReplExprBuilder::normalizeCallSite(Expr* site) {
 // --- Mapping ---------------------------------------------------------------------
 
 void MoxReplExprBuilder::mapArguments(Expr* site) {
-    ZMK_CORE::VekControl* vekCtrl = VekTools::getVekControl(fCtx);
-    require(vekCtrl != nullptr, __LINE__, "vekCtrl!=0");
-    fTargetInterface = vekCtrl->getCGInterface();
+    VEK_ASSERT(VekTools::getVekControl(m_ctx) != nullptr, "vekCtrl!=0");
     const bool siteIsStatement = !MultiOutputCallExpr::isa(site) && ExprStmt::isa(site->outData());
-    const std::vector<Argument*>& implArgs = fImpl->getArgs();
-    for (std::size_t j = 0; j < implArgs.size() && j < fArgs.size(); ++j) {
-        const std::list<int>& indices = fEntry->getConceptualArgIndexList(j);
+    const std::vector<Argument*>& implArgs = m_work.impl->getArgs();
+    for (std::size_t j = 0; j < implArgs.size() && j < m_work.args.size(); ++j) {
+        const std::list<int>& indices = m_work.entry->getConceptualArgIndexList(j);
         if (indices.empty()) {
             continue;
         }
@@ -493,11 +501,12 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
         }
         const int c = indices.front();
         if (c < 0) {
-            Expr* cExpr =
-                makeConstantArgument(asVekArg(implArgs[j]), insertionPointOf(site), fInjConstMap);
-            require(cExpr != nullptr, __LINE__, "cExpr!=0");
-            fArgs[j] = cExpr;
-        } else if (isOutputArg(fEntry->getConceptualArgAtIndex(static_cast<std::size_t>(c)))) {
+            Expr* cExpr = makeConstantArgument(asVekArg(implArgs[j]), insertionPointOf(site),
+                                               m_work.injConstMap);
+            VEK_ASSERT(cExpr != nullptr, "cExpr!=0");
+            m_work.args[j] = cExpr;
+        } else if (isOutputArg(
+                       m_work.entry->getConceptualArgAtIndex(static_cast<std::size_t>(c)))) {
             mapOutputArgument(site, j, c, siteIsStatement);
         } else {
             mapInputArgument(site, j, c);
@@ -506,15 +515,16 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
 }
 
 void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int conceptualIndex) {
-    const VekArg* implArg = asVekArg(fImpl->getArgs()[implIndex]);
+    VekEntry* entry = m_work.entry;
+    const VekArg* implArg = asVekArg(m_work.impl->getArgs()[implIndex]);
     const VekArg* conceptual =
-        fEntry->getConceptualArgAtIndex(static_cast<std::size_t>(conceptualIndex));
+        entry->getConceptualArgAtIndex(static_cast<std::size_t>(conceptualIndex));
     Expr* actual = actualInput(site, conceptualIndex);
 
-    if (!VekTools::canPassInputToImplArg(actual, implArg, fEntry->getAcceptExprInput(), true,
+    if (!VekTools::canPassInputToImplArg(actual, implArg, entry->getAcceptExprInput(), true,
                                          nullptr) ||
-        VekTools::implArgNeedsHoist(actual, fEntry, static_cast<int>(implIndex), fTargetInterface,
-                                    nullptr)) {
+        VekTools::implArgNeedsHoist(actual, entry, static_cast<int>(implIndex),
+                                    m_work.targetInterface, nullptr)) {
         Type* type = actual->type();
         Stmt* stmt = nullptr;
         actual = hoist(actual, &stmt);
@@ -522,7 +532,7 @@ void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int
         actual->setType(type);
     }
 
-    Type* argType = fImplFcn->inputType(static_cast<int>(implIndex));
+    Type* argType = m_work.implFcn->inputType(static_cast<int>(implIndex));
     const PointerType* argPointer = PointerType::cast(argType);
     if (pointsToMatrix(actual->type()) &&
         ((argPointer != nullptr && !PointerType::isa(argPointer->base())) ||
@@ -530,138 +540,141 @@ void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int
         Var* var = namedVar(actual);
         if (var != nullptr && PointerType::isa(var->type())) {
             Type* matrix = PointerType::cast(actual->type())->base();
-            actual =
-                wrapInPlace(actual, [&](Expr* e) { return fNodeFactory.derefExpr(e, matrix); });
+            actual = wrapInPlace(actual, [&](Expr* e) { return m_nodes.derefExpr(e, matrix); });
         }
     }
-    fArgs[implIndex] = castTo(actual, argType, conceptual->getIOType(), fAllowCast);
+    m_work.args[implIndex] = castTo(actual, argType, conceptual->getIOType(), m_work.allowCast);
 }
 
 void MoxReplExprBuilder::mapOutputArgument(Expr* site, std::size_t implIndex, int conceptualIndex,
                                            bool siteIsStatement) {
-    const VekArg* implArg = asVekArg(fImpl->getArgs()[implIndex]);
+    const VekArg* implArg = asVekArg(m_work.impl->getArgs()[implIndex]);
     const VekArg* conceptual =
-        fEntry->getConceptualArgAtIndex(static_cast<std::size_t>(conceptualIndex));
+        m_work.entry->getConceptualArgAtIndex(static_cast<std::size_t>(conceptualIndex));
     Type* t = newTypeFor(implArg, false, false);
 
     if (siteIsStatement) {
-        Fcn* fcn = fCfg->fcn();
-        const std::vector<int>& refParams = fcn->getRefParamMap();
-        Expr* target = nullptr;
-        if (TagMoxLookup::hasTag(fcn) && fcn->isMoxFcnInPlace() && !refParams.empty() &&
-            refParams[0] >= 0 && refParams[0] < fcn->numInputs()) {
-            target = fNodeFactory.derefExpr(
-                fNodeFactory.varExpr(fcn->inputs()[static_cast<std::size_t>(refParams[0])]));
-        } else {
-            Type* cArgType = site->type();
-            if (UnknownType::isa(cArgType)) {
-                cArgType = returnTypeOf(site, 0);
-                if (t != nullptr && cg_type_equals_type_structural(cArgType, t)) {
-                    cArgType =
-                        VekTools::createCGTypeForArg(fCtx, conceptual, true, true, nullptr, false);
-                }
-            }
-            const EmbeddedTypeSystem::Type* embedded = conceptual->getType();
-            require((embedded != nullptr && embedded->isPointer()) ||
-                        ZMK_CORE::VekToolsInstance::isAllocatedType(cArgType),
-                    __LINE__,
-                    "conceptualArg->getType()->isPointer() || VekTools::isAllocatedType(cArgType)");
-            Var* temp = newTemporary(cArgType, ExprTools::tempVarName);
-            temp->derivedFrom(site);
-            target = fNodeFactory.varExpr(temp);
-        }
+        Fcn* fcn = m_cfg->fcn();
+        Expr* target = statementOutputTarget(site, conceptual, t);
         Node* stmt = site->outData();
-        stmt->setInData(0, fNodeFactory.assignExpr(target, site));
-        passOutputDirectly(target, implIndex, t, fArgs, fAllowCast);
+        stmt->setInData(0, m_nodes.assignExpr(target, site));
+        passOutputDirectly(target, implIndex, t, m_work.args, m_work.allowCast);
         TagMoxLookup::clearTag(fcn);
         return;
     }
 
-    Expr* target = nullptr;
-    if (MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site)) {
-        target = conceptualIndex < multi->numOutputs() ? multi->output(conceptualIndex) : nullptr;
-    } else {
-        AssignExpr* assign = AssignExpr::cast(site->outData());
-        if (assign != nullptr && site->outDataDstIndex() == 1) {
-            Expr* lhs = assign->inData(0);
-            Var* var = nullptr;
-            if (lhs != nullptr && ExprTools::canBeFcnInput(lhs, var, true) &&
-                !inputsReferTo(site, var) &&
-                !VekTools::implArgNeedsHoist(lhs, fEntry, static_cast<int>(implIndex),
-                                             fTargetInterface, nullptr) &&
-                (fEntry->getAcceptExprInput() || ExprTools::isPurelyMemAccessExpr(lhs))) {
-                target = lhs;
-            }
-        }
-        if (target == nullptr) {
-            Stmt* stmt = nullptr;
-            hoist(site, &stmt);
-            recordStmt(stmt);
-            target = AssignExpr::cast(site->outData())->inData(0);
-        }
-    }
-
-    if (!hoistsWithoutVirtualAssign() && target != nullptr) {
+    Expr* target = assignedOutputTarget(site, implIndex, conceptualIndex);
+    if (!m_flags.hoistWithoutVirtualAssign() && target != nullptr) {
         if (const PointerType* pointer = PointerType::cast(t)) {
             Type* argValueType = MatrixType::isa(target->type()) ? t : pointer->base();
             Type* tempType = outputTemporaryType(target->type(), argValueType);
             if (tempType != nullptr && !isVectorSubscriptedMatrixRef(target)) {
-                fArgs[implIndex] = makeOutputTemporary(tempType, site);
-                fMoveOutToIn[static_cast<unsigned>(conceptualIndex)] =
+                m_work.args[implIndex] = makeOutputTemporary(tempType, site);
+                m_work.moveOutToIn[static_cast<unsigned>(conceptualIndex)] =
                     static_cast<unsigned>(implIndex);
                 return;
             }
         }
     }
-    passOutputDirectly(target, implIndex, t, fArgs, fAllowCast);
+    passOutputDirectly(target, implIndex, t, m_work.args, m_work.allowCast);
+}
+
+Expr* MoxReplExprBuilder::statementOutputTarget(Expr* site, const VekArg* conceptual,
+                                                Type* argType) {
+    Fcn* fcn = m_cfg->fcn();
+    const std::vector<int>& refParams = fcn->getRefParamMap();
+    if (TagMoxLookup::hasTag(fcn) && fcn->isMoxFcnInPlace() && !refParams.empty() &&
+        refParams[0] >= 0 && refParams[0] < fcn->numInputs()) {
+        return m_nodes.derefExpr(
+            m_nodes.varExpr(fcn->inputs()[static_cast<std::size_t>(refParams[0])]));
+    }
+    Type* cArgType = site->type();
+    if (UnknownType::isa(cArgType)) {
+        cArgType = returnTypeOf(site, 0);
+        if (argType != nullptr && cg_type_equals_type_structural(cArgType, argType)) {
+            cArgType = VekTools::createCGTypeForArg(m_ctx, conceptual, true, true, nullptr, false);
+        }
+    }
+    const EmbeddedTypeSystem::Type* embedded = conceptual->getType();
+    VEK_ASSERT((embedded != nullptr && embedded->isPointer()) ||
+                   ZMK_CORE::VekToolsInstance::isAllocatedType(cArgType),
+               "conceptualArg->getType()->isPointer() || VekTools::isAllocatedType(cArgType)");
+    Var* temp = newTemporary(cArgType, ExprTools::tempVarName);
+    temp->derivedFrom(site);
+    return m_nodes.varExpr(temp);
+}
+
+Expr* MoxReplExprBuilder::assignedOutputTarget(Expr* site, std::size_t implIndex,
+                                               int conceptualIndex) {
+    if (MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site)) {
+        return conceptualIndex < multi->numOutputs() ? multi->output(conceptualIndex) : nullptr;
+    }
+    AssignExpr* assign = AssignExpr::cast(site->outData());
+    if (assign != nullptr && site->outDataDstIndex() == 1) {
+        Expr* lhs = assign->inData(0);
+        Var* var = nullptr;
+        if (lhs != nullptr && ExprTools::canBeFcnInput(lhs, var, true) &&
+            !inputsReferTo(site, var) &&
+            !VekTools::implArgNeedsHoist(lhs, m_work.entry, static_cast<int>(implIndex),
+                                         m_work.targetInterface, nullptr) &&
+            (m_work.entry->getAcceptExprInput() || ExprTools::isPurelyMemAccessExpr(lhs))) {
+            return lhs;
+        }
+    }
+    Stmt* stmt = nullptr;
+    hoist(site, &stmt);
+    recordStmt(stmt);
+    return AssignExpr::cast(site->outData())->inData(0);
 }
 
 void MoxReplExprBuilder::passOutputDirectly(Expr* target, std::size_t implIndex, Type* destType,
                                             std::vector<Expr*>& slots, bool allowCast) {
-    require(target != nullptr && implIndex < slots.size(), __LINE__,
-            "lhs!=0 && inIdx<inExprs.size()");
+    VEK_ASSERT(target != nullptr && implIndex < slots.size(), "lhs!=0 && inIdx<inExprs.size()");
     Type* toType = destType;
     if (toType == nullptr && slots[implIndex] != nullptr) {
         toType = slots[implIndex]->type();
     }
     Expr* clone = target->clone();
-    Expr* result = nullptr;
     if (pointsToMatrix(clone->type())) {
-        require(PointerType::isa(clone->type()), __LINE__, "CG::PointerType::isa(anExpr.type())");
-        Type* element = MatrixType::cast(PointerType::cast(clone->type())->base())->base();
-        result = clone;
-        Expr* matRefExpr = underCastsAndReshapes(clone);
-        if (matRefExpr != nullptr && pointsToMatrix(matRefExpr->type())) {
-            require(PointerType::isa(matRefExpr->type()), __LINE__,
-                    "CG::PointerType::isa(matRefExpr->type())");
-            Expr* first = ExprTools::getSubmatrixFirstElem(matRefExpr, fNodeFactory);
-            if (matRefExpr == clone) {
-                result = first;
-            }
-        }
-        Type* elementPointer = fTypeFactory.pointerType(element);
-        if (!cg_type_equals_type_structural(result->type(), elementPointer)) {
-            result = fNodeFactory.castExpr(result, elementPointer);
-        }
-        if (toType != nullptr && cg_type_is_complex_any(element)) {
-            Type* destElement = TypeTools::stripMatrix(TypeTools::stripPointers(toType));
-            if (!cg_type_is_complex_any(destElement)) {
-                result = fNodeFactory.castExpr(result, toType);
-            }
-        }
-    } else {
-        if (toType != nullptr &&
-            TypeTools::pointerDepth(clone->type()) == TypeTools::pointerDepth(toType) + 1) {
-            clone = fNodeFactory.derefExpr(clone);
-        }
-        require(PointerType::isa(toType) || MatrixType::isa(toType), __LINE__,
-                "CG::PointerType::isa(toType) || CG::MatrixType::isa(toType)");
-        // In the target's place the conversion can put its copy-back
-        // statements after the target's statement.
-        target->replaceWith(clone);
-        result = castTo(clone, toType, 1, allowCast);
+        slots[implIndex] = matrixOutputPointer(clone, toType);
+        return;
     }
-    slots[implIndex] = result;
+    if (toType != nullptr &&
+        TypeTools::pointerDepth(clone->type()) == TypeTools::pointerDepth(toType) + 1) {
+        clone = m_nodes.derefExpr(clone);
+    }
+    VEK_ASSERT(PointerType::isa(toType) || MatrixType::isa(toType),
+               "CG::PointerType::isa(toType) || CG::MatrixType::isa(toType)");
+    // In the target's place the conversion can put its copy-back
+    // statements after the target's statement.
+    target->replaceWith(clone);
+    slots[implIndex] = castTo(clone, toType, 1, allowCast);
+}
+
+Expr* MoxReplExprBuilder::matrixOutputPointer(Expr* clone, Type* toType) {
+    VEK_ASSERT(PointerType::isa(clone->type()), "CG::PointerType::isa(anExpr.type())");
+    Type* element = MatrixType::cast(PointerType::cast(clone->type())->base())->base();
+    Expr* result = clone;
+    Expr* matRefExpr = underCastsAndReshapes(clone);
+    if (matRefExpr != nullptr && pointsToMatrix(matRefExpr->type())) {
+        VEK_ASSERT(PointerType::isa(matRefExpr->type()),
+                   "CG::PointerType::isa(matRefExpr->type())");
+        Expr* first = ExprTools::getSubmatrixFirstElem(matRefExpr, m_nodes);
+        if (matRefExpr == clone) {
+            result = first;
+        }
+    }
+    Type* elementPointer = m_types.pointerType(element);
+    if (!cg_type_equals_type_structural(result->type(), elementPointer)) {
+        result = m_nodes.castExpr(result, elementPointer);
+    }
+    if (toType != nullptr && cg_type_is_complex_any(element)) {
+        Type* destElement = TypeTools::stripMatrix(TypeTools::stripPointers(toType));
+        if (!cg_type_is_complex_any(destElement)) {
+            result = m_nodes.castExpr(result, toType);
+        }
+    }
+    return result;
 }
 
 Expr* MoxReplExprBuilder::makeConstantArgument(const VekArg* implArg, InsertionPoint where,
@@ -670,7 +683,7 @@ Expr* MoxReplExprBuilder::makeConstantArgument(const VekArg* implArg, InsertionP
         return nullptr;
     }
     Type* type = newTypeFor(implArg, true, false);
-    ConstFactory constants(fCtx);
+    ConstFactory constants(m_ctx);
     Const* value = nullptr;
     if (implArg->isNumericConstant()) {
         value = VekTools::numericConstantToConst(
@@ -683,83 +696,90 @@ Expr* MoxReplExprBuilder::makeConstantArgument(const VekArg* implArg, InsertionP
         if (ComplexType::isa(type)) {
             value = constants.complex(type, complex->getReValue(), complex->getImValue());
         } else if (StructType* structType = StructType::cast(type)) {
-            value = VekTools::complexConstantToStruct(structType, complex, fCtx, nullptr);
+            value = VekTools::complexConstantToStruct(structType, complex, m_ctx, nullptr);
         } else {
             return nullptr;
         }
     } else {
-        require(false, __LINE__, "0");
+        VEK_ASSERT(false, "0");
     }
     if (value == nullptr) {
         return nullptr;
     }
-    Expr* constant = fNodeFactory.constExpr(value);
+    Expr* constant = m_nodes.constExpr(value);
     if (!implArg->isPassByPointer()) {
         return constant;
     }
+    return addressOfConstant(implArg, type, constant, where, injConstMap);
+}
 
-    require(injConstMap != nullptr, __LINE__, "injConstMap!=0");
+Expr* MoxReplExprBuilder::addressOfConstant(const VekArg* implArg, Type* type, Expr* constant,
+                                            InsertionPoint where, InjConstMap* injConstMap) {
+    VEK_ASSERT(injConstMap != nullptr, "injConstMap!=0");
     const char* name = implArg->getName() != nullptr ? implArg->getName() : "";
     Var*& var = (*injConstMap)[std::make_pair(std::string(name), type)];
     // The map outlives graphs; a variable of another function cannot serve here.
-    if (var == nullptr || var->scope() != fCfg->scope()) {
-        var = VarFactory(fCfg->scope()).createVar(type, name);
+    if (var == nullptr || var->scope() != m_cfg->scope()) {
+        var = VarFactory(m_cfg->scope()).createVar(type, name);
     }
-    Stmt* stmt =
-        fNodeFactory.exprStmt(fNodeFactory.assignExpr(fNodeFactory.varExpr(var), constant));
+    Stmt* stmt = m_nodes.exprStmt(m_nodes.assignExpr(m_nodes.varExpr(var), constant));
     if (where.isValid()) {
-        fCfg->insertBefore(where.before, stmt);
+        m_cfg->insertBefore(where.before, stmt);
     } else {
-        fCfg->appendStmt(stmt);
+        m_cfg->appendStmt(stmt);
     }
 
     // The implementation reads the constant through its address.
     var->setAddressed(true);
-    Expr* arg = fNodeFactory.addressExpr(fNodeFactory.varExpr(var));
+    Expr* arg = m_nodes.addressExpr(m_nodes.varExpr(var));
     if (implArg->isPassByVoidPointer()) {
-        arg = fNodeFactory.castExpr(arg, fTypeFactory.pointerType(fTypeFactory.voidType()));
+        arg = m_nodes.castExpr(arg, m_types.pointerType(m_types.voidType()));
     } else if (implArg->isPassByBasePointer()) {
         Type* base = TypeTools::stripMatrix(type);
         if (Type* complex = complexBase(base)) {
             base = complex;
         }
         if (base != type) {
-            arg = fNodeFactory.castExpr(arg, fTypeFactory.pointerType(base));
+            arg = m_nodes.castExpr(arg, m_types.pointerType(base));
         }
     }
     return arg;
 }
 
-void MoxReplExprBuilder::mapStructArgument(Expr* site, std::size_t implIndex,
-                                           const std::list<int>& indices) {
-    const VekArg* implArg = asVekArg(fImpl->getArgs()[implIndex]);
+StructType* MoxReplExprBuilder::structArgumentType(const VekArg* implArg) const {
     Type* byValue = newTypeFor(implArg, true, false);
     Type* baseType = nullptr;
     if (const PointerType* pointer = PointerType::cast(byValue)) {
         baseType = pointer->base();
-        require(StructType::isa(baseType), __LINE__, "CG::StructType::isa(baseType)");
+        VEK_ASSERT(StructType::isa(baseType), "CG::StructType::isa(baseType)");
     } else if (StructType::isa(byValue)) {
         baseType = byValue;
     } else {
-        require(false, __LINE__, "Expect either a struct type or a pointer to a struct type");
+        VEK_ASSERT(false, "Expect either a struct type or a pointer to a struct type");
     }
-    StructType* structType = StructType::cast(baseType);
+    return StructType::cast(baseType);
+}
+
+void MoxReplExprBuilder::mapStructArgument(Expr* site, std::size_t implIndex,
+                                           const std::list<int>& indices) {
+    const VekArg* implArg = asVekArg(m_work.impl->getArgs()[implIndex]);
+    StructType* structType = structArgumentType(implArg);
     const char* argName = implArg->getName() != nullptr ? implArg->getName() : "";
     Var* var = newTemporary(structType, argName);
-    const bool complete = fImpl->isCompleteStructAssignment(argName, structType);
+    const bool complete = m_work.impl->isCompleteStructAssignment(argName, structType);
 
     // The variable is defined as a whole once, before any of its fields.
     bool defined = false;
     Stmt* lastOutputStmt = nullptr;
     for (int c : indices) {
-        const VekArg* conceptual = fEntry->getConceptualArgAtIndex(static_cast<std::size_t>(c));
+        const VekArg* conceptual =
+            m_work.entry->getConceptualArgAtIndex(static_cast<std::size_t>(c));
         const std::string fieldName =
-            fImpl->getStructFieldNameForConceptualArg(argName, conceptual->getName());
+            m_work.impl->getStructFieldNameForConceptualArg(argName, conceptual->getName());
         const int fieldIndex = structType->fieldIndex(fieldName.c_str());
-        require(fieldIndex >= 0, __LINE__, "fieldIndex >= 0");
+        VEK_ASSERT(fieldIndex >= 0, "fieldIndex >= 0");
         if (!defined && complete) {
-            Stmt* definition =
-                fNodeFactory.exprStmt(fNodeFactory.virtualAssignExpr(fNodeFactory.varExpr(var)));
+            Stmt* definition = m_nodes.exprStmt(m_nodes.virtualAssignExpr(m_nodes.varExpr(var)));
             insertStmt(insertionPointOf(site), definition);
             recordStmt(definition);
         }
@@ -767,62 +787,69 @@ void MoxReplExprBuilder::mapStructArgument(Expr* site, std::size_t implIndex,
 
         Stmt* stmt = nullptr;
         if (isOutputArg(conceptual)) {
-            Expr* target = nullptr;
-            if (MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site)) {
-                Expr* output = c < multi->numOutputs() ? multi->output(c) : nullptr;
-                require(output != nullptr, __LINE__, "CG::Expr::isa(aOutNode)");
-                target = output->clone();
-            } else {
-                Node* aOutNode = site->outData();
-                require(Expr::isa(aOutNode), __LINE__, "CG::Expr::isa(aOutNode)");
-                if (!AssignExpr::isa(aOutNode) || site->outDataDstIndex() != 1) {
-                    Stmt* hoisted = nullptr;
-                    hoist(site, &hoisted);
-                    recordStmt(hoisted);
-                    aOutNode = site->outData();
-                }
-                target = aOutNode->inData(0)->clone();
-            }
-            Expr* field = fNodeFactory.memberExpr(fNodeFactory.varExpr(var), fieldIndex);
-            stmt = fNodeFactory.exprStmt(fNodeFactory.assignExpr(target, field));
-            Stmt* after = lastOutputStmt != nullptr ? lastOutputStmt : site->rootStmt();
-            if (after != nullptr && after->isLinked()) {
-                fCfg->insertAfter(after, stmt);
-            }
+            stmt = fieldToOutput(site, c, var, fieldIndex, lastOutputStmt);
             lastOutputStmt = stmt;
         } else {
-            Expr* field = fNodeFactory.memberExpr(fNodeFactory.varExpr(var), fieldIndex);
-            stmt = fNodeFactory.exprStmt(fNodeFactory.assignExpr(field, actualInput(site, c)));
+            Expr* field = m_nodes.memberExpr(m_nodes.varExpr(var), fieldIndex);
+            stmt = m_nodes.exprStmt(m_nodes.assignExpr(field, actualInput(site, c)));
             insertStmt(insertionPointOf(site), stmt);
         }
         recordStmt(stmt);
     }
 
-    if (PointerType::isa(fImplFcn->inputType(static_cast<int>(implIndex)))) {
+    if (PointerType::isa(m_work.implFcn->inputType(static_cast<int>(implIndex)))) {
         var->setAddressed(true);
-        fArgs[implIndex] = fNodeFactory.addressExpr(fNodeFactory.varExpr(var));
+        m_work.args[implIndex] = m_nodes.addressExpr(m_nodes.varExpr(var));
     } else {
-        fArgs[implIndex] = fNodeFactory.varExpr(var);
+        m_work.args[implIndex] = m_nodes.varExpr(var);
     }
 }
 
+Stmt* MoxReplExprBuilder::fieldToOutput(Expr* site, int conceptualIndex, Var* var, int fieldIndex,
+                                        Stmt* after) {
+    Expr* target = nullptr;
+    if (MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site)) {
+        Expr* output =
+            conceptualIndex < multi->numOutputs() ? multi->output(conceptualIndex) : nullptr;
+        VEK_ASSERT(output != nullptr, "CG::Expr::isa(aOutNode)");
+        target = output->clone();
+    } else {
+        Node* aOutNode = site->outData();
+        VEK_ASSERT(Expr::isa(aOutNode), "CG::Expr::isa(aOutNode)");
+        if (!AssignExpr::isa(aOutNode) || site->outDataDstIndex() != 1) {
+            Stmt* hoisted = nullptr;
+            hoist(site, &hoisted);
+            recordStmt(hoisted);
+            aOutNode = site->outData();
+        }
+        target = aOutNode->inData(0)->clone();
+    }
+    Expr* field = m_nodes.memberExpr(m_nodes.varExpr(var), fieldIndex);
+    Stmt* stmt = m_nodes.exprStmt(m_nodes.assignExpr(target, field));
+    Stmt* place = after != nullptr ? after : site->rootStmt();
+    if (place != nullptr && place->isLinked()) {
+        m_cfg->insertAfter(place, stmt);
+    }
+    return stmt;
+}
+
 Fcn* MoxReplExprBuilder::makeOutputVariant(Fcn* implFcn, Expr* site, const TypeList* outputTypes) {
-    FcnBuilder builder(implFcn->scope(), implFcn->name(), fPool, 1, false, true);
+    FcnBuilder builder(implFcn->scope(), implFcn->name(), m_pool, 1, false, true);
     for (const Var* input : implFcn->inputs()) {
         builder.addInput(input->type(), input->name());
     }
     if (outputTypes != nullptr) {
         for (int i = 0; i < outputTypes->size(); ++i) {
             builder.addOutput(
-                lowered(VekTools::copyTypeToContext((*outputTypes)[i], fCtx, nullptr)));
+                lowered(VekTools::copyTypeToContext((*outputTypes)[i], m_ctx, nullptr)));
         }
     } else if (const AbstractCallExpr* call = AbstractCallExpr::cast(site)) {
         const Fcn* callee = call->calleeFcnOrNull();
         const int numOutputs = callee != nullptr ? callee->numOutputs() : 0;
         for (int i = 0; i < numOutputs; ++i) {
-            Type* type = i == fReturnIndex
+            Type* type = i == m_work.returnIndex
                              ? returnTypeOf(site, i)
-                             : VekTools::copyTypeToContext(callee->outputType(i), fCtx, nullptr);
+                             : VekTools::copyTypeToContext(callee->outputType(i), m_ctx, nullptr);
             builder.addOutput(lowered(type));
         }
     } else {
@@ -836,45 +863,34 @@ Fcn* MoxReplExprBuilder::makeOutputVariant(Fcn* implFcn, Expr* site, const TypeL
 // --- Finishing a variant call ----------------------------------------------------
 
 Expr* MoxReplExprBuilder::finishMoveOutToIn(Expr*& exprToReplace, TagMoxMoveOutToIn* moxTag) {
-    require(exprToReplace != nullptr && moxTag != nullptr, __LINE__,
-            "exprToReplRef!=0 && (*exprToReplRef)!=0 && moxTag!=0");
-    require(
+    VEK_ASSERT(exprToReplace != nullptr && moxTag != nullptr,
+               "exprToReplRef!=0 && (*exprToReplRef)!=0 && moxTag!=0");
+    VEK_ASSERT(
         !moxTag->requiresAlignment() || !exprToReplace->cfg()->isDataAlignmentPropagated(),
-        __LINE__,
         "!moxTag->requiresAlignment() || !(**exprToReplRef).cfg()->isDataAlignmentPropagated()");
-    require(AbstractCallExpr::isa(exprToReplace), __LINE__,
-            "CG::AbstractCallExpr::isa(*exprToReplRef)");
+    VEK_ASSERT(AbstractCallExpr::isa(exprToReplace), "CG::AbstractCallExpr::isa(*exprToReplRef)");
     AbstractCallExpr* call = AbstractCallExpr::cast(exprToReplace);
     if (!moxTag->hasOutputs()) {
         return call;
     }
 
-    MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(call);
     Node* consumer = call->outData();
     Expr* replaced = nullptr;
-    if (multi != nullptr || ExprStmt::isa(consumer)) {
+    if (MultiOutputCallExpr::isa(call) || ExprStmt::isa(consumer)) {
         replaced = call;
     } else if (AssignExpr::isa(consumer)) {
         replaced = static_cast<Expr*>(consumer);
     } else {
-        require(false, __LINE__, "Unexpected IR!");
+        VEK_ASSERT(false, "Unexpected IR!");
     }
 
-    std::vector<Expr*> newInputs;
+    CallParts parts;
     for (int i = 0; i < call->numInputs(); ++i) {
-        newInputs.push_back(call->input(i));
+        parts.inputs.push_back(call->input(i));
     }
-    std::vector<Expr*> targets;
-    if (multi != nullptr) {
-        for (int i = 0; i < multi->numOutputs(); ++i) {
-            targets.push_back(multi->output(i));
-        }
-    } else if (replaced != call) {
-        targets.push_back(replaced->inData(0));
-    }
-
+    const std::vector<Expr*> targets = variantTargets(call, replaced);
     Fcn* origImplFcn = moxTag->implFcn();
-    require(origImplFcn != nullptr, __LINE__, "origImplFcn!=0");
+    VEK_ASSERT(origImplFcn != nullptr, "origImplFcn!=0");
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const int index = moxTag->moveOutToInIndex(static_cast<unsigned>(i));
         if (index < 0) {
@@ -883,17 +899,12 @@ Expr* MoxReplExprBuilder::finishMoveOutToIn(Expr*& exprToReplace, TagMoxMoveOutT
         // The final call's own argument type: the variant's slot holds only a
         // stand-in of the output's value type.
         Type* destType = index < origImplFcn->numInputs() ? origImplFcn->inputType(index) : nullptr;
-        passOutputDirectly(targets[i], static_cast<std::size_t>(index), destType, newInputs,
+        passOutputDirectly(targets[i], static_cast<std::size_t>(index), destType, parts.inputs,
                            moxTag->allowCast());
     }
 
-    CallExprBuilder builder(fPool, &fNodeFactory);
-    builder.setCallee(origImplFcn);
-    for (Expr* input : newInputs) {
-        builder.addInput(input);
-    }
-    builder.setType(origImplFcn->firstOutputType());
-    CallExpr* newCall = builder.create();
+    parts.callee = origImplFcn;
+    AbstractCallExpr* newCall = buildCall(m_nodes, m_pool, parts);
     newCall->derivedFrom(replaced);
     if (newCall->calleeExpr() != nullptr && call->calleeExpr() != nullptr) {
         newCall->calleeExpr()->derivedFrom(call->calleeExpr());
@@ -908,11 +919,23 @@ Expr* MoxReplExprBuilder::finishMoveOutToIn(Expr*& exprToReplace, TagMoxMoveOutT
                                ? finished->outputType(returnIndex)
                                : newCall->type();
         Expr* value = castTo(newCall, outputType, 1, moxTag->allowCast());
-        result = fNodeFactory.assignExpr(targets[static_cast<std::size_t>(returnIndex)], value);
+        result = m_nodes.assignExpr(targets[static_cast<std::size_t>(returnIndex)], value);
     }
     origImplFcn->setIsImported(true);
     exprToReplace = replaced;
     return result;
+}
+
+std::vector<Expr*> MoxReplExprBuilder::variantTargets(AbstractCallExpr* call, Expr* replaced) {
+    std::vector<Expr*> targets;
+    if (MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(call)) {
+        for (int i = 0; i < multi->numOutputs(); ++i) {
+            targets.push_back(multi->output(i));
+        }
+    } else if (replaced != call) {
+        targets.push_back(replaced->inData(0));
+    }
+    return targets;
 }
 
 // --- The expression form -----------------------------------------------------------
@@ -925,7 +948,7 @@ Expr* MoxReplExprBuilder::buildReplacementFromExprs(ExprList* inputs, TypeList* 
     }
     for (ExprList* list : {inputs, outputs}) {
         for (int i = 0; list != nullptr && i < list->size(); ++i) {
-            if ((*list)[i] != nullptr && (*list)[i]->cfg() != fCfg) {
+            if ((*list)[i] != nullptr && (*list)[i]->cfg() != m_cfg) {
                 return nullptr;
             }
         }
@@ -934,95 +957,90 @@ Expr* MoxReplExprBuilder::buildReplacementFromExprs(ExprList* inputs, TypeList* 
     if (impl == nullptr) {
         return nullptr;
     }
-
-    fEntry = entry;
-    fImpl = impl;
-    fImplFcn = implFcn;
-    fInjConstMap = nullptr;
-    fStmts = nullptr;
-    fArgs.assign(static_cast<std::size_t>(implFcn->numInputs()), nullptr);
-    fMoveOutToIn.clear();
-    fAllowCast = entry->allowCast();
-    fNumConceptualOutputs = entry->getNumOutputs();
-    fReturnIndex = entry->getImplReturnConceptualArgIndex();
+    begin(entry, impl, implFcn, nullptr, nullptr);
 
     Expr* output = outputs != nullptr && outputs->size() == 1 ? (*outputs)[0] : nullptr;
-    const std::vector<Argument*>& implArgs = impl->getArgs();
-    const int numConceptualInputs =
-        static_cast<int>(entry->getNumConceptualArgs() - fNumConceptualOutputs);
-    for (std::size_t j = 0; j < implArgs.size() && j < fArgs.size(); ++j) {
-        const std::list<int>& indices = entry->getConceptualArgIndexList(j);
-        require(indices.size() <= 1, __LINE__, "0");
-        const int c_index = indices.empty() ? -1 : indices.front();
-        const int dworkIndex = entry->getDWorkArgIndex(j);
-
-        if (c_index >= 0 &&
-            isOutputArg(entry->getConceptualArgAtIndex(static_cast<std::size_t>(c_index)))) {
-            require(c_index == 0, __LINE__, "c_index==0");
-            require(output != nullptr, __LINE__, "output!=0");
-            Expr* arg = output;
-            if (const PointerType* pointer = PointerType::cast(output->type())) {
-                Type* tempType = isVectorSubscriptedMatrixRef(output)
-                                     ? nullptr
-                                     : outputTemporaryType(pointer->base(), nullptr);
-                if (tempType != nullptr) {
-                    arg = makeOutputTemporary(tempType, output);
-                    fMoveOutToIn[0] = static_cast<unsigned>(j);
-                } else if (MatrixType::isa(pointer->base())) {
-                    arg = ExprTools::getSubmatrixFirstElem(output, fNodeFactory);
-                }
-            } else if (isVectorSubscriptedMatrixRef(output)) {
-                arg = ExprTools::getSubmatrixFirstElem(output, fNodeFactory);
-            } else if (MatrixType::isa(output->type())) {
-                arg = ExprTools::takeAddress(output, fNodeFactory);
-            }
-            fArgs[j] = arg;
-            continue;
-        }
-        if (c_index < 0 && dworkIndex < 0) {
-            Expr* cExpr = makeConstantArgument(asVekArg(implArgs[j]), InsertionPoint{}, nullptr);
-            require(cExpr != nullptr, __LINE__, "cExpr!=0");
-            fArgs[j] = cExpr;
-            continue;
-        }
-        int index = c_index - static_cast<int>(fNumConceptualOutputs);
-        if (c_index < 0) {
-            const int da_index = dworkIndex + numConceptualInputs;
-            require(da_index >= 0, __LINE__, "da_index >= 0");
-            index = da_index;
-        }
-        Expr* input =
-            inputs != nullptr && index >= 0 && index < inputs->size() ? (*inputs)[index] : nullptr;
-        require(input != nullptr, __LINE__, "input!=0");
-        if (isVectorSubscriptedMatrixRef(input)) {
-            input = ExprTools::getSubmatrixFirstElem(input, fNodeFactory);
-        } else if (MatrixType::isa(input->type())) {
-            input = ExprTools::takeAddress(input, fNodeFactory);
-        }
-        fArgs[j] = input;
+    const std::size_t numImplArgs = impl->getArgs().size();
+    for (std::size_t j = 0; j < numImplArgs && j < m_work.args.size(); ++j) {
+        m_work.args[j] = exprFormArgument(j, inputs, output);
     }
-
-    const bool delayed = !fMoveOutToIn.empty();
-    Fcn* callee = implFcn;
-    TagMoxMoveOutToIn* tag = nullptr;
+    const bool delayed = !m_work.moveOutToIn.empty();
     if (delayed) {
-        require(outputTypes != nullptr &&
-                    static_cast<int>(fMoveOutToIn.size()) <= outputTypes->size(),
-                __LINE__, "outputTypes!=0 && (int)moiMap.size()<=outputTypes->size()");
-        callee = makeOutputVariant(implFcn, nullptr, outputTypes);
-        tag = static_cast<TagMoxMoveOutToIn*>(callee->addTag(std::make_unique<TagMoxMoveOutToIn>(
-            fMoveOutToIn, fReturnIndex, implFcn, fAllowCast, requiresAlignment(fMoveOutToIn))));
+        VEK_ASSERT(outputTypes != nullptr &&
+                       static_cast<int>(m_work.moveOutToIn.size()) <= outputTypes->size(),
+                   "outputTypes!=0 && (int)moiMap.size()<=outputTypes->size()");
     }
-    VekTools::tagOpaqueFcnInfo(callee, entry, tag);
+    CallParts parts;
+    parts.callee = replacementCallee(nullptr, outputTypes);
+    parts.inputs = m_work.args;
+    return exprFormResult(buildCall(m_nodes, m_pool, parts), output, delayed);
+}
 
-    CallExprBuilder builder(fPool, &fNodeFactory);
-    builder.setCallee(callee);
-    for (Expr* arg : fArgs) {
-        builder.addInput(arg);
+Expr* MoxReplExprBuilder::exprFormArgument(std::size_t implIndex, ExprList* inputs, Expr* output) {
+    VekEntry* entry = m_work.entry;
+    const std::list<int>& indices = entry->getConceptualArgIndexList(implIndex);
+    VEK_ASSERT(indices.size() <= 1, "0");
+    const int c_index = indices.empty() ? -1 : indices.front();
+    const int dworkIndex = entry->getDWorkArgIndex(implIndex);
+
+    if (c_index >= 0 &&
+        isOutputArg(entry->getConceptualArgAtIndex(static_cast<std::size_t>(c_index)))) {
+        VEK_ASSERT(c_index == 0, "c_index==0");
+        VEK_ASSERT(output != nullptr, "output!=0");
+        return exprFormOutputArgument(implIndex, output);
     }
-    builder.setType(callee->firstOutputType());
-    Expr* call = builder.create();
-    if (output == nullptr || (!delayed && fReturnIndex < 0)) {
+    if (c_index < 0 && dworkIndex < 0) {
+        Expr* cExpr = makeConstantArgument(asVekArg(m_work.impl->getArgs()[implIndex]),
+                                           InsertionPoint{}, nullptr);
+        VEK_ASSERT(cExpr != nullptr, "cExpr!=0");
+        return cExpr;
+    }
+    const int numOutputs = static_cast<int>(m_work.numConceptualOutputs);
+    int index = c_index - numOutputs;
+    if (c_index < 0) {
+        const int numConceptualInputs =
+            static_cast<int>(entry->getNumConceptualArgs()) - numOutputs;
+        const int da_index = dworkIndex + numConceptualInputs;
+        VEK_ASSERT(da_index >= 0, "da_index >= 0");
+        index = da_index;
+    }
+    Expr* input =
+        inputs != nullptr && index >= 0 && index < inputs->size() ? (*inputs)[index] : nullptr;
+    VEK_ASSERT(input != nullptr, "input!=0");
+    if (isVectorSubscriptedMatrixRef(input)) {
+        return ExprTools::getSubmatrixFirstElem(input, m_nodes);
+    }
+    if (MatrixType::isa(input->type())) {
+        return ExprTools::takeAddress(input, m_nodes);
+    }
+    return input;
+}
+
+Expr* MoxReplExprBuilder::exprFormOutputArgument(std::size_t implIndex, Expr* output) {
+    if (const PointerType* pointer = PointerType::cast(output->type())) {
+        Type* tempType = isVectorSubscriptedMatrixRef(output)
+                             ? nullptr
+                             : outputTemporaryType(pointer->base(), nullptr);
+        if (tempType != nullptr) {
+            m_work.moveOutToIn[0] = static_cast<unsigned>(implIndex);
+            return makeOutputTemporary(tempType, output);
+        }
+        if (MatrixType::isa(pointer->base())) {
+            return ExprTools::getSubmatrixFirstElem(output, m_nodes);
+        }
+        return output;
+    }
+    if (isVectorSubscriptedMatrixRef(output)) {
+        return ExprTools::getSubmatrixFirstElem(output, m_nodes);
+    }
+    if (MatrixType::isa(output->type())) {
+        return ExprTools::takeAddress(output, m_nodes);
+    }
+    return output;
+}
+
+Expr* MoxReplExprBuilder::exprFormResult(Expr* call, Expr* output, bool delayed) {
+    if (output == nullptr || (!delayed && m_work.returnIndex < 0)) {
         return call;
     }
     Expr* target = output;
@@ -1030,10 +1048,10 @@ Expr* MoxReplExprBuilder::buildReplacementFromExprs(ExprList* inputs, TypeList* 
     if (!delayed) {
         const PointerType* pointer = PointerType::cast(output->type());
         if (pointer != nullptr && cg_type_equals_type_structural(pointer->base(), call->type())) {
-            target = fNodeFactory.derefExpr(output);
+            target = m_nodes.derefExpr(output);
         }
     }
-    return fNodeFactory.assignExpr(target, call);
+    return m_nodes.assignExpr(target, call);
 }
 
 } // namespace CG

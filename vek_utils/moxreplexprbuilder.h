@@ -5,14 +5,17 @@
 // through temporaries that a later step moves into the final call.
 #pragma once
 
-#include "facade/corevekfacade.h"
+#include "vek_utils/moxreplexprflags.h"
 
+#include <ondo/array.h>
 #include <ondo/nodefactory.h>
 #include <ondo/typefactory.h>
 
 #include <cstddef>
 #include <list>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 struct CG_Ctx;
@@ -33,20 +36,26 @@ namespace CG {
 class AbstractCallExpr;
 class Expr;
 class Fcn;
+class MultiOutputCallExpr;
 class Stmt;
+class StructType;
 class TagMoxMoveOutToIn;
 class Type;
 class Var;
+class VekFacade;
 
 class MoxReplExprBuilder {
 public:
-    using InjConstMap = CoreVekFacade::InjConstMap;
-    using TypeList = CoreVekFacade::TypeList;
-    using ExprList = CoreVekFacade::ExprList;
+    using TypeList = Array<Type*>;
+    using ExprList = Array<Expr*>;
+    // Variables that hold constants an implementation takes by pointer, by
+    // (constant argument name, type).
+    using InjConstMap = std::map<std::pair<std::string, Type*>, Var*>;
     // Conceptual output index to the implementation argument that delivers it.
     using MoveOutToInMap = std::map<unsigned, unsigned>;
 
-    MoxReplExprBuilder(CoreVekFacade* facade, Cfg* cfg, CG_Ctx* ctx, MemPool* pool);
+    // Builds as the facade's flags say (read once, here).
+    MoxReplExprBuilder(const VekFacade* facade, Cfg* cfg, CG_Ctx* ctx, MemPool* pool);
     MoxReplExprBuilder(const MoxReplExprBuilder&) = delete;
     MoxReplExprBuilder& operator=(const MoxReplExprBuilder&) = delete;
 
@@ -70,37 +79,88 @@ private:
         bool isValid() const { return before != nullptr; }
     };
 
+    // The working state of one replacement, set up by begin.
+    struct Replacement {
+        ZMK_CORE::VekEntry* entry = nullptr;
+        ZMK_CORE::CImplementation* impl = nullptr;
+        Fcn* implFcn = nullptr;
+        InjConstMap* injConstMap = nullptr;
+        // Where the statements made for the arguments are listed, or null.
+        std::vector<Stmt*>* stmts = nullptr;
+        // One slot per argument of the implementation function.
+        std::vector<Expr*> args;
+        MoveOutToInMap moveOutToIn;
+        bool allowCast = false;
+        // The conceptual output the implementation returns, or -1.
+        int returnIndex = -1;
+        std::size_t numConceptualOutputs = 0;
+        // Null without a control.
+        ZMKCG::VekCGInterface* targetInterface = nullptr;
+    };
+
     // The entry's C implementation when the entry and the function can make
     // the replacement, else null.
     ZMK_CORE::CImplementation* implementationFits(ZMK_CORE::VekEntry* entry, Fcn* implFcn) const;
+    void begin(ZMK_CORE::VekEntry* entry, ZMK_CORE::CImplementation* impl, Fcn* implFcn,
+               InjConstMap* injConstMap, std::vector<Stmt*>* stmts);
     // A call whose value reaches an assignment only through reshapes and
     // reinterpretations that keep its container type takes the chain's place.
     Expr* normalizeCallSite(Expr* site);
-    // Fills fArgs (and fMoveOutToIn) for the call site.
+    // Fills the argument slots (and the delayed outputs) for the call site.
     void mapArguments(Expr* site);
     void mapInputArgument(Expr* site, std::size_t implIndex, int conceptualIndex);
     void mapOutputArgument(Expr* site, std::size_t implIndex, int conceptualIndex,
                            bool siteIsStatement);
+    // The output target of a call site that is a statement: the in-place
+    // input of a function lowered whole, or a new temporary.
+    Expr* statementOutputTarget(Expr* site, const ZMK_CORE::VekArg* conceptual, Type* argType);
+    // Where the call site's output goes: the multi-output call's target, the
+    // left side of its assignment, or the left side once it is hoisted.
+    Expr* assignedOutputTarget(Expr* site, std::size_t implIndex, int conceptualIndex);
     // The value of a constant implementation argument (stored once per name
     // and type in a variable when it is passed by pointer), or null when the
     // argument is no constant.
     Expr* makeConstantArgument(const ZMK_CORE::VekArg* implArg, InsertionPoint where,
                                InjConstMap* injConstMap);
+    Expr* addressOfConstant(const ZMK_CORE::VekArg* implArg, Type* type, Expr* constant,
+                            InsertionPoint where, InjConstMap* injConstMap);
     // Packs the conceptual arguments into fields of a local structure.
     void mapStructArgument(Expr* site, std::size_t implIndex, const std::list<int>& indices);
+    StructType* structArgumentType(const ZMK_CORE::VekArg* implArg) const;
+    // The structure field's output written back to where the call site's
+    // output goes, after the statement of the call site.
+    Stmt* fieldToOutput(Expr* site, int conceptualIndex, Var* var, int fieldIndex, Stmt* after);
+    // The callee of the new call: the implementation function, or its output
+    // variant (tagged for the final call) when outputs are delayed.
+    Fcn* replacementCallee(Expr* site, const TypeList* outputTypes);
     // The implementation function's twin whose outputs are those of the call
     // site, so that its calls keep the call site's type until the outputs
     // are moved into the final call.
     Fcn* makeOutputVariant(Fcn* implFcn, Expr* site, const TypeList* outputTypes);
+    // The variant call of a multi-output call site with delayed outputs.
+    Expr* buildVariantMultiOutputCall(MultiOutputCallExpr* site, Fcn* callee);
+    // The plain call and what takes the call site's value; replaced becomes
+    // the expression the caller replaces.
+    Expr* buildPlainCall(Expr* site, Fcn* callee, Expr*& replaced);
     // The expression for the target (an output lvalue) in slot implIndex,
     // converted to destType.
     void passOutputDirectly(Expr* target, std::size_t implIndex, Type* destType,
                             std::vector<Expr*>& slots, bool allowCast);
+    Expr* matrixOutputPointer(Expr* clone, Type* toType);
+    // The expression form's argument j from the given inputs and output.
+    Expr* exprFormArgument(std::size_t implIndex, ExprList* inputs, Expr* output);
+    Expr* exprFormOutputArgument(std::size_t implIndex, Expr* output);
+    // The new call of the expression form, assigned to its output when it has one.
+    Expr* exprFormResult(Expr* call, Expr* output, bool delayed);
+    // The targets of the outputs a variant call moves into its final call.
+    static std::vector<Expr*> variantTargets(AbstractCallExpr* call, Expr* replaced);
     // The type of the temporary through which a target of valueType can be
     // delivered to an argument of type argType (null: no argument type to
     // agree with), or null when there is none.
     Type* outputTemporaryType(Type* valueType, Type* argType);
     Type* agreeingType(Type* first, Type* second);
+    Type* agreeingMatrixType(Type* first, Type* second);
+    Type* agreeingComplexType(Type* first, Type* second);
     Type* numericValueType(Type* type) const;
     // A fresh local temporary standing for an output until the final call;
     // a matrix one as the address of its first element.
@@ -116,31 +176,17 @@ private:
     void recordStmt(Stmt* stmt);
     Expr* castTo(Expr* expr, const Type* toType, int direction, bool allowCast);
     Type* lowered(Type* type) const;
-    bool useLoweredTypes() const;
-    bool hoistsWithoutVirtualAssign() const;
     Type* newTypeFor(const ZMK_CORE::VekArg* arg, bool byValue, bool ignoreQualifiers) const;
     bool requiresAlignment(const MoveOutToInMap& map) const;
     Var* newTemporary(Type* type, const char* name);
 
-    CoreVekFacade* fMoxFacade;
-    Cfg* fCfg;
-    CG_Ctx* fCtx;
-    MemPool* fPool;
-    NodeFactory fNodeFactory;
-    TypeFactory fTypeFactory;
-
-    // Working data of one replacement.
-    ZMK_CORE::VekEntry* fEntry = nullptr;
-    ZMK_CORE::CImplementation* fImpl = nullptr;
-    Fcn* fImplFcn = nullptr;
-    InjConstMap* fInjConstMap = nullptr;
-    std::vector<Stmt*>* fStmts = nullptr;
-    std::vector<Expr*> fArgs;
-    MoveOutToInMap fMoveOutToIn;
-    bool fAllowCast = false;
-    int fReturnIndex = -1;
-    std::size_t fNumConceptualOutputs = 0;
-    ZMKCG::VekCGInterface* fTargetInterface = nullptr;
+    MoxReplExprFlags m_flags;
+    Cfg* m_cfg;
+    CG_Ctx* m_ctx;
+    MemPool* m_pool;
+    NodeFactory m_nodes;
+    TypeFactory m_types;
+    Replacement m_work;
 };
 
 } // namespace CG

@@ -1,13 +1,17 @@
 #include "vek_utils/moxtypetools.h"
 
+#include "base/vekassert.h"
 #include "vek_utils/vektools.h"
 
 #include <libnumra/fxpsupersets.h>
-#include <ondo/assert.h>
 #include <ondo/ctx.h>
 #include <ondo/typetools.h>
 
 namespace CG {
+
+namespace {
+constexpr const char* kAssertPath = "vek_utils/moxtypetools";
+} // namespace
 
 MoxTypeTools::OptionalDataType MoxTypeTools::optionalFxpDataType(const Type* type) {
     return TypeTools::optionalFxpDataType(type);
@@ -53,7 +57,7 @@ bool MoxTypeTools::optionalSupersets(const OptionalDataType& a, const OptionalDa
 
 fxpDataTypeProp MoxTypeTools::withContainerWordLength(const fxpDataTypeProp& properties,
                                                       const CG_Ctx* aCtx) {
-    assertAt(aCtx != nullptr, "vek_utils/moxtypetools", __LINE__, "aCtx!=nullptr");
+    VEK_ASSERT(aCtx != nullptr, "aCtx!=nullptr");
     const int container = getCurrentTargetContainerWordLength(aCtx, properties.wordLength,
                                                               TARGET_CONTAINER_ANY_INTEGER);
     fxpDataTypeProp widened = properties;

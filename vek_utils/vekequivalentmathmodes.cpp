@@ -1,10 +1,10 @@
 #include "vek_utils/vekequivalentmathmodes.h"
 
+#include "base/vekassert.h"
 #include "vek_utils/vektools.h"
 
 #include <libnumracore/castoracle.h>
 #include <libnumracore/divisionrounding.h>
-#include <ondo/assert.h>
 #include <ondo/fixptconstructionfacade.h>
 #include <ondo/type.h>
 #include <ondo/typetools.h>
@@ -16,7 +16,7 @@
 namespace CG {
 namespace {
 
-constexpr const char* kSourcePath = "facade/corevekfacade";
+constexpr const char* kAssertPath = "facade/corevekfacade";
 
 constexpr std::int32_t kDivide = 19;          // ZMK_OP_DIV
 constexpr std::int32_t kElementMultiply = 21; // ZMK_OP_ELEM_MUL
@@ -47,8 +47,8 @@ bool fixedPointRecords(const std::vector<Type*>& inputs, const std::vector<Type*
 }
 
 void checkBinaryOperation(const std::vector<Type*>& inputs, const std::vector<Type*>& outputs) {
-    assertAt(inputs.size() == 2, kSourcePath, __LINE__, "inputTypes.size()==2");
-    assertAt(outputs.size() == 1, kSourcePath, __LINE__, "outputTypes.size()==1");
+    VEK_ASSERT(inputs.size() == 2, "inputTypes.size()==2");
+    VEK_ASSERT(outputs.size() == 1, "outputTypes.size()==1");
 }
 
 void widenDivision(const FXPCORE::ClientInterface* client, const fxpDataTypeProp& numerator,

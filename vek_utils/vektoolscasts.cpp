@@ -1,10 +1,10 @@
 #include "vek_utils/vektools.h"
 
+#include "base/vekassert.h"
 #include "vek_utils/operatorreplacementquery.h"
 
 #include <libnumra/fxpsupersets.h>
 #include <ondo/array.h>
-#include <ondo/assert.h>
 #include <ondo/cfg.h>
 #include <ondo/expr.h>
 #include <ondo/exprtools.h>
@@ -19,7 +19,7 @@
 namespace ZMK_CORE {
 namespace {
 
-constexpr const char* kSourcePath = "vek_utils/vektools";
+constexpr const char* kAssertPath = "vek_utils/vektools";
 
 bool differsStructurally(const CG::Type* a, const CG::Type* b) {
     return !cg_type_equals_type_structural(a, b);
@@ -79,7 +79,7 @@ CG::AssignExpr* VekTools::assignConverted(const CG::Type* targetType, const CG::
     CG::Type* sourceBase = CG::TypeTools::stripPointers(sourceType);
     CG::Expr* value = source;
     if (cg_type_is_pointer(sourceType)) {
-        CG::assertAt(derefSource, kSourcePath, __LINE__, "deref_rhs");
+        VEK_ASSERT(derefSource, "deref_rhs");
     }
     if (derefSource) {
         value = nodeFactory->derefExpr(value);
@@ -215,7 +215,7 @@ void addInputStmt(CG::Cfg* cfg, CG::Stmt* root, CG::Stmt* stmt,
         cfg->insertBefore(root, stmt);
         return;
     }
-    CG::assertAt(inputStmts != nullptr, kSourcePath, __LINE__, "inputNodes != 0");
+    VEK_ASSERT(inputStmts != nullptr, "inputNodes != 0");
     inputStmts->push_back(stmt);
 }
 
@@ -232,7 +232,7 @@ void addOutputStmts(CG::Cfg* cfg, CG::Stmt* root, const std::vector<CG::Stmt*>& 
         }
         return;
     }
-    CG::assertAt(outputStmts != nullptr, kSourcePath, __LINE__, "outputNodes != 0");
+    VEK_ASSERT(outputStmts != nullptr, "outputNodes != 0");
     outputStmts->insert(outputStmts->end(), stmts.begin(), stmts.end());
 }
 
@@ -357,17 +357,16 @@ CG::Expr* VekTools::addressOfStructArg(const CG::Type* fromType, const CG::Type*
                                        CG::TypeFactory* /*typeFactory*/) {
     const CG::Type* fromTypePlain = cg_type_plain_type(fromType);
     const CG::Type* toTypePlain = cg_type_plain_type(toType);
-    CG::assertAt(fromTypePlain != nullptr && toTypePlain != nullptr, kSourcePath, __LINE__,
-                 "fromTypePlain != nullptr && toTypePlain != nullptr");
-    CG::assertAt(CG::PointerType::isa(toTypePlain), kSourcePath, __LINE__,
-                 "CG::PointerType::isa(toTypePlain)");
+    VEK_ASSERT(fromTypePlain != nullptr && toTypePlain != nullptr,
+               "fromTypePlain != nullptr && toTypePlain != nullptr");
+    VEK_ASSERT(CG::PointerType::isa(toTypePlain), "CG::PointerType::isa(toTypePlain)");
     CG::Expr* value = expression;
     if (!CG::ExprTools::canTakeAddress(value, true)) {
         CG::Stmt* hoisted = nullptr;
         value = CG::ExprTools::hoistExpr(value, *nodeFactory, nullptr, &hoisted);
         // Without a statement to go before, the temporary would never be set.
-        CG::assertAt(hoisted != nullptr && hoisted->isLinked(), kSourcePath, __LINE__,
-                     "hoisted != nullptr && hoisted->isLinked()");
+        VEK_ASSERT(hoisted != nullptr && hoisted->isLinked(),
+                   "hoisted != nullptr && hoisted->isLinked()");
     }
     return CG::ExprTools::takeAddressForFcnArg(value, *nodeFactory);
 }
@@ -378,9 +377,9 @@ CG::Expr* VekTools::convertArgExpr(const CG::Type* fromType, const CG::Type* toT
                                    std::vector<CG::Stmt*>* inputStmts,
                                    std::vector<CG::Stmt*>* outputStmts) {
     CG::Cfg* acfg = nodeFactory != nullptr ? nodeFactory->cfg() : nullptr;
-    CG::assertAt(acfg != nullptr, kSourcePath, __LINE__, "acfg!=0");
+    VEK_ASSERT(acfg != nullptr, "acfg!=0");
     CG_Ctx* actx = acfg->ctx();
-    CG::assertAt(actx != nullptr, kSourcePath, __LINE__, "actx!=0");
+    VEK_ASSERT(actx != nullptr, "actx!=0");
     CG::TypeFactory& types = typeFactory != nullptr ? *typeFactory : nodeFactory->types();
 
     CG::Type* fromPlain = cg_type_plain_type(fromType);
@@ -390,8 +389,8 @@ CG::Expr* VekTools::convertArgExpr(const CG::Type* fromType, const CG::Type* toT
     }
     const CG::PointerType* toPointer = CG::PointerType::cast(toPlain);
     if (CG::StringType::isa(fromPlain) && toPointer != nullptr) {
-        CG::assertAt(cg_type_is_char(CG::PointerType::cast(toType)->base()), kSourcePath, __LINE__,
-                     "cg_type_is_char(CG::PointerType::cast(toType)->base())");
+        VEK_ASSERT(cg_type_is_char(CG::PointerType::cast(toType)->base()),
+                   "cg_type_is_char(CG::PointerType::cast(toType)->base())");
         return expression;
     }
 
@@ -408,7 +407,7 @@ CG::Expr* VekTools::convertArgExpr(const CG::Type* fromType, const CG::Type* toT
         CG::Type* toBaseType = toMatrix != nullptr    ? toMatrix->base()
                                : toPointer != nullptr ? toPointer->base()
                                                       : nullptr;
-        CG::assertAt(toBaseType != nullptr, kSourcePath, __LINE__, "toBaseType != 0");
+        VEK_ASSERT(toBaseType != nullptr, "toBaseType != 0");
         if (cg_type_is_complex_any(fromMatrix->base()) && !cg_type_is_complex_any(toBaseType)) {
             address = castInPlace(address, types.pointerType(toBaseType), nodeFactory);
         }
@@ -612,8 +611,7 @@ CG::Expr* VekTools::retypeAndReplace(CG::Expr*& expression, CG::Expr* replaced, 
 void VekTools::getTypesThroughCasts(CG::Expr* op, std::vector<CG::Type*>& inputTypes,
                                     CG::Type*& outputType) {
     const int numInData = op->numInData();
-    CG::assertAt(static_cast<int>(inputTypes.size()) == numInData, kSourcePath, __LINE__,
-                 "inputTypes.size() == numInData");
+    VEK_ASSERT(static_cast<int>(inputTypes.size()) == numInData, "inputTypes.size() == numInData");
     for (int i = 0; i < numInData; ++i) {
         CG::Expr* source = sourceBelowWideningCasts(op->inData(i));
         inputTypes[static_cast<std::size_t>(i)] = source != nullptr ? source->type() : nullptr;

@@ -2,12 +2,12 @@
 
 #include "base/argument.h"
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "c/cimplementation.h"
 #include "vek_utils/alignmentqueries.h"
 #include "vek_utils/vekcginterface.h"
 #include "base/datatypeprinter.h"
 
-#include <ondo/assert.h>
 #include <ondo/cfg.h>
 #include <ondo/expr.h>
 #include <ondo/exprtools.h>
@@ -46,7 +46,7 @@ int singleConceptualIndex(const Implementation* implementation, std::size_t impl
         return -1;
     }
     if (indices.size() != 1) {
-        client_assertion_failed(kAssertPath, __LINE__, "0");
+        VEK_ASSERT(false, "0");
     }
     return indices.front();
 }
@@ -85,8 +85,7 @@ bool VekTools::findUnderlyingVar(const CG::Node* node, CG::Var*& var) {
     while (CG::Node::isa(current) && current != previous) {
         const CG::Node* aNode = CG::Node::cast(current);
         if (cg_cfg_marked_as_core(aNode->cfg())) {
-            client_assertion_failed(kAssertPath, __LINE__,
-                                    "!cg_cfg_marked_as_core((CG::Cfg*)aNode->cfg())");
+            VEK_ASSERT(false, "!cg_cfg_marked_as_core((CG::Cfg*)aNode->cfg())");
         }
         if (const CG::VarExpr* read = CG::VarExpr::cast(aNode)) {
             var = read->var();
@@ -124,7 +123,7 @@ bool VekTools::findVarOfExpr(CG::Expr* expression, CG::Var*& var, bool core) {
 bool VekTools::canPassInputToImplArg(CG::Expr* input, const VekArg* implArg, bool acceptExprInput,
                                      bool core, CG::Var** var) {
     if (input == nullptr || implArg == nullptr) {
-        client_assertion_failed(kAssertPath, __LINE__, "inData!=0 && implArg!=0");
+        VEK_ASSERT(false, "inData!=0 && implArg!=0");
     }
     if (var != nullptr) {
         if (!findVarOfExpr(input, *var, core)) {

@@ -3,13 +3,13 @@
 #include "base/vekargcharconstant.h"
 #include "base/vekargcomplexconstant.h"
 #include "base/vekargnumericconstant.h"
+#include "base/vekassert.h"
 
 #include <kadtools/numerictype.h>
 #include <kadtools/type.h>
 #include <libnumra/fxpdivoverflow.h>
 #include <libnumracore/exactscaling.h>
 #include <libqv/qvarray.h>
-#include <ondo/assert.h>
 #include <ondo/const.h>
 #include <ondo/ctx.h>
 #include <ondo/expr.h>
@@ -22,7 +22,7 @@
 namespace ZMK_CORE {
 namespace {
 
-constexpr const char* kSourcePath = "vek_utils/vektools";
+constexpr const char* kAssertPath = "vek_utils/vektools";
 
 // The replacement key of each IR operation that has one.
 struct OperationKey {
@@ -150,7 +150,7 @@ void VekTools::getAllRoundingModes(std::vector<fxpModeRounding>& modes) {
 }
 
 VekControl* VekTools::getVekControl(CG_Ctx* aCtx) {
-    CG::assertAt(aCtx != nullptr, kSourcePath, __LINE__, "aCtx!=0");
+    VEK_ASSERT(aCtx != nullptr, "aCtx!=0");
     const CG::VekControlHost* host = aCtx->vekControlHost();
     if (host == nullptr || !host->hasVekControl()) {
         return nullptr;
@@ -260,7 +260,7 @@ CG::Const* VekTools::hostArrayToConst(qvArray* array, CG_Ctx* ctx, CG::Scope* sc
     CG::TypeFactory types(ctx, scope);
     CG::Type* element = elementTypeOfClass(qvGetClassID(array), types);
     if (element == nullptr) {
-        CG::assertAt(false, kSourcePath, __LINE__, "0");
+        VEK_ASSERT(false, "0");
         return nullptr;
     }
     CG::ConstFactory constants(ctx);
@@ -280,9 +280,8 @@ CG::Const* VekTools::hostArrayToConst(qvArray* array, CG_Ctx* ctx, CG::Scope* sc
 CG::Const* VekTools::complexConstantToStruct(CG::StructType* structType,
                                              const VekArgComplexConstant* a, CG_Ctx* ctx,
                                              CG::Scope* scope) {
-    CG::assertAt(a != nullptr, kSourcePath, __LINE__, "a!=0");
-    CG::assertAt(structType != nullptr && structType->numFields() >= 2, kSourcePath, __LINE__,
-                 "structType->numFields()>=2");
+    VEK_ASSERT(a != nullptr, "a!=0");
+    VEK_ASSERT(structType != nullptr && structType->numFields() >= 2, "structType->numFields()>=2");
     CG::Type* complex = createCGTypeForArg(ctx, a, true, true, scope, false);
     CG::Type* base = numericBaseType(complex);
     if (base == nullptr) {
@@ -296,13 +295,13 @@ CG::Const* VekTools::complexConstantToStruct(CG::StructType* structType,
 
 CG::Const* VekTools::charConstantToConst(const VekArgCharConstant* a, CG::Type* type,
                                          CG::ConstFactory& constants) {
-    CG::assertAt(a != nullptr, kSourcePath, __LINE__, "a!=0");
+    VEK_ASSERT(a != nullptr, "a!=0");
     return constants.numeric(type, static_cast<std::int8_t>(a->getValue()));
 }
 
 CG::Const* VekTools::numericConstantToConst(const VekArgNumericConstant* a, CG::Type* type,
                                             CG::ConstFactory& constants) {
-    CG::assertAt(a != nullptr, kSourcePath, __LINE__, "a!=0");
+    VEK_ASSERT(a != nullptr, "a!=0");
     return constants.numeric(type, a->getValue());
 }
 
@@ -350,7 +349,7 @@ int VekTools::toIRTriState(int value) {
     case 2:
         return value;
     default:
-        CG_UNREACHABLE_AT(kSourcePath);
+        VEK_ASSERT(false, CG::unreachableText);
         return 0;
     }
 }

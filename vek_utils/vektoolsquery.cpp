@@ -7,6 +7,7 @@
 #include "base/vekargpointer.h"
 #include "base/vekargstruct.h"
 #include "base/vekargvoid.h"
+#include "base/vekassert.h"
 #include "base/vekentryaddminusinfo.h"
 #include "base/vekentryblasinfo.h"
 #include "base/vekentryconvcorrinfo.h"
@@ -34,7 +35,6 @@
 #include <libqv/qvarray.h>
 #include <ondo/algorithmvekinfo.h>
 #include <ondo/array.h>
-#include <ondo/assert.h>
 #include <ondo/expr.h>
 #include <ondo/features.h>
 #include <ondo/type.h>
@@ -49,7 +49,7 @@ namespace {
 
 namespace ets = EmbeddedTypeSystem;
 
-constexpr const char* kSourcePath = "vek_utils/vektools";
+constexpr const char* kAssertPath = "vek_utils/vektools";
 
 using TypeArray = CG::Array<CG::Type*>;
 using Rounding = VekEntry::RoundingMode;
@@ -188,7 +188,7 @@ void setAlgorithmId(VekEntryInfo* info, int value) {
 // The entry information that a row of the function-code table writes.
 VekEntryInfo* requiredInfo(VekEntry* entry) {
     VekEntryInfo* aVekInfo = entry->getEntryInfo();
-    CG::assertAt(aVekInfo != nullptr, kSourcePath, __LINE__, "aVekInfo!=0");
+    VEK_ASSERT(aVekInfo != nullptr, "aVekInfo!=0");
     return aVekInfo;
 }
 
@@ -301,7 +301,7 @@ CodeRow rowOfFunctionCode(int code) {
 void applyFunctionCode(VekCFunctionEntry* entry, const CG::AlgorithmVekInfo& info) {
     const CodeRow row = rowOfFunctionCode(info.AlgorithmID());
     if (row == CodeRow::Unreachable) {
-        CG::assertAt(false, kSourcePath, __LINE__, "0");
+        VEK_ASSERT(false, "0");
     }
     if (row == CodeRow::Nothing) {
         return;
@@ -473,9 +473,8 @@ bool addConceptualArgs(VekEntry& entry, const TypeArray& inputTypes, const TypeA
 VekEntry* VekTools::addConceptualArgsForCGTypes(VekEntry*& entry, const TypeArray* inputTypes,
                                                 const TypeArray* outputTypes,
                                                 CG::EmbeddedTypeConversionMap* map) {
-    CG::assertAt(inputTypes != nullptr && outputTypes != nullptr && entry != nullptr, kSourcePath,
-                 __LINE__,
-                 "(inputTypes != 0) && (outputTypes != 0) && (entry != 0) && (*entry != 0)");
+    VEK_ASSERT(inputTypes != nullptr && outputTypes != nullptr && entry != nullptr,
+               "(inputTypes != 0) && (outputTypes != 0) && (entry != 0) && (*entry != 0)");
     if (!addConceptualArgs(*entry, *inputTypes, *outputTypes, map)) {
         entry->freeReference();
         entry = nullptr;
@@ -534,12 +533,12 @@ VekCFunctionEntry* VekTools::createFcnEntryKey(CG::VekFacade::Intrinsic intrinsi
                                                const TypeArray* outputTypes,
                                                const CG::AlgorithmVekInfo* algorithmInfo,
                                                CG::EmbeddedTypeConversionMap* map, CG::Expr* expr) {
-    CG::assertAt(inputTypes != nullptr && outputTypes != nullptr, kSourcePath, __LINE__,
-                 "(inputTypes != 0) && (outputTypes != 0)");
+    VEK_ASSERT(inputTypes != nullptr && outputTypes != nullptr,
+               "(inputTypes != 0) && (outputTypes != 0)");
     // Held until it is handed out, so that a failure on the way releases it.
     auto entry = PeerRef<VekCFunctionEntry>::adopt(new VekCFunctionEntry(
         VekCEntry::FCN_IMPL_FUNCT, 100, nullptr, nullptr, nullptr, false, false));
-    CG::assertAt(entry.get() != nullptr, kSourcePath, __LINE__, "entry != 0");
+    VEK_ASSERT(entry.get() != nullptr, "entry != 0");
     if (!intrinsic.isNone() || name == nullptr || name[0] == '\0') {
         entry->setKeyAndUpdateEntryInfo(intrinsic);
     } else {
@@ -574,8 +573,8 @@ VekCOperationEntry* VekTools::createOpEntryKey(
     CG::VekFacade::Intrinsic intrinsic, const TypeArray* inputTypes, const TypeArray* outputTypes,
     CG::OverflowMode overflowMode, const std::vector<fxpModeRounding_tag>& roundingModes,
     const CG::AlgorithmVekInfo* algorithmInfo, CG::EmbeddedTypeConversionMap* map, CG::Expr* expr) {
-    CG::assertAt(inputTypes != nullptr, kSourcePath, __LINE__, "inputTypes != 0");
-    CG::assertAt(outputTypes != nullptr, kSourcePath, __LINE__, "outputTypes != 0");
+    VEK_ASSERT(inputTypes != nullptr, "inputTypes != 0");
+    VEK_ASSERT(outputTypes != nullptr, "outputTypes != 0");
     const VekCOperationEntry::OperationType operation =
         VekCOperationEntry::getOperationTypeFromIntrinsic(intrinsic);
     if (!opTypesSupported(inputTypes, outputTypes)) {
@@ -611,7 +610,7 @@ VekCOperationEntry* VekTools::createOpEntryKey(
                 const_cast<CG::AlgorithmVekInfo*>(algorithmInfo))) {
             const int code = addMinus->algorithm();
             if (code < 0 || code > 4) {
-                CG_UNREACHABLE_AT(kSourcePath);
+                VEK_ASSERT(false, CG::unreachableText);
             }
             if (auto* info = dynamic_cast<VekEntryAddMinusInfo*>(entry->getEntryInfo())) {
                 info->setAlgoId(static_cast<VekEntryAddMinusInfo::AlgorithmId>(code));
@@ -629,18 +628,18 @@ bool VekTools::opTypesSupported(const TypeArray* inputTypes, const TypeArray* ou
 }
 
 void VekTools::setRoundingFromIR(fxpModeRounding_tag rounding, VekEntry* entry) {
-    CG::assertAt(entry != nullptr, kSourcePath, __LINE__, "entry != 0");
+    VEK_ASSERT(entry != nullptr, "entry != 0");
     entry->setRoundingMode(roundingFromIR(rounding));
 }
 
 void VekTools::setRoundingModesFromIR(const std::vector<fxpModeRounding_tag>& roundingModes,
                                       VekEntry* entry) {
-    CG::assertAt(entry != nullptr, kSourcePath, __LINE__, "entry != 0");
+    VEK_ASSERT(entry != nullptr, "entry != 0");
     entry->setRoundingModes(roundingModesFromIR(roundingModes));
 }
 
 void VekTools::setSaturationFromIR(CG::OverflowMode overflowMode, VekEntry* entry) {
-    CG::assertAt(entry != nullptr, kSourcePath, __LINE__, "entry != 0");
+    VEK_ASSERT(entry != nullptr, "entry != 0");
     entry->setSaturation(functionSaturationFromIR(overflowMode));
 }
 

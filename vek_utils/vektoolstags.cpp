@@ -1,10 +1,10 @@
 #include "vek_utils/vektools.h"
 
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "base/vektypenamecreators.h"
 #include <ondo_vek/base/peerref.h>
 
-#include <ondo/assert.h>
 #include <ondo/cgobj.h>
 #include <ondo/ctx.h>
 #include <ondo/expr.h>
@@ -21,7 +21,7 @@
 namespace ZMK_CORE {
 namespace {
 
-constexpr const char* kSourcePath = "vek_utils/vektools";
+constexpr const char* kAssertPath = "vek_utils/vektools";
 
 // The IR type at the call site that the argument describes, before the
 // type-name table is asked; null when the call has no such output or input.
@@ -90,7 +90,7 @@ ArgumentMap argumentMapOf(VekEntry& entry) {
 CG::Type* VekTools::argTypeFromTypeName(CG_Ctx* aCtx, const CG::Expr* call, bool output,
                                         int index) {
     VekControl* vekc = getVekControl(aCtx);
-    CG::assertAt(vekc != nullptr, kSourcePath, __LINE__, "vekc!=0");
+    VEK_ASSERT(vekc != nullptr, "vekc!=0");
 
     CG::Type* type = callSiteType(call, output, index);
     if (const CG::PointerType* pointer = CG::PointerType::cast(type)) {

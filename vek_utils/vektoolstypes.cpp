@@ -1,6 +1,7 @@
 #include "vek_utils/vektools.h"
 
 #include "base/vekarg.h"
+#include "base/vekassert.h"
 #include "vek_utils/veksymbolicsizecopyvisitor.h"
 
 #include <kadtools/compositetype.h>
@@ -10,7 +11,6 @@
 #include <kadtools/structtype.h>
 #include <kadtools/voidtype.h>
 #include <libnumra/fxpdatatype.h>
-#include <ondo/assert.h>
 #include <ondo/ctx.h>
 #include <ondo/typefactory.h>
 #include <ondo/typetools.h>
@@ -24,7 +24,7 @@ namespace {
 
 namespace ets = EmbeddedTypeSystem;
 
-constexpr const char* kSourcePath = "vek_utils/vektools";
+constexpr const char* kAssertPath = "vek_utils/vektools";
 
 struct ConversionFlags {
     bool unsizedInt;
@@ -120,11 +120,9 @@ CG::Type* fromComplex(CG_Ctx* ctx, CG::TypeFactory& types, const ets::CompositeT
     }
     CG::Type* cgT = types.complexType(base);
     if (flags.lower) {
-        CG::assertAt(cg_type_is_complex_hi(cgT), kSourcePath, __LINE__,
-                     "cg_type_is_complex_hi(cgT)");
+        VEK_ASSERT(cg_type_is_complex_hi(cgT), "cg_type_is_complex_hi(cgT)");
         cgT = cg_type_complex_lower(cgT);
-        CG::assertAt(cg_type_is_complex_lo(cgT), kSourcePath, __LINE__,
-                     "cg_type_is_complex_lo(cgT)");
+        VEK_ASSERT(cg_type_is_complex_lo(cgT), "cg_type_is_complex_lo(cgT)");
     }
     return cgT;
 }
@@ -259,7 +257,7 @@ CG::Type* VekTools::cgTypeFromEmbeddedType(CG_Ctx* ctx, const EmbeddedTypeSystem
 
 CG::Type* VekTools::createCGTypeForArg(CG_Ctx* ctx, const VekArg* a, bool byValue,
                                        bool ignoreQualifiers, CG::Scope* scope, bool lower) {
-    CG::assertAt(a != nullptr, kSourcePath, __LINE__, "a!=0");
+    VEK_ASSERT(a != nullptr, "a!=0");
     const Argument::TypeMode mode = a->getBaseTypeMode();
     const ConversionFlags flags{
         Argument::isUnsizedIntOrSizeT(mode), mode == Argument::ZMK_TYPEMODE_UNSIZED_LONG,

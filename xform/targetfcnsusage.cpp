@@ -45,6 +45,15 @@ void TargetFcnsUsage::register_used_fcn(const char* keyword, Const* fcn, Const* 
     }
 }
 
+void TargetFcnsUsage::registerUseBy(Const* user, const char* keyword, Const* fcn,
+                                    const char* header) {
+    if (user != nullptr && fcn_is_shared(user)) {
+        register_used_fcn(keyword, fcn, user, header);
+    } else {
+        register_used_fcn(keyword, fcn, header);
+    }
+}
+
 const char* TargetFcnsUsage::keywordName(const Const* fcn) const {
     return m_keywords->get(fcn, nullptr);
 }

@@ -37,6 +37,10 @@ public:
     // function.
     void register_used_fcn(const char* keyword, Const* fcn, Const* sharedFcn, const char* header);
 
+    // Records the use of the function by the user, a function whose graph
+    // calls it: under the user as well when the host shares the user.
+    void registerUseBy(Const* user, const char* keyword, Const* fcn, const char* header);
+
     // The recorded keyword, or null.
     const char* keywordName(const Const* fcn) const;
     const CG_Set* module_used_target_fcns() const { return m_moduleTargetFcns; }

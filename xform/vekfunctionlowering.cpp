@@ -1,16 +1,17 @@
 #include "xform/vekfunctionlowering.h"
 
+#include "base/vekassert.h"
 #include "c/vekcentry.h"
 #include "facade/corevekfacade.h"
 #include "vek_utils/vekcginterface.h"
+#include "vek_utils/callparts.h"
+#include "vek_utils/moxreplexprflags.h"
 #include "vek_utils/vektools.h"
 #include "xform/passtools.h"
 #include "xform/vekmemset2zero.h"
 
 #include <ondo_vek/base/vekentry.h>
 
-#include <ondo/assert.h>
-#include <ondo/callexprbuilder.h>
 #include <ondo/cfg.h>
 #include <ondo/ctx.h>
 #include <ondo/expr.h>
@@ -30,6 +31,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,21 +44,13 @@ namespace {
 using ZMK_CORE::VekControl;
 using ZMK_CORE::VekEntry;
 
-constexpr const char* kSourcePath = "xform/vekfunctionlowering";
+constexpr const char* kAssertPath = "xform/vekfunctionlowering";
 constexpr const char* kProfileName = "CG::lowering::cg_transform_target_fcns";
 
 // Callee expressions of these IR codes are never lowered in the matrix mode.
 constexpr std::int32_t kExcludedMatrixCalleeCodes[] = {1081, 1082};
 // The context's built-in type to which single-precision intrinsics go.
 constexpr int kPromotedTypeNumber = 3;
-
-// The run's mode and the lookup mode of the next lookup; process-wide.
-std::int32_t gLoweringMode = VEK_LOWER_ALL;
-MoxLookupMode::Mode gLookupMode = MoxLookupMode::Normal;
-
-void assertHolds(bool holds, const char* text, int line) {
-    assertAt(holds, kSourcePath, line, text);
-}
 
 // The single-precision intrinsics that have a double form to go to.
 bool isPromotableIntrinsic(int intrinsic) {
@@ -129,6 +123,30 @@ bool fcnHasComplexIO(const Fcn* fcn) {
     return false;
 }
 
+// A variable as the place an output goes: through the pointer when it is one.
+Expr* outputPlace(NodeFactory& nodes, Var* var) {
+    VarExpr* read = nodes.varExpr(var);
+    return hasPointerType(var) ? static_cast<Expr*>(nodes.derefExpr(read)) : read;
+}
+
+// The statements between the graph's start and end.
+std::vector<Stmt*> bodyOf(Cfg* cfg) {
+    std::vector<Stmt*> body;
+    for (Stmt* s = cfg->start()->next(); s != nullptr && s != cfg->end(); s = s->next()) {
+        body.push_back(s);
+    }
+    return body;
+}
+
+// The name under which a callee is looked up: its template's, else its own.
+// The facade reads the key from the callee's name, so the lowering names the
+// callee so for the lookup and the rewrite (ScopedFcnName gives it back).
+const char* lookupKey(const Fcn* callee) {
+    const Fcn* templateFcn = TagMoxLookup::getTemplateFcn(callee);
+    return templateFcn != nullptr && templateFcn->name() != nullptr ? templateFcn->name()
+                                                                    : callee->name();
+}
+
 // The lookup record of one matched entry for one run.
 struct LoweredEntryRecord {
     Fcn* conceptualFcn = nullptr;
@@ -143,9 +161,8 @@ struct LoweredEntryRecord {
 // The records of a run by entry.
 class EntryRecordCache {
 public:
-    EntryRecordCache(CG_Ctx* ctx, MemPool* pool, const char* name)
-        : m_ctx(ctx), m_pool(pool), m_name(name),
-          m_map(cg_prop_create_1_to_n_ptr_map(pool, nullptr)) {}
+    explicit EntryRecordCache(MemPool* pool)
+        : m_pool(pool), m_map(cg_prop_create_1_to_n_ptr_map(pool, nullptr)) {}
     ~EntryRecordCache() { m_pool->destroy(m_map); }
     EntryRecordCache(const EntryRecordCache&) = delete;
     EntryRecordCache& operator=(const EntryRecordCache&) = delete;
@@ -163,122 +180,168 @@ public:
     }
 
 private:
-    CG_Ctx* m_ctx;
     MemPool* m_pool;
-    const char* m_name;
     OneToManyPtrMap* m_map;
 };
 
-// The state of one run.
-class FcnLoweringContext {
-public:
-    FcnLoweringContext(Scope* scope, MemPool* pool, const char* name, bool replace,
-                       VekFcnLoweringMode mode, TargetFcnsUsage* usage)
-        : m_cache(scope->ctx(), pool, name), m_replace(replace), m_name(name), m_ctx(scope->ctx()),
-          m_pool(pool), m_scope(scope), m_usage(usage), m_mode(mode) {
-        gLoweringMode = mode;
-        if (VekControl* control = ZMK_CORE::VekTools::getVekControl(m_ctx)) {
-            m_cgInterface = control->getCGInterface();
+// The state of one run: what it was asked to do and what it found so far.
+struct LoweringRun {
+    LoweringRun(Scope* scope, MemPool* pool, const char* name, bool replace,
+                VekFcnLoweringMode mode, TargetFcnsUsage* usage)
+        : scope(scope), ctx(scope->ctx()), pool(pool), name(name), replace(replace), mode(mode),
+          usage(usage), cache(pool) {
+        if (VekControl* control = ZMK_CORE::VekTools::getVekControl(ctx)) {
+            cgInterface = control->getCGInterface();
         }
     }
-    ~FcnLoweringContext() { m_cgInterface = nullptr; }
-    FcnLoweringContext(const FcnLoweringContext&) = delete;
-    FcnLoweringContext& operator=(const FcnLoweringContext&) = delete;
+
+    Scope* scope;
+    CG_Ctx* ctx;
+    MemPool* pool;
+    // Kept but not read.
+    const char* name;
+    bool replace;
+    VekFcnLoweringMode mode;
+    TargetFcnsUsage* usage;
+    ZMKCG::VekCGInterface* cgInterface = nullptr;
+    EntryRecordCache cache;
+};
+
+// What a lookup found: the run's record of the entry (null on a miss or a
+// customization) and the query it made (null when it made none).
+struct Lookup {
+    LoweredEntryRecord* record = nullptr;
+    VekEntry* query = nullptr;
+};
+
+// What lowering a function whole calls in its body's place.
+struct WholeFcnPlan {
+    // The template of the function, or a new function of its shape.
+    Fcn* callee = nullptr;
+    Fcn* templateFcn = nullptr;
+    // The function's outputs moved into inputs: the replacement works on
+    // implementation types.
+    bool loweredTypes = false;
+    // The places of the template's outputs that the function does not have.
+    std::vector<Var*> missing;
+    // The locals made among them; the others are the function's own inputs.
+    std::vector<Var*> created;
+};
+
+class FcnLoweringPass {
+public:
+    FcnLoweringPass(Scope* scope, MemPool* pool, const char* name, bool replace,
+                    VekFcnLoweringMode mode, TargetFcnsUsage* usage)
+        : m_run(scope, pool, name, replace, mode, usage) {}
+    FcnLoweringPass(const FcnLoweringPass&) = delete;
+    FcnLoweringPass& operator=(const FcnLoweringPass&) = delete;
 
     void run();
 
 private:
-    // --- Predicates -------------------------------------------------------------
+    // --- Decisions ----------------------------------------------------------------
+    bool tablesHaveEntriesOfMode() const;
     bool isOfModeKind(const Type* type) const;
     bool hasIOOfModeKind(const Fcn* fcn) const;
     bool outputsMovedToInputs(const Fcn* fcn) const;
     bool isWholeFcnCandidate(const Fcn* fcn) const;
+    bool isWholeFcnLowerable(const Fcn* fcn) const;
     bool isCandidateCall(const AbstractCallExpr* call) const;
+    bool callIsOfModeKind(const AbstractCallExpr* call) const;
     bool refersToGroundConnector(Expr* input) const;
-    bool hasHostObject() const { return m_ctx->vekControlHost() != nullptr; }
+    bool hasHostObject() const { return m_run.ctx->vekControlHost() != nullptr; }
     bool korlanCoder() const;
     // Whether F passes the output of the index through one of its inputs.
     static bool passesOutputByRef(const Fcn* fcn, int output);
-
-    // --- Call lowering ----------------------------------------------------------
-    void lowerCalls(Cfg* cfg);
-    void lowerCall(CoreVekFacade& facade, AbstractCallExpr* call);
-    void promoteSinglePrecisionCall(AbstractCallExpr* call);
-    AbstractCallExpr* buildWrapperCall(AbstractCallExpr* call, Fcn* callee);
-
-    // --- Whole-function lowering ------------------------------------------------
-    void lowerWholeFcn(Fcn* fcn);
-    void collectMissingOutputs(Fcn* fcn, Fcn* templateFcn, std::vector<Var*>& missing,
-                               std::vector<Var*>& created) const;
-    AbstractCallExpr* buildConceptualCall(NodeFactory& nodes, Fcn* fcn, Fcn* callee,
-                                          const std::vector<Var*>& missing) const;
-    ExprStmt* buildConceptualStmt(NodeFactory& nodes, Fcn* fcn, Fcn* callee, AbstractCallExpr* call,
-                                  const std::vector<Var*>& missing) const;
     bool inPlacePairsAgree(const Fcn* fcn, const Fcn* templateFcn, const VekEntry* entry) const;
 
-    // --- Lookups and records ------------------------------------------------------
-    void lookUp(CoreVekFacade& facade, AbstractCallExpr* call, Fcn* callee);
-    LoweredEntryRecord* findEntryRecord(CoreVekFacade& facade, AbstractCallExpr* call, Fcn* callee);
+    // --- Call lowering --------------------------------------------------------------
+    void lowerCalls(Fcn* fcn);
+    void lowerCall(CoreVekFacade& facade, Fcn* fcn, AbstractCallExpr* call);
+    void promoteSinglePrecisionCall(AbstractCallExpr* call);
+    AbstractCallExpr* buildWrapperCall(AbstractCallExpr* call, Fcn* callee);
+    Fcn* buildWrapperFcn(AbstractCallExpr* call, Fcn* callee);
+
+    // --- Whole-function lowering: plan, build, replace, clean up --------------------
+    void lowerWholeFcn(Fcn* fcn);
+    void releaseIfNeverLookedUp(Fcn* fcn);
+    std::optional<WholeFcnPlan> planWholeFcn(Fcn* fcn);
+    void collectMissingOutputs(Fcn* fcn, Fcn* templateFcn, std::vector<Var*>& missing,
+                               std::vector<Var*>& created) const;
+    AbstractCallExpr* buildConceptualCall(NodeFactory& nodes, Fcn* fcn,
+                                          const WholeFcnPlan& plan) const;
+    std::vector<Expr*> conceptualOutputs(NodeFactory& nodes, Fcn* fcn,
+                                         const WholeFcnPlan& plan) const;
+    ExprStmt* buildConceptualStmt(NodeFactory& nodes, Fcn* fcn, const WholeFcnPlan& plan,
+                                  AbstractCallExpr* call) const;
+    bool replaceBody(CoreVekFacade& facade, Fcn* fcn, const WholeFcnPlan& plan,
+                     AbstractCallExpr* call, ExprStmt* stmt);
+    bool rewriteBody(CoreVekFacade& facade, Fcn* fcn, AbstractCallExpr* call, const Lookup& found,
+                     MoxLookupMode::Mode mode, const std::vector<Stmt*>& oldBody);
+    void finishWholeFcn(Fcn* fcn, const WholeFcnPlan& plan, bool replaced);
+
+    // --- Lookups and records ----------------------------------------------------------
+    Lookup lookUp(CoreVekFacade& facade, AbstractCallExpr* call, Fcn* callee,
+                  MoxLookupMode::Mode mode);
+    LoweredEntryRecord* recordOf(VekEntry* entry, VekEntry* query, Fcn* callee);
     Fcn* implementationFcn(CoreVekFacade& facade, LoweredEntryRecord* record);
     void findHeaderName(LoweredEntryRecord& record) const;
-    void recordUse(Fcn* targetFcn);
+    // Records that the function's generated code calls the target function.
+    void recordUse(Fcn* user, Fcn* targetFcn, LoweredEntryRecord* record);
 
-    EntryRecordCache m_cache;
-    bool m_replace;
-    const char* m_name;
-    CG_Ctx* m_ctx;
-    MemPool* m_pool;
-    Scope* m_scope;
-    TargetFcnsUsage* m_usage;
-    LoweredEntryRecord* m_current = nullptr;
-    // The query of the latest lookup.
-    VekEntry* m_currentQuery = nullptr;
-    Fcn* m_currentFcn = nullptr;
-    VekFcnLoweringMode m_mode;
-    ZMKCG::VekCGInterface* m_cgInterface = nullptr;
+    LoweringRun m_run;
 };
 
 // --- The walk -------------------------------------------------------------------
 
-void FcnLoweringContext::run() {
-    if (m_mode == VEK_LOWER_COMPLEX || m_mode == VEK_LOWER_MATRIX ||
-        m_mode == VEK_LOWER_MATRIX_WRAPPER) {
-        const VekControl::TypeEntryCheck check = m_mode == VEK_LOWER_COMPLEX
-                                                     ? VekControl::COMPLEX_TYPE_CHECK
-                                                     : VekControl::MATRIX_TYPE_CHECK;
-        if (!CoreVekFacade::entryWithGivenTypeExists(m_ctx, check, VekControl::FUNCTION_ENTRY)) {
-            return;
-        }
+void FcnLoweringPass::run() {
+    if (!tablesHaveEntriesOfMode()) {
+        return;
     }
-    IdLinkedList<Fcn*>* fcns = collectScopeFunctions(m_scope, m_pool);
+    IdLinkedList<Fcn*>* fcns = collectScopeFunctions(m_run.scope, m_run.pool);
     for (auto* link = fcns->first(); link != nullptr; link = link->next) {
         Fcn* fcn = link->value;
-        m_currentFcn = fcn;
+        // A function lowered whole has its calls lowered only when that fails.
         if (isWholeFcnCandidate(fcn) && hasIOOfModeKind(fcn)) {
             continue;
         }
         if (Cfg* cfg = fcn->cfg()) {
-            lowerCalls(cfg);
+            lowerCalls(fcn);
             cfg->makeCompact();
         }
     }
     for (auto* link = fcns->first(); link != nullptr; link = link->next) {
         Fcn* fcn = link->value;
-        m_currentFcn = fcn;
         lowerWholeFcn(fcn);
-        if (m_mode == VEK_LOWER_ALL && fcn->allowMoxLookup() && !TagMoxLookup::isVisited(fcn)) {
-            EffectTools::raiseClassicFcnLevel(fcn, 2);
-            fcn->setIsExported(false);
-            TagMoxLookup::clearTag(fcn);
-        }
+        releaseIfNeverLookedUp(fcn);
     }
-    m_pool->destroy(fcns);
+    m_run.pool->destroy(fcns);
 }
 
-// --- Predicates -----------------------------------------------------------------
+// A function the host offered for lookup that no run looked up is the IR's
+// own again.
+void FcnLoweringPass::releaseIfNeverLookedUp(Fcn* fcn) {
+    if (m_run.mode == VEK_LOWER_ALL && fcn->allowMoxLookup() && !TagMoxLookup::isVisited(fcn)) {
+        EffectTools::raiseClassicFcnLevel(fcn, 2);
+        fcn->setIsExported(false);
+        TagMoxLookup::clearTag(fcn);
+    }
+}
 
-bool FcnLoweringContext::isOfModeKind(const Type* type) const {
-    switch (m_mode) {
+// --- Decisions ------------------------------------------------------------------
+
+bool FcnLoweringPass::tablesHaveEntriesOfMode() const {
+    const VekFcnLoweringMode mode = m_run.mode;
+    if (mode != VEK_LOWER_COMPLEX && mode != VEK_LOWER_MATRIX && mode != VEK_LOWER_MATRIX_WRAPPER) {
+        return true;
+    }
+    const VekControl::TypeEntryCheck check =
+        mode == VEK_LOWER_COMPLEX ? VekControl::COMPLEX_TYPE_CHECK : VekControl::MATRIX_TYPE_CHECK;
+    return CoreVekFacade::entryWithGivenTypeExists(m_run.ctx, check, VekControl::FUNCTION_ENTRY);
+}
+
+bool FcnLoweringPass::isOfModeKind(const Type* type) const {
+    switch (m_run.mode) {
     case VEK_LOWER_ALL:
         return true;
     case VEK_LOWER_COMPLEX:
@@ -292,7 +355,7 @@ bool FcnLoweringContext::isOfModeKind(const Type* type) const {
     return false;
 }
 
-bool FcnLoweringContext::hasIOOfModeKind(const Fcn* fcn) const {
+bool FcnLoweringPass::hasIOOfModeKind(const Fcn* fcn) const {
     if (fcn->ioScope() == nullptr) {
         return false;
     }
@@ -309,23 +372,28 @@ bool FcnLoweringContext::hasIOOfModeKind(const Fcn* fcn) const {
     return false;
 }
 
-bool FcnLoweringContext::outputsMovedToInputs(const Fcn* fcn) const {
+bool FcnLoweringPass::outputsMovedToInputs(const Fcn* fcn) const {
     const Fcn* templateFcn = TagMoxLookup::getTemplateFcn(fcn);
-    return m_replace && fcn->allowMoxLookup() && templateFcn != nullptr && hasIOOfModeKind(fcn) &&
-           fcn->numOutputs() < templateFcn->numOutputs();
+    return m_run.replace && fcn->allowMoxLookup() && templateFcn != nullptr &&
+           hasIOOfModeKind(fcn) && fcn->numOutputs() < templateFcn->numOutputs();
 }
 
-bool FcnLoweringContext::korlanCoder() const {
-    VekControl* control = ZMK_CORE::VekTools::getVekControl(m_ctx);
+bool FcnLoweringPass::korlanCoder() const {
+    VekControl* control = ZMK_CORE::VekTools::getVekControl(m_run.ctx);
     return !hasHostObject() || (control != nullptr && control->korlanCoder());
 }
 
-bool FcnLoweringContext::isWholeFcnCandidate(const Fcn* fcn) const {
-    return m_replace && fcn->allowMoxLookup() &&
+bool FcnLoweringPass::isWholeFcnCandidate(const Fcn* fcn) const {
+    return m_run.replace && fcn->allowMoxLookup() &&
            ((fcn->isCoderEntryPointFcn() && korlanCoder()) || outputsMovedToInputs(fcn));
 }
 
-bool FcnLoweringContext::passesOutputByRef(const Fcn* fcn, int output) {
+bool FcnLoweringPass::isWholeFcnLowerable(const Fcn* fcn) const {
+    return !TagMoxLookup::isVisited(fcn) && isWholeFcnCandidate(fcn) && hasIOOfModeKind(fcn) &&
+           m_run.mode != VEK_LOWER_MATRIX_WRAPPER && fcn->cfg() != nullptr;
+}
+
+bool FcnLoweringPass::passesOutputByRef(const Fcn* fcn, int output) {
     const std::vector<int>& refMap = fcn->getRefParamMap();
     if (!fcn->isMoxFcnInPlace() || output < 0 || output >= static_cast<int>(refMap.size())) {
         return false;
@@ -334,25 +402,25 @@ bool FcnLoweringContext::passesOutputByRef(const Fcn* fcn, int output) {
     return input >= 0 && input < fcn->numInputs() && hasPointerType(fcn->inputs()[input]);
 }
 
-bool FcnLoweringContext::refersToGroundConnector(Expr* input) const {
+bool FcnLoweringPass::refersToGroundConnector(Expr* input) const {
     if (input == nullptr || ExprTools::getPartiallyReferencedVar(input) == nullptr) {
         return false;
     }
     for (Expr* e = input; e != nullptr; e = DerefExpr::isa(e) ? e->inData(0) : nullptr) {
-        if (m_cgInterface->hasGroundDataConnectorVar(e)) {
+        if (m_run.cgInterface->hasGroundDataConnectorVar(e)) {
             return true;
         }
     }
     return false;
 }
 
-bool FcnLoweringContext::isCandidateCall(const AbstractCallExpr* call) const {
+bool FcnLoweringPass::isCandidateCall(const AbstractCallExpr* call) const {
     const Fcn* callee = call->calleeFcnOrNull();
     // A call through a pointer has no function to look up.
     if (callee == nullptr) {
         return false;
     }
-    if (m_mode == VEK_LOWER_MATRIX) {
+    if (m_run.mode == VEK_LOWER_MATRIX) {
         const Expr* calleeExpr = call->inData(0);
         for (std::int32_t code : kExcludedMatrixCalleeCodes) {
             if (calleeExpr != nullptr && calleeExpr->op() == code) {
@@ -360,28 +428,16 @@ bool FcnLoweringContext::isCandidateCall(const AbstractCallExpr* call) const {
             }
         }
     }
-    if (m_mode == VEK_LOWER_MATRIX_WRAPPER &&
+    if (m_run.mode == VEK_LOWER_MATRIX_WRAPPER &&
         (!(IntrinsicFcn::isa(callee) || LibraryFcn::isa(callee)) ||
-         callee->scope() != m_ctx->intrinsicScope() || !cg_fcn_is_lowerable_intrinsic(callee))) {
+         callee->scope() != m_run.ctx->intrinsicScope() ||
+         !cg_fcn_is_lowerable_intrinsic(callee))) {
         return false;
     }
-    bool ofKind = false;
-    for (int i = 1; i < call->numInData() && !ofKind; ++i) {
-        ofKind = isOfModeKind(call->inDataType(i));
-    }
-    if (!ofKind) {
-        if (const MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(call)) {
-            for (int i = 0; i < multi->numOutputs() && !ofKind; ++i) {
-                ofKind = multi->output(i) != nullptr && isOfModeKind(multi->output(i)->type());
-            }
-        } else {
-            ofKind = isOfModeKind(call->type());
-        }
-    }
-    if (!ofKind) {
+    if (!callIsOfModeKind(call)) {
         return false;
     }
-    if (m_cgInterface != nullptr) {
+    if (m_run.cgInterface != nullptr) {
         for (int i = 0; i < call->numInputs(); ++i) {
             if (refersToGroundConnector(call->input(i))) {
                 return false;
@@ -391,10 +447,51 @@ bool FcnLoweringContext::isCandidateCall(const AbstractCallExpr* call) const {
     return true;
 }
 
+bool FcnLoweringPass::callIsOfModeKind(const AbstractCallExpr* call) const {
+    for (int i = 1; i < call->numInData(); ++i) {
+        if (isOfModeKind(call->inDataType(i))) {
+            return true;
+        }
+    }
+    if (const MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(call)) {
+        for (int i = 0; i < multi->numOutputs(); ++i) {
+            if (multi->output(i) != nullptr && isOfModeKind(multi->output(i)->type())) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return isOfModeKind(call->type());
+}
+
+bool FcnLoweringPass::inPlacePairsAgree(const Fcn* fcn, const Fcn* templateFcn,
+                                        const VekEntry* entry) const {
+    if (!fcn->isMoxFcnInPlace()) {
+        return true;
+    }
+    std::map<int, int> pairs;
+    entry->getInPlaceImplInfo(&pairs);
+    const std::vector<int>& refMap = fcn->getRefParamMap();
+    for (const auto& [input, output] : pairs) {
+        const bool agrees =
+            output >= 0 && output < static_cast<int>(refMap.size()) &&
+            refMap[static_cast<std::size_t>(output)] == input && input >= 0 &&
+            input < fcn->numInputs() && output < templateFcn->numOutputs() &&
+            sameName(fcn->inputs()[static_cast<std::size_t>(input)]->name(),
+                     templateFcn->outputs()[static_cast<std::size_t>(output)]->name()) &&
+            hasPointerType(fcn->inputs()[static_cast<std::size_t>(input)]);
+        if (!agrees) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // --- Call lowering --------------------------------------------------------------
 
-void FcnLoweringContext::lowerCalls(Cfg* cfg) {
-    CoreVekFacade facade(cfg, m_pool);
+void FcnLoweringPass::lowerCalls(Fcn* fcn) {
+    Cfg* cfg = fcn->cfg();
+    CoreVekFacade facade(cfg, m_run.pool);
     std::vector<AbstractCallExpr*> calls;
     for (Node* node : cfg->nodes()) {
         AbstractCallExpr* call = AbstractCallExpr::cast(node);
@@ -408,13 +505,12 @@ void FcnLoweringContext::lowerCalls(Cfg* cfg) {
             continue;
         }
         TagCreatorSourceLocationPropagator location(call);
-        gLookupMode = MoxLookupMode::Normal;
-        lowerCall(facade, call);
+        lowerCall(facade, fcn, call);
     }
 }
 
-void FcnLoweringContext::lowerCall(CoreVekFacade& facade, AbstractCallExpr* call) {
-    if (!m_replace && !hasHostObject()) {
+void FcnLoweringPass::lowerCall(CoreVekFacade& facade, Fcn* fcn, AbstractCallExpr* call) {
+    if (!m_run.replace && !hasHostObject()) {
         promoteSinglePrecisionCall(call);
         return;
     }
@@ -422,14 +518,15 @@ void FcnLoweringContext::lowerCall(CoreVekFacade& facade, AbstractCallExpr* call
     if (isWholeFcnCandidate(callee) || callee->isMoxFcnInPlace()) {
         return;
     }
-    ScopedFcnName calleeName(callee);
-    lookUp(facade, call, callee);
-    LoweredEntryRecord* record = m_current;
+    ScopedFcnName keyName(callee, lookupKey(callee));
+    const Lookup found = lookUp(facade, call, callee, MoxLookupMode::Normal);
+    LoweredEntryRecord* record = found.record;
     if (record == nullptr || record->entry->isCustomization()) {
         TagMoxLookup::isVisited(callee, true);
         return;
     }
-    if (m_mode == VEK_LOWER_ALL && record->implFcn != nullptr && fcnHasComplexIO(record->implFcn)) {
+    if (m_run.mode == VEK_LOWER_ALL && record->implFcn != nullptr &&
+        fcnHasComplexIO(record->implFcn)) {
         return;
     }
     Fcn* implFcn = implementationFcn(facade, record);
@@ -440,21 +537,21 @@ void FcnLoweringContext::lowerCall(CoreVekFacade& facade, AbstractCallExpr* call
         EffectTools::raiseClassicFcnLevel(callee, 2);
     }
     AbstractCallExpr* target = call;
-    if (m_mode == VEK_LOWER_MATRIX_WRAPPER) {
+    if (m_run.mode == VEK_LOWER_MATRIX_WRAPPER) {
         target = buildWrapperCall(call, callee);
         call->markAndReplaceWith(target);
-        moveCallSite({m_currentQuery, record->entry}, call, target);
+        moveCallSite({found.query, record->entry}, call, target);
     }
     CallPlace place(target);
     facade.lowerCallExpr(target, implFcn, record->entry);
-    calleeName.restore();
+    keyName.restore();
     if (place.rewritten()) {
-        moveCallSite({m_currentQuery, record->entry}, call, place.current());
-        recordUse(implFcn);
+        moveCallSite({found.query, record->entry}, call, place.current());
+        recordUse(fcn, implFcn, record);
     }
 }
 
-void FcnLoweringContext::promoteSinglePrecisionCall(AbstractCallExpr* call) {
+void FcnLoweringPass::promoteSinglePrecisionCall(AbstractCallExpr* call) {
     IntrinsicFcn* callee = IntrinsicFcn::cast(call->calleeFcnOrNull());
     if (callee == nullptr || callee->numInputs() == 0 || !SingleType::isa(callee->inputType(0))) {
         return;
@@ -463,207 +560,123 @@ void FcnLoweringContext::promoteSinglePrecisionCall(AbstractCallExpr* call) {
     if (!isPromotableIntrinsic(callee->intrinsic())) {
         return;
     }
-    IntrinsicFcn* promoted =
-        IntrinsicFcn::lookup(m_ctx, callee->intrinsic(), cg_ctx_type(m_ctx, kPromotedTypeNumber));
+    IntrinsicFcn* promoted = IntrinsicFcn::lookup(m_run.ctx, callee->intrinsic(),
+                                                  cg_ctx_type(m_run.ctx, kPromotedTypeNumber));
     if (promoted == nullptr || promoted == callee || promoted->numInputs() != call->numInputs()) {
         return;
     }
-    std::vector<Expr*> inputs;
     for (int i = 0; i < call->numInputs(); ++i) {
         if (call->input(i) == nullptr) {
             return;
         }
-        inputs.push_back(call->input(i));
     }
     NodeFactory nodes(call->cfg());
-    CallExprBuilder builder(m_pool, &nodes);
-    builder.setCallee(promoted);
-    for (int i = 0; i < static_cast<int>(inputs.size()); ++i) {
+    CallParts parts;
+    parts.callee = promoted;
+    for (int i = 0; i < call->numInputs(); ++i) {
         Type* inputType = promoted->inputType(i);
-        Expr* input = inputs[static_cast<std::size_t>(i)];
-        builder.addInput(input->type() != nullptr && input->type()->equals(inputType, 0, 0, 0, 0, 0)
-                             ? input
-                             : nodes.castExpr(input, inputType));
+        Expr* input = call->input(i);
+        parts.inputs.push_back(input->type() != nullptr &&
+                                       input->type()->equals(inputType, 0, 0, 0, 0, 0)
+                                   ? input
+                                   : nodes.castExpr(input, inputType));
     }
-    builder.setType(promoted->firstOutputType());
-    Expr* promotedCall = builder.create();
-    Expr* result = nodes.castExpr(promotedCall, call->type());
+    parts.type = promoted->firstOutputType();
+    Expr* result = nodes.castExpr(buildCall(nodes, m_run.pool, parts), call->type());
     call->swap(result);
 }
 
-AbstractCallExpr* FcnLoweringContext::buildWrapperCall(AbstractCallExpr* call, Fcn* callee) {
-    FcnBuilder wrapper(cg_c_vek(m_ctx), callee->name(), m_pool, 1, false, true);
+Fcn* FcnLoweringPass::buildWrapperFcn(AbstractCallExpr* call, Fcn* callee) {
+    FcnBuilder wrapper(cg_c_vek(m_run.ctx), callee->name(), m_run.pool, 1, false, true);
     for (int i = 0; i < call->numInputs(); ++i) {
         wrapper.addInput(withoutPointerToMatrix(call->inDataType(i + 1)));
     }
-    MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(call);
-    if (multi != nullptr) {
+    if (const MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(call)) {
         for (int i = 0; i < multi->numOutputs(); ++i) {
             wrapper.addOutput(withoutPointerToMatrix(multi->output(i)->type()));
         }
-    } else {
-        Type* outputType = call->type();
-        const Node* consumer = call->outData();
-        if (consumer != nullptr && AssignExpr::isa(consumer) && call->outDataDstIndex() == 1 &&
-            consumer->inData(0) != nullptr) {
-            outputType = withoutOnePointer(consumer->inData(0)->type());
-        }
-        wrapper.addOutput(withoutPointerToMatrix(outputType));
+        return wrapper.create();
     }
-    Fcn* wrapperFcn = wrapper.create();
+    Type* outputType = call->type();
+    const Node* consumer = call->outData();
+    if (consumer != nullptr && AssignExpr::isa(consumer) && call->outDataDstIndex() == 1 &&
+        consumer->inData(0) != nullptr) {
+        outputType = withoutOnePointer(consumer->inData(0)->type());
+    }
+    wrapper.addOutput(withoutPointerToMatrix(outputType));
+    return wrapper.create();
+}
 
-    std::vector<Expr*> inputs;
+AbstractCallExpr* FcnLoweringPass::buildWrapperCall(AbstractCallExpr* call, Fcn* callee) {
+    CallParts parts;
+    parts.callee = buildWrapperFcn(call, callee);
     for (int i = 0; i < call->numInputs(); ++i) {
-        inputs.push_back(call->input(i));
+        parts.inputs.push_back(call->input(i));
+    }
+    if (MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(call)) {
+        parts.multiOutput = true;
+        for (int i = 0; i < multi->numOutputs(); ++i) {
+            parts.outputs.push_back(multi->output(i));
+        }
+    } else {
+        parts.type = call->type();
     }
     NodeFactory nodes(call->cfg());
-    AbstractCallExpr* wrapperCall = nullptr;
-    if (multi != nullptr) {
-        std::vector<Expr*> outputs;
-        for (int i = 0; i < multi->numOutputs(); ++i) {
-            outputs.push_back(multi->output(i));
-        }
-        MultiOutputCallExprBuilder builder(m_pool, &nodes);
-        builder.setCalleeExpr(nodes.fcnExpr(wrapperFcn));
-        for (Expr* input : inputs) {
-            builder.addInput(input);
-        }
-        for (Expr* output : outputs) {
-            builder.addOutput(output);
-        }
-        wrapperCall = builder.create();
-    } else {
-        CallExprBuilder builder(m_pool, &nodes);
-        builder.setCallee(wrapperFcn).setType(call->type());
-        for (Expr* input : inputs) {
-            builder.addInput(input);
-        }
-        wrapperCall = builder.create();
-    }
+    AbstractCallExpr* wrapperCall = buildCall(nodes, m_run.pool, parts);
     wrapperCall->derivedFrom(call);
     return wrapperCall;
 }
 
 // --- Whole-function lowering ------------------------------------------------------
 
-void FcnLoweringContext::lowerWholeFcn(Fcn* fcn) {
-    if (TagMoxLookup::isVisited(fcn) || !isWholeFcnCandidate(fcn) || !hasIOOfModeKind(fcn) ||
-        m_mode == VEK_LOWER_MATRIX_WRAPPER) {
+void FcnLoweringPass::lowerWholeFcn(Fcn* fcn) {
+    if (!isWholeFcnLowerable(fcn)) {
         return;
     }
     Cfg* cfg = fcn->cfg();
-    if (cfg == nullptr) {
+    CoreVekFacade facade(cfg, m_run.pool);
+    std::optional<WholeFcnPlan> plan = planWholeFcn(fcn);
+    if (!plan) {
         return;
     }
-    CoreVekFacade facade(cfg, m_pool);
-    Fcn* templateFcn = TagMoxLookup::getTemplateFcn(fcn);
-    Fcn* callee = nullptr;
-    std::vector<Var*> missing;
-    // The locals made here; the other collected variables are F's own inputs.
-    std::vector<Var*> created;
-    if (outputsMovedToInputs(fcn)) {
-        if (m_mode != VEK_LOWER_ALL) {
-            return;
-        }
-        facade.setFlags(1);
-        callee = templateFcn;
-        collectMissingOutputs(fcn, templateFcn, missing, created);
-    } else {
-        FcnBuilder builder(cg_c_vek(m_ctx), fcn->name(), m_pool, 1, false, true);
-        for (const Var* input : fcn->inputs()) {
-            builder.addInput(input->type(), input->name());
-        }
-        for (const Var* output : fcn->outputs()) {
-            builder.addOutput(output->type(), output->name());
-        }
-        callee = builder.create();
-        templateFcn = templateFcn != nullptr ? templateFcn : callee;
+    if (plan->loweredTypes) {
+        facade.setFlags(MoxReplExprFlags::kLoweredTypes);
     }
-
     NodeFactory nodes(cfg);
-    AbstractCallExpr* call = buildConceptualCall(nodes, fcn, callee, missing);
-    ExprStmt* stmt =
-        call != nullptr ? buildConceptualStmt(nodes, fcn, callee, call, missing) : nullptr;
+    AbstractCallExpr* call = buildConceptualCall(nodes, fcn, *plan);
+    ExprStmt* stmt = call != nullptr ? buildConceptualStmt(nodes, fcn, *plan, call) : nullptr;
     TagMoxLookup::isVisited(fcn, true);
-    if (stmt == nullptr) {
-        // F's shape gives no call of its template: as after a miss, F keeps
-        // its body and only its calls are lowered.
-        lowerCalls(cfg);
-        cfg->makeCompact();
-        for (Var* var : created) {
-            fcn->localScope()->destroySymbol(var);
-        }
-        return;
-    }
-    ScopedFcnName fcnName(fcn);
-    // The old body, cut off only once the call has been lowered.
-    const std::vector<Stmt*> oldBody = [&] {
-        std::vector<Stmt*> body;
-        for (Stmt* s = cfg->start()->next(); s != nullptr && s != cfg->end(); s = s->next()) {
-            body.push_back(s);
-        }
-        return body;
-    }();
-    cfg->insertStmt(cfg->start()->outEdge(), stmt);
-
-    gLookupMode = fcn->allowMoxLookup() ? MoxLookupMode::QueryOnly : MoxLookupMode::Normal;
-    bool replaced = false;
-    {
-        ScopedFcnName calleeName(callee);
-        lookUp(facade, call, callee);
-        LoweredEntryRecord* record = m_current;
-        VekEntry* query = m_currentQuery;
-        if (record != nullptr && !record->entry->isCustomization()) {
-            if (inPlacePairsAgree(fcn, templateFcn, record->entry)) {
-                Fcn* implFcn = implementationFcn(facade, record);
-                CallPlace place(call);
-                if (implFcn != nullptr) {
-                    facade.lowerCallExpr(call, implFcn, record->entry);
-                    replaced = place.rewritten();
-                }
-                if (replaced) {
-                    for (Stmt* s : oldBody) {
-                        if (s->isLinked()) {
-                            cfg->removeStmt(s);
-                        }
-                    }
-                    Expr* lowered = place.current();
-                    moveCallSite({query, record->entry}, call, lowered);
-                    TagMoxLookup::clearTag(fcn);
-                    lowered->derivedFrom(fcn);
-                    if (gLookupMode == MoxLookupMode::QueryOnly) {
-                        facade.add2HitCache(record->entry, lowered, "");
-                    }
-                    // F's body now calls the target function: its header is needed too.
-                    recordUse(implFcn);
-                }
-            } else if (query != nullptr) {
-                query->setCGExpr(call);
-                record->entry->instanceSpecificFailureForCSO_IP(query);
-            }
-        }
-        if (!replaced) {
-            // The call leaves the IR: no query or entry may keep it as a call site.
-            moveCallSite({query, record != nullptr ? record->entry : nullptr}, call, nullptr);
-        }
-    }
-    if (!replaced) {
-        cfg->removeStmt(stmt);
-        lowerCalls(cfg);
-    }
-    fcnName.restore();
-    cfg->makeCompact();
-    // Only now that no node of the graph reads them.
-    if (!replaced) {
-        for (Var* var : created) {
-            fcn->localScope()->destroySymbol(var);
-        }
-    }
+    const bool replaced = stmt != nullptr && replaceBody(facade, fcn, *plan, call, stmt);
+    finishWholeFcn(fcn, *plan, replaced);
 }
 
-void FcnLoweringContext::collectMissingOutputs(Fcn* fcn, Fcn* templateFcn,
-                                               std::vector<Var*>& missing,
-                                               std::vector<Var*>& created) const {
+std::optional<WholeFcnPlan> FcnLoweringPass::planWholeFcn(Fcn* fcn) {
+    WholeFcnPlan plan;
+    Fcn* templateFcn = TagMoxLookup::getTemplateFcn(fcn);
+    if (outputsMovedToInputs(fcn)) {
+        if (m_run.mode != VEK_LOWER_ALL) {
+            return std::nullopt;
+        }
+        plan.loweredTypes = true;
+        plan.callee = templateFcn;
+        plan.templateFcn = templateFcn;
+        collectMissingOutputs(fcn, templateFcn, plan.missing, plan.created);
+        return plan;
+    }
+    FcnBuilder builder(cg_c_vek(m_run.ctx), fcn->name(), m_run.pool, 1, false, true);
+    for (const Var* input : fcn->inputs()) {
+        builder.addInput(input->type(), input->name());
+    }
+    for (const Var* output : fcn->outputs()) {
+        builder.addOutput(output->type(), output->name());
+    }
+    plan.callee = builder.create();
+    plan.templateFcn = templateFcn != nullptr ? templateFcn : plan.callee;
+    return plan;
+}
+
+void FcnLoweringPass::collectMissingOutputs(Fcn* fcn, Fcn* templateFcn, std::vector<Var*>& missing,
+                                            std::vector<Var*>& created) const {
     const int extraInputs = fcn->numInputs() > templateFcn->numInputs() && fcn->numOutputs() == 0
                                 ? fcn->numInputs() - templateFcn->numInputs()
                                 : 0;
@@ -691,36 +704,39 @@ void FcnLoweringContext::collectMissingOutputs(Fcn* fcn, Fcn* templateFcn,
         if (present) {
             continue;
         }
-        Var* local = locals.createVar(CoreVekFacade::createLoweredType(output->type(), m_ctx),
+        Var* local = locals.createVar(CoreVekFacade::createLoweredType(output->type(), m_run.ctx),
                                       output->name());
         missing.push_back(local);
         created.push_back(local);
     }
 }
 
-// A variable as the place an output goes: through the pointer when it is one.
-Expr* outputPlace(NodeFactory& nodes, Var* var) {
-    VarExpr* read = nodes.varExpr(var);
-    return hasPointerType(var) ? static_cast<Expr*>(nodes.derefExpr(read)) : read;
-}
-
-AbstractCallExpr* FcnLoweringContext::buildConceptualCall(NodeFactory& nodes, Fcn* fcn, Fcn* callee,
-                                                          const std::vector<Var*>& missing) const {
+AbstractCallExpr* FcnLoweringPass::buildConceptualCall(NodeFactory& nodes, Fcn* fcn,
+                                                       const WholeFcnPlan& plan) const {
+    Fcn* callee = plan.callee;
     if (callee->numInputs() > fcn->numInputs()) {
         return nullptr;
     }
-    std::vector<Expr*> inputs;
+    CallParts parts;
+    parts.callee = callee;
     for (int i = 0; i < callee->numInputs(); ++i) {
-        inputs.push_back(nodes.varExpr(fcn->inputs()[static_cast<std::size_t>(i)]));
+        parts.inputs.push_back(nodes.varExpr(fcn->inputs()[static_cast<std::size_t>(i)]));
     }
-    if (callee->numOutputs() < 2) {
-        CallExprBuilder builder(m_pool, &nodes);
-        builder.setCallee(callee);
-        for (Expr* input : inputs) {
-            builder.addInput(input);
+    if (callee->numOutputs() >= 2) {
+        parts.multiOutput = true;
+        parts.outputs = conceptualOutputs(nodes, fcn, plan);
+        if (static_cast<int>(parts.outputs.size()) != callee->numOutputs()) {
+            return nullptr;
         }
-        return builder.create();
     }
+    return buildCall(nodes, m_run.pool, parts);
+}
+
+// The places of a multi-output template call's outputs: F's outputs (or the
+// inputs they were moved into), then the missing ones.
+std::vector<Expr*> FcnLoweringPass::conceptualOutputs(NodeFactory& nodes, Fcn* fcn,
+                                                      const WholeFcnPlan& plan) const {
+    const Fcn* callee = plan.callee;
     std::vector<Expr*> outputs;
     if (fcn->numInputs() == callee->numInputs()) {
         for (int k = 0; k < fcn->numOutputs(); ++k) {
@@ -734,41 +750,31 @@ AbstractCallExpr* FcnLoweringContext::buildConceptualCall(NodeFactory& nodes, Fc
             outputs.push_back(outputPlace(nodes, fcn->inputs()[static_cast<std::size_t>(i)]));
         }
     }
-    for (Var* var : missing) {
+    for (Var* var : plan.missing) {
         if (static_cast<int>(outputs.size()) >= callee->numOutputs()) {
             break;
         }
         outputs.push_back(outputPlace(nodes, var));
     }
-    if (static_cast<int>(outputs.size()) != callee->numOutputs()) {
-        return nullptr;
-    }
-    MultiOutputCallExprBuilder builder(m_pool, &nodes);
-    builder.setCalleeExpr(nodes.fcnExpr(callee));
-    for (Expr* input : inputs) {
-        builder.addInput(input);
-    }
-    for (Expr* output : outputs) {
-        builder.addOutput(output);
-    }
-    return builder.create();
+    return outputs;
 }
 
-ExprStmt* FcnLoweringContext::buildConceptualStmt(NodeFactory& nodes, Fcn* fcn, Fcn* callee,
-                                                  AbstractCallExpr* call,
-                                                  const std::vector<Var*>& missing) const {
+ExprStmt* FcnLoweringPass::buildConceptualStmt(NodeFactory& nodes, Fcn* fcn,
+                                               const WholeFcnPlan& plan,
+                                               AbstractCallExpr* call) const {
+    const Fcn* callee = plan.callee;
     Expr* root = call;
     if (callee->numOutputs() == 1 && !passesOutputByRef(fcn, 0)) {
         Expr* lhs = nullptr;
         if (fcn->numOutputs() > 0) {
             lhs = nodes.varExpr(fcn->outputs()[0]);
-        } else if (!missing.empty()) {
-            lhs = outputPlace(nodes, missing.front());
+        } else if (!plan.missing.empty()) {
+            lhs = outputPlace(nodes, plan.missing.front());
         } else if (fcn->numInputs() > callee->numInputs()) {
             // The output was moved into F's first input beyond the template's.
             lhs = outputPlace(nodes, fcn->inputs()[static_cast<std::size_t>(callee->numInputs())]);
         }
-        assertHolds(lhs != nullptr, "missingOutputVarList.size() > 0", __LINE__);
+        VEK_ASSERT(lhs != nullptr, "missingOutputVarList.size() > 0");
         Type* type = call->type();
         root = nodes.assignExpr(lhs, call, type);
         root->derivedFrom(call);
@@ -778,67 +784,117 @@ ExprStmt* FcnLoweringContext::buildConceptualStmt(NodeFactory& nodes, Fcn* fcn, 
     return stmt;
 }
 
-bool FcnLoweringContext::inPlacePairsAgree(const Fcn* fcn, const Fcn* templateFcn,
-                                           const VekEntry* entry) const {
-    if (!fcn->isMoxFcnInPlace()) {
-        return true;
-    }
-    std::map<int, int> pairs;
-    entry->getInPlaceImplInfo(&pairs);
-    const std::vector<int>& refMap = fcn->getRefParamMap();
-    for (const auto& [input, output] : pairs) {
-        const bool agrees =
-            output >= 0 && output < static_cast<int>(refMap.size()) &&
-            refMap[static_cast<std::size_t>(output)] == input && input >= 0 &&
-            input < fcn->numInputs() && output < templateFcn->numOutputs() &&
-            sameName(fcn->inputs()[static_cast<std::size_t>(input)]->name(),
-                     templateFcn->outputs()[static_cast<std::size_t>(output)]->name()) &&
-            hasPointerType(fcn->inputs()[static_cast<std::size_t>(input)]);
-        if (!agrees) {
-            return false;
+// Puts the call of the template first in F's body and looks it up; the old
+// body goes only once the call has been lowered.
+bool FcnLoweringPass::replaceBody(CoreVekFacade& facade, Fcn* fcn, const WholeFcnPlan& plan,
+                                  AbstractCallExpr* call, ExprStmt* stmt) {
+    Cfg* cfg = fcn->cfg();
+    ScopedFcnName fcnName(fcn);
+    const std::vector<Stmt*> oldBody = bodyOf(cfg);
+    cfg->insertStmt(cfg->start()->outEdge(), stmt);
+    const MoxLookupMode::Mode mode =
+        fcn->allowMoxLookup() ? MoxLookupMode::QueryOnly : MoxLookupMode::Normal;
+    bool replaced = false;
+    {
+        ScopedFcnName keyName(plan.callee, lookupKey(plan.callee));
+        const Lookup found = lookUp(facade, call, plan.callee, mode);
+        LoweredEntryRecord* record = found.record;
+        if (record != nullptr && !record->entry->isCustomization()) {
+            if (inPlacePairsAgree(fcn, plan.templateFcn, record->entry)) {
+                replaced = rewriteBody(facade, fcn, call, found, mode, oldBody);
+            } else if (found.query != nullptr) {
+                found.query->setCGExpr(call);
+                record->entry->instanceSpecificFailureForCSO_IP(found.query);
+            }
+        }
+        if (!replaced) {
+            // The call leaves the IR: no query or entry may keep it as a call site.
+            moveCallSite({found.query, record != nullptr ? record->entry : nullptr}, call, nullptr);
         }
     }
+    if (!replaced) {
+        cfg->removeStmt(stmt);
+    }
+    return replaced;
+}
+
+bool FcnLoweringPass::rewriteBody(CoreVekFacade& facade, Fcn* fcn, AbstractCallExpr* call,
+                                  const Lookup& found, MoxLookupMode::Mode mode,
+                                  const std::vector<Stmt*>& oldBody) {
+    LoweredEntryRecord* record = found.record;
+    Fcn* implFcn = implementationFcn(facade, record);
+    if (implFcn == nullptr) {
+        return false;
+    }
+    CallPlace place(call);
+    facade.lowerCallExpr(call, implFcn, record->entry);
+    if (!place.rewritten()) {
+        return false;
+    }
+    Cfg* cfg = fcn->cfg();
+    for (Stmt* s : oldBody) {
+        if (s->isLinked()) {
+            cfg->removeStmt(s);
+        }
+    }
+    Expr* lowered = place.current();
+    moveCallSite({found.query, record->entry}, call, lowered);
+    TagMoxLookup::clearTag(fcn);
+    lowered->derivedFrom(fcn);
+    if (mode == MoxLookupMode::QueryOnly) {
+        facade.add2HitCache(record->entry, lowered, "");
+    }
+    // F's body now calls the target function: its header is needed too.
+    recordUse(fcn, implFcn, record);
     return true;
+}
+
+void FcnLoweringPass::finishWholeFcn(Fcn* fcn, const WholeFcnPlan& plan, bool replaced) {
+    Cfg* cfg = fcn->cfg();
+    if (!replaced) {
+        // F's shape gave no call of its template, or the call was not
+        // lowered: as after a miss, F keeps its body and only its calls are
+        // lowered.
+        lowerCalls(fcn);
+    }
+    cfg->makeCompact();
+    // Only now that no node of the graph reads them.
+    if (!replaced) {
+        for (Var* var : plan.created) {
+            fcn->localScope()->destroySymbol(var);
+        }
+    }
 }
 
 // --- Lookups and records ------------------------------------------------------------
 
-void FcnLoweringContext::lookUp(CoreVekFacade& facade, AbstractCallExpr* call, Fcn* callee) {
-    m_current = nullptr;
-    m_currentQuery = nullptr;
-    if (outputsMovedToInputs(callee)) {
-        return;
+Lookup FcnLoweringPass::lookUp(CoreVekFacade& facade, AbstractCallExpr* call, Fcn* callee,
+                               MoxLookupMode::Mode mode) {
+    Lookup found;
+    const char* key = callee->name();
+    if (outputsMovedToInputs(callee) || key == nullptr || key[0] == '\0' ||
+        !facade.keyIsReplaceable(key)) {
+        return found;
     }
-    const Fcn* templateFcn = TagMoxLookup::getTemplateFcn(callee);
-    const char* key = templateFcn != nullptr && templateFcn->name() != nullptr ? templateFcn->name()
-                                                                               : callee->name();
-    // The caller gives the callee its own name back.
-    callee->setName(key);
-    if (key != nullptr && key[0] != '\0' && facade.keyIsReplaceable(key)) {
-        m_current = findEntryRecord(facade, call, callee);
+    if (callee->scope() != cg_c_vek(m_run.ctx) && !IntrinsicFcn::isa(callee) &&
+        !LibraryFcn::isa(callee) && !callee->allowMoxLookup() &&
+        m_run.mode != VEK_LOWER_MATRIX_WRAPPER) {
+        return found;
     }
+    VEK_ASSERT(callee != nullptr, "aFcn != 0");
+    VekEntry* entry =
+        facade.doVekLookup(call, m_run.mode == VEK_LOWER_MATRIX_WRAPPER, mode, &found.query);
+    if (entry != nullptr && !entry->isCustomization()) {
+        found.record = recordOf(entry, found.query, callee);
+    }
+    return found;
 }
 
-LoweredEntryRecord* FcnLoweringContext::findEntryRecord(CoreVekFacade& facade,
-                                                        AbstractCallExpr* call, Fcn* callee) {
-    if (callee->scope() != cg_c_vek(m_ctx) && !IntrinsicFcn::isa(callee) &&
-        !LibraryFcn::isa(callee) && !callee->allowMoxLookup() &&
-        gLoweringMode != VEK_LOWER_MATRIX_WRAPPER) {
-        return nullptr;
-    }
-    Fcn* aFcn = callee;
-    assertHolds(aFcn != 0, "aFcn != 0", __LINE__);
-    VekEntry* query = nullptr;
-    VekEntry* entry =
-        facade.doVekLookup(call, gLoweringMode == VEK_LOWER_MATRIX_WRAPPER, gLookupMode, &query);
-    m_currentQuery = query;
-    if (entry == nullptr || entry->isCustomization()) {
-        return nullptr;
-    }
-    if (LoweredEntryRecord* existing = m_cache.find(entry)) {
+LoweredEntryRecord* FcnLoweringPass::recordOf(VekEntry* entry, VekEntry* query, Fcn* callee) {
+    if (LoweredEntryRecord* existing = m_run.cache.find(entry)) {
         return existing;
     }
-    assertHolds(entry != nullptr, "entry->valid()", __LINE__);
+    VEK_ASSERT(entry != nullptr, "entry->valid()");
     LoweredEntryRecord fresh;
     fresh.conceptualFcn = callee;
     fresh.entry = entry;
@@ -852,25 +908,25 @@ LoweredEntryRecord* FcnLoweringContext::findEntryRecord(CoreVekFacade& facade,
         callee->setFoldingSuppressed(true);
     }
     findHeaderName(fresh);
-    return m_cache.add(fresh);
+    return m_run.cache.add(fresh);
 }
 
-void FcnLoweringContext::findHeaderName(LoweredEntryRecord& record) const {
+void FcnLoweringPass::findHeaderName(LoweredEntryRecord& record) const {
     if (record.headerName != nullptr || !record.entry->isC()) {
         return;
     }
-    VekControl* control = ZMK_CORE::VekTools::getVekControl(m_ctx);
+    VekControl* control = ZMK_CORE::VekTools::getVekControl(m_run.ctx);
     std::set<std::string> headers;
     static_cast<const ZMK_CORE::VekCEntry*>(record.entry)
         ->getHeaders(&headers, control != nullptr && control->getInlineUtil());
     if (!headers.empty()) {
-        record.headerName = cg_string_create(m_ctx, headers.begin()->c_str());
+        record.headerName = cg_string_create(m_run.ctx, headers.begin()->c_str());
     }
 }
 
-Fcn* FcnLoweringContext::implementationFcn(CoreVekFacade& facade, LoweredEntryRecord* record) {
+Fcn* FcnLoweringPass::implementationFcn(CoreVekFacade& facade, LoweredEntryRecord* record) {
     if (record->implFcn == nullptr && !record->entry->isCustomization()) {
-        if (Fcn* implFcn = facade.getImplementationFcn(record->entry, cg_c_vek_impl(m_ctx))) {
+        if (Fcn* implFcn = facade.getImplementationFcn(record->entry, cg_c_vek_impl(m_run.ctx))) {
             implFcn->setIsImported(true);
             record->implFcn = implFcn;
         }
@@ -878,24 +934,15 @@ Fcn* FcnLoweringContext::implementationFcn(CoreVekFacade& facade, LoweredEntryRe
     return record->implFcn;
 }
 
-void FcnLoweringContext::recordUse(Fcn* targetFcn) {
-    if (m_usage == nullptr) {
+void FcnLoweringPass::recordUse(Fcn* user, Fcn* targetFcn, LoweredEntryRecord* record) {
+    if (m_run.usage == nullptr) {
         return;
     }
-    Const* fcnConst = cg_const(targetFcn);
-    const char* keyword = targetFcn->name();
-    const char* header = nullptr;
-    if (m_current != nullptr) {
-        // An entry found by an uncounted lookup lists its headers only once
-        // its hit is counted.
-        findHeaderName(*m_current);
-        header = m_current->headerName;
-    }
-    if (m_currentFcn != nullptr && m_usage->fcn_is_shared(cg_const(m_currentFcn))) {
-        m_usage->register_used_fcn(keyword, fcnConst, cg_const(m_currentFcn), header);
-    } else {
-        m_usage->register_used_fcn(keyword, fcnConst, header);
-    }
+    // An entry found by an uncounted lookup lists its headers only once its
+    // hit is counted.
+    findHeaderName(*record);
+    m_run.usage->registerUseBy(cg_const(user), targetFcn->name(), cg_const(targetFcn),
+                               record->headerName);
 }
 
 } // namespace
@@ -917,13 +964,12 @@ void cg_transform_target_fcns(Scope* scope, MemPool* pool, const char* name, boo
     if (mode == VEK_LOWER_ALL) {
         cg_transform_memset_to_zero(scope, pool, usage);
     }
-    ScopedProfileRecord profile(kProfileName, kSourcePath, __LINE__);
-    FcnLoweringContext context(scope, pool, name, replace, mode, usage);
-    context.run();
+    ScopedProfileRecord profile(kProfileName, kAssertPath, __LINE__);
+    FcnLoweringPass(scope, pool, name, replace, mode, usage).run();
 }
 
 void cg_mox_transform_memset(Scope* scope, MemPool* pool) {
-    VekFacade::ScopedMoxFlagsSetter flags(scope, 2);
+    VekFacade::ScopedMoxFlagsSetter flags(scope, MoxReplExprFlags::kHoistWithoutVirtualAssign);
     cg_transform_target_fcns(scope, pool, nullptr, true, VEK_LOWER_ALL, nullptr);
 }
 

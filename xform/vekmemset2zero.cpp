@@ -1,5 +1,6 @@
 #include "xform/vekmemset2zero.h"
 
+#include "base/vekassert.h"
 #include "facade/corevekfacade.h"
 #include "xform/passtools.h"
 #include "xform/targetfcnsusage.h"
@@ -8,7 +9,6 @@
 #include <ondo_vek/base/implementation.h>
 #include <ondo_vek/base/vekentry.h>
 
-#include <ondo/assert.h>
 #include <ondo/cfg.h>
 #include <ondo/ctx.h>
 #include <ondo/exprtools.h>
@@ -26,7 +26,7 @@ namespace lowering {
 
 namespace {
 
-constexpr const char* kSourcePath = "xform/vekmemset2zero";
+constexpr const char* kAssertPath = "xform/vekmemset2zero";
 constexpr const char* kProfileName = "CG::lowering::cg_transform_memset_to_zero";
 constexpr int kProfileLine = 218;
 // The intrinsic of the key "memset2zero".
@@ -40,9 +40,9 @@ public:
     void run() {
         IdLinkedList<Fcn*>* fcns = collectScopeFunctions(m_scope, m_pool);
         for (auto* link = fcns->first(); link != nullptr; link = link->next) {
-            m_currentFcn = link->value;
-            Cfg* cfg = m_currentFcn->cfg();
-            if (cfg != nullptr && transformCfg(cfg)) {
+            Fcn* fcn = link->value;
+            Cfg* cfg = fcn->cfg();
+            if (cfg != nullptr && transformCfg(fcn, cfg)) {
                 cfg->makeCompact();
             }
         }
@@ -51,7 +51,7 @@ public:
 
 private:
     // Whether a call was replaced.
-    bool transformCfg(Cfg* cfg) {
+    bool transformCfg(Fcn* fcn, Cfg* cfg) {
         CoreVekFacade facade(cfg, m_pool);
         if (!facade.keyIsReplaceable(VekFacade::Intrinsic(kMemset2ZeroKey))) {
             return false;
@@ -66,7 +66,7 @@ private:
         int replaced = 0;
         for (auto* link = calls.first(); link != nullptr; link = link->next) {
             TagCreatorSourceLocationPropagator location(link->value);
-            if (transformCall(facade, link->value)) {
+            if (transformCall(facade, fcn, link->value)) {
                 ++replaced;
             }
         }
@@ -83,9 +83,9 @@ private:
                call->numInputs() == 3;
     }
 
-    bool transformCall(CoreVekFacade& facade, AbstractCallExpr* aCallExpr) {
-        assertAt(aCallExpr != 0, kSourcePath, 87, "aCallExpr!=0");
-        assertAt(aCallExpr->numInputs() == 3, kSourcePath, 88, "aCallExpr->numInputs()==3");
+    bool transformCall(CoreVekFacade& facade, Fcn* fcn, AbstractCallExpr* aCallExpr) {
+        VEK_ASSERT(aCallExpr != 0, "aCallExpr!=0", 87);
+        VEK_ASSERT(aCallExpr->numInputs() == 3, "aCallExpr->numInputs()==3", 88);
         if (!ExprTools::representsSameNumber(aCallExpr->input(1), 0.0)) {
             return false;
         }
@@ -99,44 +99,39 @@ private:
             return false;
         }
         Fcn* implFcn = facade.getImplementationFcn(entry, cg_c_vek_impl(m_ctx));
-        assertAt(implFcn != 0, kSourcePath, 106, "implFcn!=0");
+        VEK_ASSERT(implFcn != 0, "implFcn!=0", 106);
         CallPlace place(aCallExpr);
         facade.lowerCallExpr(aCallExpr, implFcn, entry);
         if (!place.rewritten()) {
             return false;
         }
         moveCallSite({query, entry}, aCallExpr, place.current());
-        record(entry, implFcn);
+        record(fcn, entry, implFcn);
         return true;
     }
 
     // The implementation function is what the rewritten call now calls, so
     // it is the one recorded, under the implementation's name.
-    void record(ZMK_CORE::VekEntry* entry, Fcn* implFcn) {
+    void record(Fcn* user, ZMK_CORE::VekEntry* entry, Fcn* implFcn) {
         const ZMK_CORE::Implementation* impl = entry->getImplementation();
         if (m_usage == nullptr || impl == nullptr) {
             return;
         }
         const char* header = cg_string_create(m_ctx, impl->getDeclarationFile());
         const char* name = cg_string_create(m_ctx, impl->getName());
-        if (m_usage->fcn_is_shared(cg_const(m_currentFcn))) {
-            m_usage->register_used_fcn(name, cg_const(implFcn), cg_const(m_currentFcn), header);
-        } else {
-            m_usage->register_used_fcn(name, cg_const(implFcn), header);
-        }
+        m_usage->registerUseBy(cg_const(user), name, cg_const(implFcn), header);
     }
 
     Scope* m_scope;
     MemPool* m_pool;
     TargetFcnsUsage* m_usage;
     CG_Ctx* m_ctx;
-    Fcn* m_currentFcn = nullptr;
 };
 
 } // namespace
 
 void cg_transform_memset_to_zero(Scope* scope, MemPool* pool, TargetFcnsUsage* usage) {
-    ScopedProfileRecord profile(kProfileName, kSourcePath, kProfileLine);
+    ScopedProfileRecord profile(kProfileName, kAssertPath, kProfileLine);
     Memset2ZeroWorker(scope, pool, usage).run();
 }
 

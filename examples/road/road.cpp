@@ -272,6 +272,19 @@ std::vector<MissRecord> missesOf(const VekTable& table, const std::set<std::stri
     return misses;
 }
 
+// The function as C including the headers.
+void emitC(const CG::Fcn* fcn, const std::vector<std::string>& headers, CG::CUnit& unit,
+           RoadReport& report) {
+    CG::CEmitterOptions options;
+    options.includes = headers;
+    try {
+        unit = CG::CEmitter::emit(fcn, options);
+        report.signatureC = CG::CEmitter::signature(fcn);
+    } catch (const CG::CEmitterError& refused) {
+        report.cRefusal = refused.what();
+    }
+}
+
 } // namespace
 
 RoadReport travel() {
@@ -296,6 +309,7 @@ RoadReport travel() {
         ctx->setVekControlHost(&controlHost);
         Model model(ctx);
         report.before = CG::IRPrinter::toString(model.step);
+        emitC(model.step, {}, report.beforeC, report);
 
         MemPool* pool = ctx->createPool("examples/road", __LINE__);
         {
@@ -319,6 +333,7 @@ RoadReport travel() {
         report.usedSources = texts(sources);
         report.misses =
             missesOf(*control.impl()->getVekTables().front(), model.unreplacedSites());
+        emitC(model.step, report.usedHeaders, report.afterC, report);
         ctx->setVekControlHost(nullptr);
     }
     cg_ctx_destroy(ctx);
@@ -335,6 +350,11 @@ void print(const RoadReport& report, std::FILE* out) {
     };
     std::fprintf(out, "Before the passes\n%s\n", report.before.c_str());
     std::fprintf(out, "After the passes\n%s\n", report.after.c_str());
+    if (report.cRefusal.empty()) {
+        std::fprintf(out, "After the passes, as C\n%s\n", report.afterC.source.c_str());
+    } else {
+        std::fprintf(out, "After the passes, as C: %s\n\n", report.cRefusal.c_str());
+    }
     list("Used target functions", report.usedFunctions);
     list("Used headers", report.usedHeaders);
     list("Used sources", report.usedSources);

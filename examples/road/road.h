@@ -6,6 +6,8 @@
 // passes, and what the host reads back for the build and the miss report.
 #pragma once
 
+#include <ondo/cemitter.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +32,13 @@ struct RoadReport {
     std::vector<std::string> usedHeaders;
     std::vector<std::string> usedSources;
     std::vector<MissRecord> misses;
+    // The model function as C before and after the passes (the latter
+    // including the used headers), with its C signature; when the emitter
+    // refuses, its message.
+    CG::CUnit beforeC;
+    CG::CUnit afterC;
+    CG::CSignature signatureC;
+    std::string cRefusal;
 };
 
 // Runs the whole road in a context of its own and reports what the host sees.

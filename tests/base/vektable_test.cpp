@@ -421,7 +421,8 @@ TEST_F(VekTableTest, UnsupportedTypeTextAddsNothingAndConsumesNoUid) {
     for (auto const& [argType, returnType, failing] :
          {std::tuple<const char*, const char*, const char*>{"double", "matrix", "matrix"},
           {"notatype", "double", "notatype"}}) {
-        EXPECT_EQ(raisedBy([&] {
+        // Copied: a lambda may not capture a structured binding before C++20.
+        EXPECT_EQ(raisedBy([&, argType = argType, returnType = returnType] {
                       table->registerCFunctionEntry(100, 1, "cos", argType, "myCos", returnType,
                                                     "mycos.h", nullptr, nullptr);
                   }),

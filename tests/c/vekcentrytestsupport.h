@@ -4,11 +4,15 @@
 
 #include "base/impltestsupport.h"
 #include "base/vekarg.h"
+#include "base/vekargstruct.h"
 #include "base/vektypenamecreators.h"
 #include "c/cimplementation.h"
 #include "c/vekcentry.h"
+#include "c/vekcfunctionentry.h"
 
 #include <gtest/gtest.h>
+#include <kadtools/numerictype.h>
+#include <kadtools/structtype.h>
 
 #include <functional>
 #include <memory>
@@ -21,6 +25,7 @@ using ZMK_CORE::Argument;
 using ZMK_CORE::CImplementation;
 using ZMK_CORE::VekArg;
 using ZMK_CORE::VekCEntry;
+using ZMK_CORE::VekCFunctionEntry;
 
 template <class T> struct Release {
     void operator()(T* object) const {
@@ -89,6 +94,50 @@ inline void addImplArgs(VekCEntry& entry, const std::vector<std::string>& specs)
     for (const std::string& spec : specs) {
         cImpl(entry).addArgument(arg(spec).get());
     }
+}
+
+// A function entry of the conceptual arguments ("name:type[:out]") whose C
+// implementation `implName`, declared in `header`, returns `returnSpec`
+// (nothing for null) and takes the arguments.
+inline Ptr<VekCFunctionEntry> functionEntry(const char* key,
+                                            const std::vector<std::string>& conceptual,
+                                            const char* implName, const std::string& header,
+                                            const char* returnSpec,
+                                            const std::vector<Ptr<VekArg>>& implArgs) {
+    Ptr<VekCFunctionEntry> entry(new VekCFunctionEntry(VekCEntry::FCN_IMPL_FUNCT, 100, key));
+    addConceptual(*entry, conceptual);
+    CImplementation& impl = cImpl(*entry);
+    impl.setName(implName);
+    impl.setDeclarationFile(header.c_str());
+    if (returnSpec != nullptr) {
+        setReturn(*entry, returnSpec);
+    }
+    for (const Ptr<VekArg>& implArg : implArgs) {
+        impl.addArgument(implArg.get());
+    }
+    return entry;
+}
+
+// An input argument of the structure Pair { double first; double second; },
+// passed by pointer.
+inline Ptr<VekArg> pairArgument(const char* name) {
+    auto* pair = new EmbeddedTypeSystem::StructType("Pair");
+    using Numeric = EmbeddedTypeSystem::NumericType;
+    pair->addElement("first", new Numeric(Numeric::DTMODE_DOUBLE, 1, 64, 1.0, 0, 0.0));
+    pair->addElement("second", new Numeric(Numeric::DTMODE_DOUBLE, 1, 64, 1.0, 0, 0.0));
+    Ptr<VekArg> packed(new ZMK_CORE::VekArgStruct(name, Argument::ZMK_IO_INPUT, pair));
+    packed->setPassByType(VekArg::ZMK_PASSBY_POINTER);
+    return packed;
+}
+
+// Packs the conceptual arguments into the fields of the Pair argument.
+inline void packIntoPair(VekCEntry& entry, const char* name, const char* first,
+                         const char* second) {
+    qvArray packing =
+        qvArray::cellRow({qvArray::string(name),
+                          qvArray::cellRow({qvArray::string("first"), qvArray::string(first),
+                                            qvArray::string("second"), qvArray::string(second)})});
+    cImpl(entry).setStructPackingMapProp(&packing);
 }
 
 // A valid entry: key "fcn", implementation "fcn" returning int16 y1 from

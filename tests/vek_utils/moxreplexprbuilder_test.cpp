@@ -9,11 +9,13 @@
 #include "c/cimplementation.h"
 #include "c/vekcfunctionentry.h"
 #include "facade/corevekfacade.h"
+#include "vek_utils/vektools.h"
 
 #include <ondo/assert.h>
 #include <ondo/callexprbuilder.h>
 #include <ondo/moxtags.h>
 #include <ondo/printer.h>
+#include <ondo/typetools.h>
 #include <ondo/var.h>
 #include <ondo/vekcontrolhost.h>
 
@@ -253,13 +255,46 @@ TEST_F(MoxReplExprBuilderTest, AnOutputByPointerGoesThroughAVariantUntilItIsMove
 }
 
 TEST_F(MoxReplExprBuilderTest, FacadeFlag2PassesTheOutputsAddressDirectly) {
-    facade->setFlags(2);
+    facade->setFlags(CG::MoxReplExprFlags::kHoistWithoutVirtualAssign);
     CG::CallExpr* site = assignCall(nodes->varExpr(y()), call(callee(1, dbl), {read(0)}));
     CG::Expr* replacement = replace(site, pointerOutputEntry());
     ASSERT_NE(replacement, nullptr);
     EXPECT_EQ(body(), "f_impl(x1, &y);\n");
     EXPECT_EQ(CG::TagMoxMoveOutToIn::getTag(CG::AbstractCallExpr::cast(replacement)->calleeFcn()),
               nullptr);
+}
+
+// Flag 1: the variant that stands for a fixed-point call site until its
+// outputs are moved in has the implementation type of the output, not the
+// fixed-point type.
+TEST_F(MoxReplExprBuilderTest, FacadeFlag1LowersTheVariantsOutputTypes) {
+    CG::Type* fixpt = types->fixptTypeBinptScaling(true, 16, -2);
+    ASSERT_FALSE(cg_type_equals_type_structural(
+        ZMK_CORE::VekTools::implementationTypeOf(fixpt, ctx), fixpt));
+    for (const bool loweredTypes : {false, true}) {
+        CG::Fcn* h = CG::FcnBuilder(module, "h", nullptr, 1, false, false)
+                         .addInput(fixpt, "a")
+                         .addOutput(fixpt, "b")
+                         .create();
+        cfg = h->createCfg();
+        nodes = std::make_unique<CG::NodeFactory>(cfg);
+        facade = std::make_unique<CoreVekFacade>(cfg, nullptr);
+        facade->setFlags(loweredTypes ? CG::MoxReplExprFlags::kLoweredTypes : 0);
+        EntrySpec spec;
+        spec.conceptual = {real("y1", kOut), real("u1")};
+        spec.implArgs = {numeric("u1", int16()),
+                         numeric("y1", int16(), kOut, VekArg::ZMK_PASSBY_POINTER)};
+        CG::CallExpr* site = assignCall(nodes->varExpr(h->outputs()[0]),
+                                        call(callee(1, fixpt), {nodes->varExpr(h->inputs()[0])}));
+        CG::Expr* variant = replace(site, entry(std::move(spec)));
+        ASSERT_NE(variant, nullptr) << loweredTypes;
+        CG::Fcn* variantFcn = CG::AbstractCallExpr::cast(variant)->calleeFcn();
+        ASSERT_TRUE(CG::TagMoxMoveOutToIn::hasTag(variantFcn)) << loweredTypes;
+        CG::Type* expected =
+            loweredTypes ? ZMK_CORE::VekTools::implementationTypeOf(fixpt, ctx) : fixpt;
+        EXPECT_TRUE(cg_type_equals_type_structural(variantFcn->outputType(0), expected))
+            << loweredTypes;
+    }
 }
 
 TEST_F(MoxReplExprBuilderTest, AnUnusedOutputGoesToATemporary) {

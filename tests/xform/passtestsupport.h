@@ -8,6 +8,7 @@
 #include "c/vekcfunctionentry.h"
 #include "facade/corevekfacade.h"
 #include "platform/ondo/brokeninvariant.h"
+#include "support/differential/differential.h"
 
 #include <ondo/assert.h>
 #include <ondo/callexprbuilder.h>
@@ -47,6 +48,8 @@ protected:
         table = makeTable("T");
     }
     void TearDown() override {
+        // Whatever the test left of its model functions is C that compiles.
+        differential::expectScopeCompilesOrIsRefused(module);
         ctx->setVekControlHost(nullptr);
         table.reset();
         // The control's caches name types of the context: the control goes first.

@@ -161,7 +161,8 @@ TEST_F(FcnLoweringTest, ACallReadingAGroundConnectorIsNotLowered) {
     GroundHost target;
     control->setCGInterface(&target);
     CG::Fcn* f = modelFcn("f");
-    CG::Var* ground = CG::VarFactory(f->localScope()).createVar(real, "ground");
+    // The connector's variable is a global that nothing writes: it reads as zero.
+    CG::Var* ground = CG::VarFactory(module).createVar(real, "ground");
     assignCall(f, f->outputs()[0], libraryFcn("sin", real), {nodes(f).varExpr(ground)});
     callOf(f, "sin");
     run();
@@ -418,6 +419,22 @@ TEST_F(FcnLoweringTest, UsesInASharedFunctionAreRecordedUnderIt) {
         cg_set_is_member(record.shared_fcn_used_headers(f), cg_string_create(ctx, "my_sin.h")));
     EXPECT_EQ(record.shared_fcn_used_fcns(h), nullptr);
     EXPECT_TRUE(cg_set_is_member(record.module_used_target_fcns(), impl));
+}
+
+TEST_F(FcnLoweringTest, AUseIsRecordedUnderItsUserOnlyWhenTheHostSharesTheUser) {
+    CG::Fcn* impl = libraryFcn("my_sin", real, 1, implScope());
+    CG::Fcn* f = modelFcn("f");
+    CG::Fcn* h = modelFcn("h");
+    SharingUsage record(ctx, pool);
+    record.registerUseBy(cg_const(h), "my_sin", cg_const(impl), "my_sin.h");
+    record.registerUseBy(nullptr, "my_sin", cg_const(impl), "my_sin.h");
+    EXPECT_EQ(record.shared_fcn_used_fcns(h), nullptr);
+    EXPECT_EQ(record.shared_fcn_used_fcns(f), nullptr);
+    record.registerUseBy(cg_const(f), "sin_kw", cg_const(impl), "my_sin.h");
+    ASSERT_NE(record.shared_fcn_used_fcns(f), nullptr);
+    EXPECT_TRUE(cg_set_is_member(record.shared_fcn_used_fcns(f), impl));
+    EXPECT_TRUE(cg_set_is_member(record.module_used_target_fcns(), impl));
+    EXPECT_STREQ(record.keywordName(impl), "sin_kw");
 }
 
 TEST_F(FcnLoweringTest, ScopeFunctionsComeInSymbolOrder) {

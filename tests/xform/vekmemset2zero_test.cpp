@@ -104,9 +104,10 @@ TEST_F(Memset2ZeroTest, WithoutTheKeyNothingIsLookedUpOrCompacted) {
 }
 
 TEST_F(Memset2ZeroTest, AMissKeepsTheCallAndTheName) {
-    // The entry is for double pointers; an int32 buffer misses.
+    // The entry is for double pointers; an int64 buffer (of the 8 bytes the
+    // call fills) misses.
     useControl();
-    buffer->setType(types->integerType(32, true));
+    buffer->setType(types->integerType(64, true));
     CG::CallExpr* call = memsetCall(int32(0));
     const std::string before = body(f);
     cg_transform_memset_to_zero(module, pool, nullptr);

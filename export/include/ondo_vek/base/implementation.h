@@ -9,7 +9,6 @@
 #include <ondo_vek/base/peerref.h>
 #include <ondo_vek/base/scriptpeer.h>
 
-#include <ondo/assert.h>
 #include <tv_services/tvsvstring.h>
 
 #include <cstddef>
@@ -68,35 +67,20 @@ public:
 
     // The argument maps belong to C implementations; asking a plain
     // implementation for them is a broken invariant.
-    virtual void populateArgMapsIfNecessary(const std::vector<VekArg*>&,
-                                            const std::vector<VekArg*>*) {
-        client_assertion_failed(kAssertPath, __LINE__, "0");
-    }
-    virtual std::list<int> findCargIdx(const std::vector<VekArg*>&, const char*,
-                                       std::set<std::size_t>*) const {
-        client_assertion_failed(kAssertPath, __LINE__, "0");
-    }
-    virtual void refreshArgMaps(const std::vector<VekArg*>&, const std::vector<VekArg*>*) {
-        client_assertion_failed(kAssertPath, __LINE__, "0");
-    }
-    virtual void clearArgMaps() { client_assertion_failed(kAssertPath, __LINE__, "0"); }
+    virtual void populateArgMapsIfNecessary(const std::vector<VekArg*>& conceptualArgs,
+                                            const std::vector<VekArg*>* dworkArgs);
+    virtual std::list<int> findCargIdx(const std::vector<VekArg*>& conceptualArgs, const char* name,
+                                       std::set<std::size_t>* used) const;
+    virtual void refreshArgMaps(const std::vector<VekArg*>& conceptualArgs,
+                                const std::vector<VekArg*>* dworkArgs);
+    virtual void clearArgMaps();
     virtual bool isArgMapsInitialized() const { return false; }
     // The list stays valid while the argument maps do.
-    virtual const std::list<int>& getConceptualArgIndexList(std::size_t) const {
-        client_assertion_failed(kAssertPath, __LINE__, "0");
-    }
-    virtual void getImplArgIndexMap(std::vector<int>&) const {
-        client_assertion_failed(kAssertPath, __LINE__, "0");
-    }
-    virtual int getImplInputArgIndex(std::size_t) const {
-        client_assertion_failed(kAssertPath, __LINE__, "0");
-    }
-    virtual int getDWorkArgIndex(std::size_t) const {
-        client_assertion_failed(kAssertPath, __LINE__, "0");
-    }
-    virtual int getImplReturnConceptualArgIndex() const {
-        client_assertion_failed(kAssertPath, __LINE__, "0");
-    }
+    virtual const std::list<int>& getConceptualArgIndexList(std::size_t implIndex) const;
+    virtual void getImplArgIndexMap(std::vector<int>& out) const;
+    virtual int getImplInputArgIndex(std::size_t conceptualIndex) const;
+    virtual int getDWorkArgIndex(std::size_t implIndex) const;
+    virtual int getImplReturnConceptualArgIndex() const;
     virtual Implementation* clone() const;
 
     // --- Arguments ----------------------------------------------------------------
