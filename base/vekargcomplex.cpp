@@ -158,14 +158,6 @@ NumericType* VekArgComplex::getNumericType() const {
     return base != nullptr && base->isNumeric() ? static_cast<NumericType*>(base) : nullptr;
 }
 
-void VekArgComplex::setBaseUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_baseTypeMode = mode;
-    } else if (m_baseTypeMode == mode) {
-        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgComplex::getKorlanClassName() {
     return scriptingClassName(ScriptingClass::VekArgComplex);
 }

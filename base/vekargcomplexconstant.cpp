@@ -78,14 +78,6 @@ const char* VekArgComplexConstant::getKorlanPackageClassNameForDisplay() const {
     return getKorlanPackageClassName();
 }
 
-void VekArgComplexConstant::setBaseUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_baseTypeMode = mode;
-    } else if (m_baseTypeMode == mode) {
-        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgComplexConstant::getKorlanClassName() {
     return scriptingClassName(ScriptingClass::VekArgComplexConstant);
 }

@@ -103,14 +103,6 @@ void VekArgDWork::setArgForDimInfo(const char* name) {
     setOwnedString(m_argForDimInfo, name);
 }
 
-void VekArgDWork::setBaseUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_baseTypeMode = mode;
-    } else if (m_baseTypeMode == mode) {
-        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgDWork::getKorlanClassName() {
     return scriptingClassName(ScriptingClass::VekArgDWork);
 }

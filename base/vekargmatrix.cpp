@@ -387,14 +387,6 @@ bool VekArgMatrix::matchDimRange(const qvArray* actualRange, const qvArray* entr
     return true;
 }
 
-void VekArgMatrix::setBaseUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_baseTypeMode = mode;
-    } else if (m_baseTypeMode == mode) {
-        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgMatrix::getKorlanClassName() {
     return scriptingClassName(ScriptingClass::VekArgMatrix);
 }

@@ -5,6 +5,7 @@
 // size (+Inf unbounded); a column with equal rows is an exact size.
 #pragma once
 
+#include "base/typemodevalue.h"
 #include "base/vekarg.h"
 
 #include <cstddef>
@@ -103,10 +104,10 @@ public:
         return m_baseTypeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG;
     }
     // True sets that mode; false goes back to sized only from that mode.
-    void setBaseIsUnsizedIntProp(bool on) { setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setBaseIsUnsizedLongProp(bool on) { setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setBaseIsUnsizedIntProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
+    void setBaseIsUnsizedLongProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
     void setBaseIsUnsizedLongLongProp(bool on) {
-        setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
     }
 
     static const char* getKorlanClassName();
@@ -118,11 +119,10 @@ private:
     };
     using OwnedArray = std::unique_ptr<qvArray, ArrayDeleter>;
 
-    void setBaseUnsizedMode(TypeMode mode, bool on);
     // The element type's text as toString prints it.
     std::string elementText() const;
 
-    TypeMode m_baseTypeMode = ZMK_TYPEMODE_SIZED;
+    TypeModeValue m_baseTypeMode;
     OwnedArray m_dimRange;
     bool m_checkSlope = true;
     bool m_checkBias = true;

@@ -321,12 +321,4 @@ const char* VekArgNumeric::getKorlanPackageClassName() {
     return scriptingPackageClassName(ScriptingClass::VekArgNumeric);
 }
 
-void VekArgNumeric::setUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_typeMode = mode;
-    } else if (m_typeMode == mode) {
-        m_typeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 } // namespace ZMK_CORE

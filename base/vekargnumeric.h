@@ -5,6 +5,7 @@
 // long long width of the matching options) instead of its type.
 #pragma once
 
+#include "base/typemodevalue.h"
 #include "base/vekarg.h"
 
 #include <kadtools/typeenums.h>
@@ -84,9 +85,9 @@ public:
     bool getIsUnsizedLong() const { return m_typeMode == ZMK_TYPEMODE_UNSIZED_LONG; }
     bool getIsUnsizedLongLong() const { return m_typeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG; }
     // True sets that mode; false goes back to sized only from that mode.
-    void setIsUnsizedIntProp(bool on) { setUnsizedMode(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setIsUnsizedLongProp(bool on) { setUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONG, on); }
-    void setIsUnsizedLongLongProp(bool on) { setUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONGLONG, on); }
+    void setIsUnsizedIntProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
+    void setIsUnsizedLongProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setIsUnsizedLongLongProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on); }
 
     // The fixed-point record of the type, with the target's width for an
     // unsized TypeMode.
@@ -106,11 +107,10 @@ public:
     static const char* getKorlanPackageClassName();
 
 private:
-    void setUnsizedMode(TypeMode mode, bool on);
 
     bool m_checkSlope;
     bool m_checkBias;
-    TypeMode m_typeMode;
+    TypeModeValue m_typeMode;
 };
 
 } // namespace ZMK_CORE

@@ -105,14 +105,6 @@ NumericType* VekArgNumericConstant::getNumericType() const {
     return type != nullptr && type->isNumeric() ? static_cast<NumericType*>(type) : nullptr;
 }
 
-void VekArgNumericConstant::setUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_typeMode = mode;
-    } else if (m_typeMode == mode) {
-        m_typeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgNumericConstant::getKorlanClassName() {
     return scriptingClassName(ScriptingClass::VekArgNumericConstant);
 }

@@ -218,14 +218,6 @@ bool VekArgPointer::supportedByPBRSyntax() const {
     return VekArg::supportedByPBRSyntax() && getNumericType() != nullptr;
 }
 
-void VekArgPointer::setBaseUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_baseTypeMode = mode;
-    } else if (m_baseTypeMode == mode) {
-        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgPointer::getKorlanClassName() {
     return scriptingClassName(ScriptingClass::VekArgPointer);
 }
