@@ -1,8 +1,10 @@
 #include "base/blockproperty.h"
 
 #include "base/scriptingname.h"
+#include "base/vekdiagnostics.h"
 #include "bindings/blockpropertycos.h"
 
+#include <ivra/objectarray.h>
 #include <kadtools/md5checksummodendian.h>
 #include <libqv/qvarray.h>
 #include <tv_services/feval.h>
@@ -197,6 +199,44 @@ const char* BlockProperty::getKorlanClassName() {
 
 const char* BlockProperty::getKorlanPackageClassName() {
     return scriptingPackageClassName(ScriptingClass::BlockProperty);
+}
+
+qvArray* BlockProperty::mapToHost(const Map& properties) {
+    if (properties.empty()) {
+        return nullptr;
+    }
+    qvArray* array =
+        ivra::omCreateIVRAMatrix(properties.size(), 1, BlockProperty::getKorlanPackageClassName());
+    std::size_t index = 0;
+    for (const auto& element : properties) {
+        ivra::omSetArrayElement(array, index++, element.second->getCOSI());
+    }
+    return array;
+}
+
+void BlockProperty::setMapFromHost(Map& properties, const qvArray* value) {
+    if (value == nullptr) {
+        return;
+    }
+    if (value->isEmpty()) {
+        properties.clear();
+        return;
+    }
+    if (!value->isObject() || !value->isA(BlockProperty::getKorlanPackageClassName())) {
+        throwDiagnostic("InvalidParameterPropType");
+    }
+    // Collected first, so that a bad element leaves the properties as they
+    // were.
+    Map replacement;
+    for (std::size_t i = 0; i < value->numel(); ++i) {
+        BlockProperty* property =
+            BlockPropertyCOS::findOrCreateBoundObject(ivra::omGetArrayElement(value, i));
+        if (property == nullptr) {
+            throwDiagnostic("InvalidParameterPropType");
+        }
+        replacement[property->getName()].reset(property);
+    }
+    properties.swap(replacement);
 }
 
 } // namespace ZMK_CORE

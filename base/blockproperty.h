@@ -5,8 +5,10 @@
 // to compare values.
 #pragma once
 
+#include <ondo_vek/base/peerref.h>
 #include <ondo_vek/base/scriptpeer.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -80,6 +82,17 @@ public:
     void setCOSI(ivra::COSInterface* instance) { m_peer.set(instance); }
     void getReference() const { m_peer.addReference(); }
     void freeReference() const { m_peer.releaseReference(); }
+
+    // --- Named sets of properties ------------------------------------------------
+    // By name, in byte-wise name order; each holds one reference.
+    using Map = std::map<std::string, PeerRef<BlockProperty>>;
+    // Null for no properties, else an N x 1 array of their objects in name
+    // order; the caller owns it.
+    static qvArray* mapToHost(const Map& properties);
+    // Null does nothing, an empty array clears, "ZMK.BlockProperty" objects
+    // replace the properties in element order (a later one of a name wins);
+    // anything else throws "InvalidParameterPropType" and changes nothing.
+    static void setMapFromHost(Map& properties, const qvArray* value);
 
     static const char* getKorlanClassName();
     static const char* getKorlanPackageClassName();

@@ -4,12 +4,14 @@
 #include "base/vekarg.h"
 #include "base/vekassert.h"
 #include "base/vekentrysineinfo.h"
+#include "c/vekblockentry.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
 #include "vek_utils/vektools.h"
 #include <ondo_vek/base/vekentry.h>
 
 #include <kadtools/type.h>
+#include <libqv/qvarray.h>
 #include <ondo/algorithmvekinfo.h>
 #include <ondo/mempool.h>
 #include <ondo/type.h>
@@ -138,6 +140,21 @@ bool sameTypes(const CsoCache::TypeArray& query, const CsoCache::TypeArray& reco
     return true;
 }
 
+// The same property names, each with a value that the host finds equal.
+bool sameBlockPropertyValues(const CsoCache::BlockPropertyValues& query,
+                             const CsoCache::BlockPropertyValues& record) {
+    if (query.size() != record.size()) {
+        return false;
+    }
+    for (const auto& value : query) {
+        auto const recorded = record.find(value.first);
+        if (recorded == record.end() || !qvAreMatricesEqual(value.second, recorded->second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The IR algorithm code of the sine-family intrinsics.
 struct SineAlgorithmCode {
     std::int32_t intrinsic;
@@ -179,8 +196,7 @@ VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char
                                   CG::OverflowMode overflowMode,
                                   const std::vector<fxpModeRounding_tag>& roundingModes,
                                   const CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr,
-                                  QueryKind kind,
-                                  const BlockPropertyValues* blockPropertyValues,
+                                  QueryKind kind, const BlockPropertyValues* blockPropertyValues,
                                   const BlockPropertyFlags* blockPropertyFlags) {
     return getQueryEntry(intrinsic, key, inputTypes, outputTypes, overflowMode,
                          roundingModes.data(), roundingModes.size(), algorithmInfo, expr, kind,
@@ -193,16 +209,15 @@ VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char
                                   const fxpModeRounding_tag* roundingModes,
                                   std::size_t numRoundingModes,
                                   const CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr,
-                                  QueryKind kind,
-                                  const BlockPropertyValues* /*blockPropertyValues*/,
-                                  const BlockPropertyFlags* /*blockPropertyFlags*/) {
+                                  QueryKind kind, const BlockPropertyValues* blockPropertyValues,
+                                  const BlockPropertyFlags* blockPropertyFlags) {
     const bool hasKey = key != nullptr && key[0] != '\0';
     if (intrinsic.isNone() && !hasKey) {
         return nullptr;
     }
-    // No block entries in this build, so no builder would make one.
-    if (kind == BlockQuery) {
-        return nullptr;
+    if (kind != BlockQuery) {
+        blockPropertyValues = nullptr;
+        blockPropertyFlags = nullptr;
     }
     const TypeArray empty(m_pool);
     const TypeArray& inputs = orEmpty(inputTypes, empty);
@@ -210,8 +225,9 @@ VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char
 
     const std::size_t hash = signatureHash(intrinsic, key, inputs, outputs, overflowMode,
                                            roundingModes, numRoundingModes, algorithmInfo, kind);
-    const Record* found = findRecord(hash, intrinsic, key, inputs, outputs, overflowMode,
-                                     roundingModes, numRoundingModes, algorithmInfo, kind);
+    const Record* found =
+        findRecord(hash, intrinsic, key, inputs, outputs, overflowMode, roundingModes,
+                   numRoundingModes, algorithmInfo, kind, blockPropertyValues);
     if (found != nullptr && (*found)->queryEntry != nullptr) {
         VekEntry* entry = (*found)->queryEntry;
         entry->getReference();
@@ -226,21 +242,19 @@ VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char
         record = *found;
     } else {
         record = newRecord(intrinsic, key, inputs, outputs, overflowMode, roundingModes,
-                           numRoundingModes, algorithmInfo, kind);
+                           numRoundingModes, algorithmInfo, kind, blockPropertyValues);
         m_records[hash].push_back(record);
         ++m_numRecords;
     }
-    return build(*record, intrinsic, expr);
+    return build(*record, intrinsic, expr, blockPropertyValues, blockPropertyFlags);
 }
 
-const CsoCache::Record* CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic,
-                                             const char* key, const TypeArray& inputTypes,
-                                             const TypeArray& outputTypes,
-                                             CG::OverflowMode overflowMode,
-                                             const fxpModeRounding_tag* roundingModes,
-                                             std::size_t numRoundingModes,
-                                             const CG::AlgorithmVekInfo* algorithmInfo,
-                                             QueryKind kind) const {
+const CsoCache::Record*
+CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic, const char* key,
+                     const TypeArray& inputTypes, const TypeArray& outputTypes,
+                     CG::OverflowMode overflowMode, const fxpModeRounding_tag* roundingModes,
+                     std::size_t numRoundingModes, const CG::AlgorithmVekInfo* algorithmInfo,
+                     QueryKind kind, const BlockPropertyValues* blockPropertyValues) const {
     auto bucket = m_records.find(hash);
     if (bucket == m_records.end()) {
         return nullptr;
@@ -269,6 +283,10 @@ const CsoCache::Record* CsoCache::findRecord(std::size_t hash, CG::VekFacade::In
         if (algorithmInfo != nullptr && !algorithmInfo->equals(*record->algorithmInfo)) {
             continue;
         }
+        if (blockPropertyValues != nullptr &&
+            !sameBlockPropertyValues(*blockPropertyValues, record->blockPropertyValues)) {
+            continue;
+        }
         return &record;
     }
     return nullptr;
@@ -279,8 +297,14 @@ CsoCache::Record CsoCache::newRecord(CG::VekFacade::Intrinsic intrinsic, const c
                                      CG::OverflowMode overflowMode,
                                      const fxpModeRounding_tag* roundingModes,
                                      std::size_t numRoundingModes,
-                                     const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind) {
+                                     const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind,
+                                     const BlockPropertyValues* blockPropertyValues) {
     Record record = boost::make_shared<CacheCsoEntryT>();
+    if (blockPropertyValues != nullptr) {
+        for (const auto& value : *blockPropertyValues) {
+            record->blockPropertyValues[value.first] = qvDuplicateArray(value.second);
+        }
+    }
     record->intrinsic = intrinsic;
     record->key = key != nullptr ? key : "";
     record->overflowMode = overflowMode;
@@ -305,7 +329,8 @@ CsoCache::TypeArray* CsoCache::copyTypes(const TypeArray& types) {
 }
 
 VekEntry* CsoCache::build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intrinsic,
-                          CG::Expr* expr) {
+                          CG::Expr* expr, const BlockPropertyValues* blockPropertyValues,
+                          const BlockPropertyFlags* blockPropertyFlags) {
     if (m_typeConversionMap == nullptr) {
         m_typeConversionMap = m_pool->make<CG::EmbeddedTypeConversionMap>();
     }
@@ -320,6 +345,11 @@ VekEntry* CsoCache::build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intri
         entry = VekTools::createOpEntryKey(intrinsic, record.inputTypes, record.outputTypes,
                                            record.overflowMode, record.roundingModes,
                                            record.algorithmInfo, m_typeConversionMap, expr);
+        break;
+    case BlockQuery:
+        entry = VekTools::createBlockEntryKey(record.key.c_str(), record.inputTypes,
+                                              record.outputTypes, blockPropertyValues,
+                                              blockPropertyFlags, m_typeConversionMap, expr);
         break;
     default:
         VEK_ASSERT(false, CG::unreachableText);
@@ -380,6 +410,10 @@ void CsoCache::releaseRecord(CacheCsoEntryT& record) {
     m_pool->destroy(record.inputTypes);
     m_pool->destroy(record.outputTypes);
     m_pool->destroy(record.algorithmInfo);
+    for (auto& value : record.blockPropertyValues) {
+        qvDestroyArray(value.second);
+    }
+    record.blockPropertyValues.clear();
     record.inputTypes = nullptr;
     record.outputTypes = nullptr;
     record.algorithmInfo = nullptr;

@@ -67,6 +67,8 @@ public:
         // A copy in the cache's pool, or null.
         CG::AlgorithmVekInfo* algorithmInfo = nullptr;
         QueryKind kind = FunctionQuery;
+        // Blocks only: duplicates of the property values, owned by the record.
+        std::map<std::string, qvArray*> blockPropertyValues;
         // One reference held by the record; null when the builder made none.
         VekEntry* queryEntry = nullptr;
     };
@@ -86,9 +88,9 @@ public:
     // call-site expression replaced by `expr` (null when none); an unknown
     // one is built by the query builder of its kind from copies of the
     // types. A signature whose builder made no entry is built again when it
-    // is asked again. Block queries are not built in this build: null,
-    // nothing recorded (the block-property maps are accepted for the block
-    // builder).
+    // is asked again. A block query's signature includes its property values
+    // (equal by the host's array equality); the must-match flags take no
+    // part in it and go to the block builder.
     VekEntry* getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char* key,
                             const TypeArray* inputTypes, const TypeArray* outputTypes,
                             CG::OverflowMode overflowMode,
@@ -101,11 +103,9 @@ public:
     // that the caller keeps for the call, so that a lookup needs no list.
     VekEntry* getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char* key,
                             const TypeArray* inputTypes, const TypeArray* outputTypes,
-                            CG::OverflowMode overflowMode,
-                            const fxpModeRounding_tag* roundingModes,
-                            std::size_t numRoundingModes,
-                            const CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr,
-                            QueryKind kind,
+                            CG::OverflowMode overflowMode, const fxpModeRounding_tag* roundingModes,
+                            std::size_t numRoundingModes, const CG::AlgorithmVekInfo* algorithmInfo,
+                            CG::Expr* expr, QueryKind kind,
                             const BlockPropertyValues* blockPropertyValues = nullptr,
                             const BlockPropertyFlags* blockPropertyFlags = nullptr);
 
@@ -131,21 +131,23 @@ private:
     using RecordMap = std::unordered_map<std::size_t, std::vector<Record>>;
 
     // The record in its bucket, or null; valid until the map changes.
-    const Record* findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic,
-                             const char* key, const TypeArray& inputTypes,
-                             const TypeArray& outputTypes, CG::OverflowMode overflowMode,
-                             const fxpModeRounding_tag* roundingModes,
-                             std::size_t numRoundingModes,
-                             const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind) const;
+    const Record* findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic, const char* key,
+                             const TypeArray& inputTypes, const TypeArray& outputTypes,
+                             CG::OverflowMode overflowMode,
+                             const fxpModeRounding_tag* roundingModes, std::size_t numRoundingModes,
+                             const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind,
+                             const BlockPropertyValues* blockPropertyValues) const;
     Record newRecord(CG::VekFacade::Intrinsic intrinsic, const char* key,
                      const TypeArray& inputTypes, const TypeArray& outputTypes,
                      CG::OverflowMode overflowMode, const fxpModeRounding_tag* roundingModes,
                      std::size_t numRoundingModes, const CG::AlgorithmVekInfo* algorithmInfo,
-                     QueryKind kind);
+                     QueryKind kind, const BlockPropertyValues* blockPropertyValues);
     TypeArray* copyTypes(const TypeArray& types);
     // Runs the record's builder; the builder's reference goes to the caller
     // and the record takes one of its own.
-    VekEntry* build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intrinsic, CG::Expr* expr);
+    VekEntry* build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intrinsic, CG::Expr* expr,
+                    const BlockPropertyValues* blockPropertyValues,
+                    const BlockPropertyFlags* blockPropertyFlags);
     void releaseRecord(CacheCsoEntryT& record);
     void destroyConversionMap();
 

@@ -1,5 +1,6 @@
 #include <ondo_vek/base/vekentry.h>
 
+#include "base/moxserializer.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
 #include "base/vekentryinfo.h"
@@ -144,8 +145,8 @@ std::string VekEntry::getImplementationSpec() const {
     return m_implementation ? m_implementation->getSpecification(true) : std::string();
 }
 
-void VekEntry::accept(MoxSerializer& /*serializer*/) {
-    // The base entry writes no script text (serialize() is null).
+void VekEntry::accept(MoxSerializer& serializer) {
+    serializer.visitEntry(*this);
 }
 
 } // namespace ZMK_CORE

@@ -12,6 +12,7 @@
 #include "c/cimplementation.h"
 #include "c/cppimplementation.h"
 #include "c/vekcfunctionentry.h"
+#include "c/vekpromotablemacroentrygenerator.h"
 
 #include <hesk/vector.h>
 #include <ivra/objectarray.h>
@@ -457,6 +458,17 @@ VekEntry* VekTable::registerCPPFunctionEntry(int priority, int numInputs, const 
     return finishRegistration(entry.release());
 }
 
+VekEntry* VekTable::registerCPromotableMacroEntry(int priority, int numInputs, const char* key,
+                                                  const char* argType, const char* implName,
+                                                  const char* implReturnType, const char* declFile,
+                                                  const char* genCallback,
+                                                  const char* genFileName) {
+    PeerRef<VekEntry> entry = PeerRef<VekEntry>::adopt(
+        new VekPromotableMacroEntryGenerator(priority, key, genCallback, genFileName));
+    populateFunctionEntry(entry.get(), numInputs, argType, implName, implReturnType, declFile);
+    return finishRegistration(entry.release());
+}
+
 VekEntry* VekTable::registerCustomizationEntry(int priority, int numInputs, const char* key,
                                                const char* inputType, const char* outputType,
                                                bool inlineFcn, const char* supportNonFinite,
@@ -510,6 +522,17 @@ qvArray* VekTable::registerCPPFunctionEntryMethod(int priority, int numInputs, c
     return handOverEntry(registerCPPFunctionEntry(priority, numInputs, key, argType, implName,
                                                   implReturnType, declFile, nameSpace, genCallback,
                                                   genFileName));
+}
+
+qvArray* VekTable::registerCPromotableMacroEntryMethod(int priority, int numInputs, const char* key,
+                                                       const char* argType, const char* implName,
+                                                       const char* implReturnType,
+                                                       const char* declFile,
+                                                       const char* genCallback,
+                                                       const char* genFileName) {
+    return handOverEntry(registerCPromotableMacroEntry(priority, numInputs, key, argType, implName,
+                                                       implReturnType, declFile, genCallback,
+                                                       genFileName));
 }
 
 qvArray* VekTable::registerCustomizationEntryMethod(int priority, int numInputs, const char* key,

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <list>
 #include <map>
 #include <memory>
@@ -137,6 +138,11 @@ public:
                                        const char* implReturnType, const char* declFile,
                                        const char* nameSpace, const char* genCallback,
                                        const char* genFileName);
+    // A macro entry whose return type the target's int width promotes.
+    VekEntry* registerCPromotableMacroEntry(int priority, int numInputs, const char* key,
+                                            const char* argType, const char* implName,
+                                            const char* implReturnType, const char* declFile,
+                                            const char* genCallback, const char* genFileName);
     // supportNonFinite is "ENABLE", "DISABLE" or "UNSPECIFIED" (exactly), else
     // "InvalidPropertyValue".
     VekEntry* registerCustomizationEntry(int priority, int numInputs, const char* key,
@@ -165,6 +171,10 @@ public:
                                             const char* implReturnType, const char* declFile,
                                             const char* nameSpace, const char* genCallback,
                                             const char* genFileName);
+    qvArray* registerCPromotableMacroEntryMethod(int priority, int numInputs, const char* key,
+                                                 const char* argType, const char* implName,
+                                                 const char* implReturnType, const char* declFile,
+                                                 const char* genCallback, const char* genFileName);
     qvArray* registerCustomizationEntryMethod(int priority, int numInputs, const char* key,
                                               const char* inputType, const char* outputType,
                                               bool inlineFcn, const char* supportNonFinite,
@@ -277,6 +287,16 @@ public:
     StringResolver& getStringResolver() { return m_stringResolver; }
     // Switches the expansion of "$N".
     void supportNonFinite(bool on);
+
+    // --- Script text -------------------------------------------------------------------
+    // Writes the table as a function file of the scripting language that
+    // rebuilds it (the scripting method "serialize").
+    void serialize(const char* fileName);
+    // The string-resolution map's and the reserved identifiers' lines of that
+    // text; nothing without a map or identifiers. A text that cannot be read
+    // raises the host's extension error.
+    void serializeStringResolutionMap(std::ostream& out) const;
+    void serializeReservedIdentifies(std::ostream& out) const;
 
     // --- Checksum and integrity -------------------------------------------------------
     // Feeds the seed, the entries (with their class names when asked), the

@@ -1,12 +1,14 @@
 #include "bindings/cppimplementationcos.h"
 
 #include "bindings/packageclassregistry.h"
+#include "c/cppimplementation.h"
 
 namespace ZMK_CORE {
 
-// The properties and methods come with the bindings of subsystem 8.
+// The member that written table scripts use.
 void CPPImplementationCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder).superclass();
+    members(builder).superclass().property("NameSpace", &CPPImplementation::getNameSpace,
+                                           &CPPImplementation::setNameSpace);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(CPPImplementationCOS);

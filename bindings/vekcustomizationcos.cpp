@@ -13,7 +13,8 @@ void VekCustomizationCOS::defineMembers(ivra::COSClassBuilder& builder) {
                   &VekCustomization::setSupportNonFinite)
         .property("ImplCallback", &VekCustomization::getImplCallback,
                   &VekCustomization::setImplCallback)
-        .constructor<>();
+        .constructor<>()
+        .methodName("setVekCustomizationParameters");
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekCustomizationCOS);

@@ -71,6 +71,7 @@ void VekTableCOS::defineMembers(ivra::COSClassBuilder& builder) {
         .method("registerCFunctionEntryWithSE", &VekTable::registerCFunctionEntryWithSEMethod)
         .method("registerCMacroEntry", &VekTable::registerCMacroEntryMethod)
         .method("registerCConstantEntry", &VekTable::registerCConstantEntryMethod)
+        .method("registerCPromotableMacroEntry", &VekTable::registerCPromotableMacroEntryMethod)
         .method("registerCustomizationEntry", &VekTable::registerCustomizationEntryMethod)
         .staticMethod(
             "registerCustomizationEntry",
@@ -86,6 +87,7 @@ void VekTableCOS::defineMembers(ivra::COSClassBuilder& builder) {
         .method("testArgs", &VekTable::testArgMethod)
         .method("getCopy", &VekTable::getCopyMethod)
         .method("copy", &VekTable::getCopyMethod)
+        .method("serialize", &VekTable::serialize)
         .method(
             "compare", [](VekTable& table, VekTable* other) { return table.compare(other); },
             Hidden)

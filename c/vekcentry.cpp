@@ -275,22 +275,27 @@ void VekCEntry::insertList(std::set<std::string>* out, BuildList list) const {
 }
 
 void VekCEntry::getHeaders(std::set<std::string>* headers, bool inlineUtil) const {
-    if (headers == nullptr || excludeFromBuild()) {
-        return;
-    }
-    const char* const callback = getGenCallback();
-    if (inlineUtil && callback != nullptr && std::strstr(callback, ".wsp") != nullptr) {
+    if (headers == nullptr || excludeFromBuild() ||
+        headersSuppressed(getImplementation(), inlineUtil)) {
         return;
     }
     if (const Implementation* impl = getImplementation()) {
-        const char* const declaration = impl->getDeclarationFile();
-        if (inlineUtil && declaration != nullptr && getKey() != nullptr &&
-            std::strcmp(declaration, kNonFiniteHeader) == 0 && isNonFiniteKey(getKey())) {
-            return;
-        }
-        insertIfSet(headers, declaration);
+        insertIfSet(headers, impl->getDeclarationFile());
     }
     insertList(headers, BuildList::AdditionalHeaderFiles);
+}
+
+bool VekCEntry::headersSuppressed(const Implementation* impl, bool inlineUtil) const {
+    if (!inlineUtil) {
+        return false;
+    }
+    const char* const callback = getGenCallback();
+    if (callback != nullptr && std::strstr(callback, ".wsp") != nullptr) {
+        return true;
+    }
+    const char* const declaration = impl != nullptr ? impl->getDeclarationFile() : nullptr;
+    return declaration != nullptr && getKey() != nullptr &&
+           std::strcmp(declaration, kNonFiniteHeader) == 0 && isNonFiniteKey(getKey());
 }
 
 void VekCEntry::getSourceFiles(std::set<std::string>* files) const {

@@ -254,6 +254,10 @@ public:
     // Priority and ImplementationName, then what differs from `defaults` (a
     // default entry of the same kind) and the lists that are not empty.
     void serializeGeneralProps(std::string& out, const VekCEntry* defaults) const;
+    // The lines after those three, each beginning with ", ..." and a line
+    // end: the table writer's common parameters follow its Priority line
+    // with them.
+    void serializeParametersAgainst(std::string& out, const VekCEntry& defaults) const;
     void serializeEntryInfo(std::string& out) const;
     void serializeConceptualArgs(std::string& out) const;
     void serializeDWorkArgs(std::string& out) const;
@@ -298,9 +302,14 @@ protected:
     bool determineStringResolution(StringVector* texts, StringResolver& resolver);
     void resolveStrings(StringVector* texts, StringResolver& resolver);
 
-private:
     // Whether the gen callback copies the files into the build folder.
     bool isCopiedToBuildFolder() const;
+    // Whether getHeaders with the inline-utility flag adds nothing at all:
+    // the gen callback is a ".wsp" file, or `impl` declares in the
+    // non-finite header a constant that the key names.
+    bool headersSuppressed(const Implementation* impl, bool inlineUtil) const;
+
+private:
     void appendList(StringVector* out, BuildList list) const;
     void insertList(std::set<std::string>* out, BuildList list) const;
     void copyListsFrom(const VekCEntry& other);

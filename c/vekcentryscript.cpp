@@ -126,6 +126,11 @@ void VekCEntry::serializeGeneralProps(std::string& out, const VekCEntry* default
     out += ", ...\n          'ImplementationName', ";
     appendQuotedScriptText(out, impl != nullptr ? impl->getName() : nullptr);
 
+    serializeParametersAgainst(out, base);
+}
+
+void VekCEntry::serializeParametersAgainst(std::string& out, const VekCEntry& base) const {
+    const Implementation* const impl = getImplementation();
     if (getSaturation() != base.getSaturation()) {
         appendQuotedParameter(out, "SaturationMode", getSaturationModeName(getSaturation()));
     }
@@ -201,7 +206,9 @@ void VekCEntry::serializeConceptualArgs(std::string& out) const {
 }
 
 void VekCEntry::serializeDWorkArgs(std::string& out) const {
-    const std::vector<VekArg*>* const dwork = getDWorkArgs();
+    // The entry's own list: an entry that uses another's state must not
+    // write that state as its own.
+    const std::vector<VekArg*>* const dwork = VekEntry::getDWorkArgs();
     if (dwork == nullptr || dwork->empty()) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "c/vekcfunctionentry.h"
 
+#include "base/moxserializer.h"
 #include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissinfo.h"
@@ -172,41 +173,11 @@ BlockProperty* VekCFunctionEntry::findBlockProperty(const std::string& name) con
 }
 
 qvArray* VekCFunctionEntry::getterBlockProperty() const {
-    if (m_blockProperties.empty()) {
-        return nullptr;
-    }
-    qvArray* array = ivra::omCreateIVRAMatrix(m_blockProperties.size(), 1,
-                                              BlockProperty::getKorlanPackageClassName());
-    std::size_t index = 0;
-    for (const auto& element : m_blockProperties) {
-        ivra::omSetArrayElement(array, index++, element.second->getCOSI());
-    }
-    return array;
+    return BlockProperty::mapToHost(m_blockProperties);
 }
 
 void VekCFunctionEntry::setterBlockProperty(qvArray* value) {
-    if (value == nullptr) {
-        return;
-    }
-    if (value->isEmpty()) {
-        clearBlockProperties();
-        return;
-    }
-    if (!value->isObject() || !value->isA(BlockProperty::getKorlanPackageClassName())) {
-        throwDiagnostic("InvalidParameterPropType");
-    }
-    // Collected first, so that a bad element leaves the properties as they
-    // were; a later element replaces an earlier one of the same name.
-    BlockPropertyMap replacement;
-    for (std::size_t i = 0; i < value->numel(); ++i) {
-        BlockProperty* property =
-            BlockPropertyCOS::findOrCreateBoundObject(ivra::omGetArrayElement(value, i));
-        if (property == nullptr) {
-            throwDiagnostic("InvalidParameterPropType");
-        }
-        replacement[property->getName()].reset(property);
-    }
-    m_blockProperties.swap(replacement);
+    BlockProperty::setMapFromHost(m_blockProperties, value);
 }
 
 // --- Validation --------------------------------------------------------------------
@@ -482,6 +453,10 @@ void VekCFunctionEntry::serializeProperties(std::string& out) const {
         serializeBoolean(out, m_biasMustBeTheSame);
         out += ";\n";
     }
+}
+
+void VekCFunctionEntry::accept(MoxSerializer& serializer) {
+    serializer.visitCFunctionEntry(*this);
 }
 
 void VekCFunctionEntry::serializeAlgorithmParams(std::string& out) const {

@@ -17,9 +17,8 @@ namespace ZMK_CORE {
 
 class VekCFunctionEntry : public VekCEntry {
 public:
-    // Algorithm parameters by name, in byte-wise name order; each holds one
-    // reference on its property.
-    using BlockPropertyMap = std::map<std::string, PeerRef<BlockProperty>>;
+    // Algorithm parameters by name.
+    using BlockPropertyMap = BlockProperty::Map;
 
     explicit VekCFunctionEntry(EntryImplType kind = FCN_IMPL_FUNCT, int priority = 100,
                                const char* key = nullptr, const char* genCallback = nullptr,
@@ -64,6 +63,8 @@ public:
     std::string getConceptualSpec(const bool& full) const override;
     // "apSet.<name> = {...};" lines between reading and writing the set.
     void serializeAlgorithmParams(std::string& out) const override;
+    // The table writer's visit of function entries.
+    void accept(MoxSerializer& serializer) override;
     // Whether the algorithm parameters of the query and of this entry agree;
     // while `tracing` every failure is recorded in `misses`, otherwise the
     // first one ends the test.

@@ -1,5 +1,6 @@
 #include "c/vekcoperationentry.h"
 
+#include "base/moxserializer.h"
 #include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
 #include "base/vekargcomplex.h"
@@ -134,6 +135,10 @@ VekCOperationEntry::~VekCOperationEntry() = default;
 
 VekCOperationEntry* VekCOperationEntry::getCopy() const {
     return new VekCOperationEntry(*this);
+}
+
+void VekCOperationEntry::accept(MoxSerializer& serializer) {
+    serializer.visitCOperationEntry(*this);
 }
 
 void VekCOperationEntry::serializeProperties(std::string& out) const {

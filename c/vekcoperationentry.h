@@ -53,6 +53,8 @@ public:
     // "hEnt.setVekCOperationEntryParameters( ..." with the lines that differ
     // from a default operation entry.
     void serializeProperties(std::string& out) const override;
+    // The table writer's visit of operation entries.
+    void accept(MoxSerializer& serializer) override;
     // The generic match; an implementation that works in place never
     // matches (recorded as InPlaceNotSupported while tracing). Only
     // operation-entry queries are considered.

@@ -11,6 +11,8 @@
 
 #include <boost/optional.hpp>
 
+#include <map>
+#include <string>
 #include <vector>
 
 struct CG_Ctx;
@@ -47,6 +49,7 @@ template <class T> class Array;
 } // namespace CG
 
 namespace ZMK_CORE {
+class VekBlockEntry;
 class VekCFunctionEntry;
 class VekCOperationEntry;
 class VekEntry;
@@ -232,6 +235,16 @@ public:
                      const std::vector<fxpModeRounding_tag>& roundingModes,
                      const CG::AlgorithmVekInfo* algorithmInfo, CG::EmbeddedTypeConversionMap* map,
                      CG::Expr* expr);
+    // The query of a whole block: the key, the arguments of the block's
+    // types, and with both maps given one block property per value (a
+    // duplicate of it) that must match when its flag says so (a name
+    // without flag need not). Null when an argument has no form.
+    static VekBlockEntry* createBlockEntryKey(const char* key,
+                                              const CG::Array<CG::Type*>* inputTypes,
+                                              const CG::Array<CG::Type*>* outputTypes,
+                                              const std::map<std::string, qvArray*>* values,
+                                              const std::map<std::string, bool>* mustMatch,
+                                              CG::EmbeddedTypeConversionMap* map, CG::Expr* expr);
     // Every type, without matrix and complex wrappers, an integer, floating
     // point, boolean or fixed-point type that is no scaled double; a missing
     // list passes.
@@ -330,8 +343,7 @@ public:
     static CG::Expr* reinterpretExprAsType(CG::Expr* expression, CG::Type* type);
     // Gives the referenced expression the new type while the replaced one's
     // consumer still reads the replaced type; returns the expression in place.
-    static CG::Expr* retypeAndReplace(CG::Expr*& expression, CG::Expr* replaced,
-                                      CG::Type* newType);
+    static CG::Expr* retypeAndReplace(CG::Expr*& expression, CG::Expr* replaced, CG::Type* newType);
     // Drops value-preserving casts around an operator when the facade has a
     // replacement for the operator on the uncast types.
     static void absorbCastsIfReplaceable(CG::Expr* expression, MemPool* pool,
@@ -352,8 +364,8 @@ public:
     static bool findVarOfExpr(CG::Expr* expression, CG::Var*& var, bool core);
     // Whether the input can be passed to the implementation argument without
     // a hoist; with var, the variable behind it must be found.
-    static bool canPassInputToImplArg(CG::Expr* input, const VekArg* implArg,
-                                      bool acceptExprInput, bool core, CG::Var** var);
+    static bool canPassInputToImplArg(CG::Expr* input, const VekArg* implArg, bool acceptExprInput,
+                                      bool core, CG::Var** var);
     // Whether the expression must be hoisted so that the candidate's argument
     // gets its alignment.
     static bool implArgNeedsHoist(CG::Expr* expression, VekEntry* candidate, int implArgIndex,

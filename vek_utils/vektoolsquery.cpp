@@ -25,6 +25,7 @@
 #include "base/vekentrytvmessagesinfo.h"
 #include "base/vekentryuxengineinfo.h"
 #include "base/vekentryzcfcninfo.h"
+#include "c/vekblockentry.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
 
@@ -619,6 +620,31 @@ VekCOperationEntry* VekTools::createOpEntryKey(
         break;
     default:
         break;
+    }
+    return entry.release();
+}
+
+VekBlockEntry* VekTools::createBlockEntryKey(const char* key, const TypeArray* inputTypes,
+                                             const TypeArray* outputTypes,
+                                             const std::map<std::string, qvArray*>* values,
+                                             const std::map<std::string, bool>* mustMatch,
+                                             CG::EmbeddedTypeConversionMap* map, CG::Expr* expr) {
+    VEK_ASSERT(inputTypes != nullptr && outputTypes != nullptr,
+               "(inputTypes != 0) && (outputTypes != 0)");
+    auto entry = PeerRef<VekBlockEntry>::adopt(new VekBlockEntry());
+    entry->setKeyAndUpdateEntryInfo(key);
+    if (!addConceptualArgs(*entry, *inputTypes, *outputTypes, map)) {
+        return nullptr;
+    }
+    entry->setCGExpr(expr);
+    if (values != nullptr && mustMatch != nullptr) {
+        for (const auto& value : *values) {
+            // Callers give a flag for every property; one without need not
+            // match.
+            auto const flag = mustMatch->find(value.first);
+            entry->addBlockProperty(value.first.c_str(), value.second,
+                                    flag != mustMatch->end() && flag->second);
+        }
     }
     return entry.release();
 }

@@ -2,6 +2,7 @@
 
 #include "base/vekarg.h"
 #include "base/vekassert.h"
+#include "c/vekblockentry.h"
 #include "vek_utils/veksymbolicsizecopyvisitor.h"
 
 #include <kadtools/compositetype.h>
@@ -343,5 +344,18 @@ CG::Type* VekTools::implementationTypeOf(const CG::Type* type, CG_Ctx* ctx) {
     }
     return const_cast<CG::Type*>(type);
 }
+
+namespace {
+
+// Installed when the library loads: block entries report the IR types of
+// their implementations' arguments through it.
+const bool kBlockArgTypesInstalled = [] {
+    VekBlockEntry::setArgTypeBuilder([](CG_Ctx* ctx, const VekArg* argument) {
+        return VekTools::createCGTypeForArg(ctx, argument, false, false, nullptr, false);
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace ZMK_CORE

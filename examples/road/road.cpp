@@ -6,16 +6,15 @@
 #include "base/vekmisstracing.h"
 #include "base/vektable.h"
 #include "base/vektracemanager.h"
-#include "base/vektypenamecreators.h"
 #include "bindings/heskpackage.h"
-#include "c/cimplementation.h"
-#include "c/vekcfunctionentry.h"
 #include "facade/corevekfacade.h"
 #include "xform/targetfcnsusage.h"
 #include "xform/vekfunctionlowering.h"
 
+#include <ondo_vek/base/implementation.h>
+#include <ondo_vek/base/vekentry.h>
+
 #include <hesk/stringvector.h>
-#include <ivra/objectarray.h>
 #include <libqv/qvarray.h>
 #include <ondo/callexprbuilder.h>
 #include <ondo/const.h>
@@ -32,100 +31,27 @@
 #include <ondo/vekcontrolhost.h>
 #include <tv_services/hosttablelibrary.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace road {
 
 namespace {
 
-using ZMK_CORE::PeerRef;
-using ZMK_CORE::VekArg;
 using ZMK_CORE::VekEntry;
 using ZMK_CORE::VekTable;
 
 constexpr const char* kLibrary = "ExampleLib";
-constexpr const char* kTableFile = "example_math_table";
+constexpr const char* kTableFile = "example_math_table.m";
 
-PeerRef<VekArg> argument(const char* name, const char* type, ZMK_CORE::Argument::IOType io) {
-    PeerRef<VekArg> made = PeerRef<VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString(name, type));
-    made->setIOType(io);
-    return made;
-}
-
-// exp(u1) implemented as my_exp_into(u1, &y1): the result comes back
-// through a pointer, the function returns nothing.
-void addPointerOutputEntry(VekTable& table) {
-    using ZMK_CORE::Argument;
-    PeerRef<VekEntry> entry = PeerRef<VekEntry>::adopt(
-        new ZMK_CORE::VekCFunctionEntry(ZMK_CORE::VekCEntry::FCN_IMPL_FUNCT, 100, "exp"));
-    entry->addConceptualArg(argument("y1", "double", Argument::ZMK_IO_OUTPUT).get());
-    entry->addConceptualArg(argument("u1", "double", Argument::ZMK_IO_INPUT).get());
-    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
-    impl->setName("my_exp_into");
-    impl->setDeclarationFile("my_math.h");
-    impl->setDefinitionFile("my_math.c");
-    impl->setReturn(argument("y0", "void", Argument::ZMK_IO_OUTPUT).get());
-    impl->addArgument(argument("u1", "double", Argument::ZMK_IO_INPUT).get());
-    impl->addArgument(argument("y1", "double*", Argument::ZMK_IO_OUTPUT).get());
-    table.addEntry(entry.get(), true);
-}
-
-// The table as a table-definition script would define it: math functions on
-// double and single, a tie of two cosines at one priority (the first one
-// registered wins), the pointer-output exponential, and a zero fill.
-void defineTable(VekTable& table) {
-    struct Row {
-        const char* key;
-        const char* type;
-        const char* impl;
-        const char* header;
-        int priority;
-    };
-    const Row rows[] = {
-        {"sin", "double", "my_sin", "my_math.h", 100},
-        {"sin", "single", "my_sinf", "my_math.h", 100},
-        {"cos", "double", "cos_tuned", "tuned_math.h", 90},
-        {"cos", "double", "cos_generic", "generic_math.h", 90},
-        {"cos", "single", "my_cosf", "my_math.h", 100},
-        {"sqrt", "double", "my_sqrt", "my_math.h", 100},
-        {"sqrt", "single", "my_sqrtf", "my_math.h", 100},
-    };
-    for (const Row& row : rows) {
-        VekEntry* entry = table.registerCFunctionEntry(row.priority, 1, row.key, row.type, row.impl,
-                                                       row.type, row.header, nullptr, nullptr);
-        // Each header "x.h" has its source "x.c".
-        std::string source(row.header);
-        source.replace(source.size() - 1, 1, "c");
-        dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation())
-            ->setDefinitionFile(source.c_str());
-    }
-    addPointerOutputEntry(table);
-    // memset2zero(p, n): memset(p, 0, n) without the fill value.
-    using ZMK_CORE::Argument;
-    PeerRef<VekEntry> zero = PeerRef<VekEntry>::adopt(
-        new ZMK_CORE::VekCFunctionEntry(ZMK_CORE::VekCEntry::FCN_IMPL_FUNCT, 100, "memset2zero"));
-    zero->addConceptualArg(argument("u1", "uint8*", Argument::ZMK_IO_INPUT).get());
-    zero->addConceptualArg(argument("u2", "int32", Argument::ZMK_IO_INPUT).get());
-    zero->addConceptualArg(argument("u3", "uint32", Argument::ZMK_IO_INPUT).get());
-    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(zero->getImplementation());
-    impl->setName("fast_zero");
-    impl->setDeclarationFile("fast_zero.h");
-    impl->addArgument(argument("u1", "uint8*", Argument::ZMK_IO_INPUT).get());
-    impl->addArgument(argument("u3", "uint32", Argument::ZMK_IO_INPUT).get());
-    table.addEntry(zero.get(), true);
-}
-
-// The table value that the table script hands the host: the host value
-// alone holds the new table.
-qvArray tableValue() {
-    VekTable* table = new VekTable();
-    defineTable(*table);
-    qvArray* scalar = ivra::omCreateIVRAScalar(table->getCOSI());
-    table->freeReference();
-    qvArray value = *scalar;
-    qvDestroyArray(scalar);
-    return value;
+// The table script as the host finds it in the library's folder.
+std::string tableScript() {
+    std::ifstream file(ZMK_ROAD_TABLE_SCRIPT);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 std::vector<std::string> texts(const StringVector& list) {
@@ -259,8 +185,8 @@ std::vector<MissRecord> missesOf(const VekTable& table, const std::set<std::stri
             if (miss.location.empty()) {
                 continue;
             }
-            miss.entry = std::string(entry->getKey()) + " -> " +
-                         entry->getImplementation()->getName();
+            miss.entry =
+                std::string(entry->getKey()) + " -> " + entry->getImplementation()->getName();
             for (const ZMK_CORE::MoxMissInfo* info : *record->missInfos) {
                 miss.reasons.push_back(
                     std::string(ZMK_CORE::MoxMissInfo::getMissIDName(info->getID())) + ": " +
@@ -294,12 +220,15 @@ RoadReport travel() {
 
     // The host lists the library's table files and runs their scripts.
     tvsvHostTableLibrary host;
-    host.addFile(kLibrary, kTableFile, &tableValue);
+    host.addScriptFile(kLibrary, kTableFile, tableScript());
     ZMK_CORE::VekControl control;
     control.trace(true);
     if (!control.loadLibrary(kLibrary)) {
         return report;
     }
+    const VekTable* loaded = control.impl()->getVekTables().front();
+    report.tableFile = loaded->getFullName() != nullptr ? loaded->getFullName() : "";
+    report.tableEntries = loaded->getNumEntries();
     control.resetUsageCounts();
     control.validateLibrary();
 

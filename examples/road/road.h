@@ -1,13 +1,15 @@
 // The road of function calls through the replacement library, as the host
 // travels it for one model on an embedded default target: a table defined
-// with the C++ API the way a table-definition script defines it, a library
-// of that table loaded into a control through the host's table functions,
-// a model function in the IR with calls of library functions, the lowering
-// passes, and what the host reads back for the build and the miss report.
+// by a table-definition script (example_math_table.m), a library of that
+// table loaded into a control through the host's table functions, which run
+// the script, a model function in the IR with calls of library functions,
+// the lowering passes, and what the host reads back for the build and the
+// miss report.
 #pragma once
 
 #include <ondo/cemitter.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ struct MissRecord {
 };
 
 struct RoadReport {
+    // The table file the control loaded and the number of its entries.
+    std::string tableFile;
+    std::size_t tableEntries = 0;
     std::string before;
     std::string after;
     // The functions the usage record says the generated code calls, each

@@ -6,6 +6,7 @@
 #include "base/vekentrysineinfo.h"
 #include "base/vekentrytimerinfo.h"
 #include <ondo_vek/base/peerref.h>
+#include "c/vekblockentry.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
 #include "platform/ondo/irfixture.h"
@@ -13,6 +14,7 @@
 #include <hesk/hkinterface.h>
 #include <ivra/cosinterface.h>
 #include <kadtools/numerictype.h>
+#include <libqv/qvarray.h>
 #include <ondo/algorithmvekinfo.h>
 #include <ondo/assert.h>
 #include <ondo/mempool.h>
@@ -353,18 +355,83 @@ TEST_F(CsoCacheTest, ManySignaturesOfOneIntrinsicStayApart) {
     }
 }
 
-TEST_F(CsoCacheTest, BlockQueriesAreNotBuiltHere) {
-    Query block = sine();
-    block.intrinsic = 0;
-    block.key = "Filter";
-    block.kind = CsoCache::BlockQuery;
+// --- Block queries ------------------------------------------------------------------------------
+
+struct OwnedValue {
+    qvArray* value;
+    ~OwnedValue() { qvDestroyArray(value); }
+};
+
+TEST_F(CsoCacheTest, ABlockQueryIsABlockEntryWithTheBlocksParameters) {
+    OwnedValue gain{qvCreateDoubleScalar(2)};
+    OwnedValue method{qvCreateString("fast")};
+    CsoCache::BlockPropertyValues values{{"Gain", gain.value}, {"Method", method.value}};
+    CsoCache::BlockPropertyFlags flags{{"Gain", false}, {"Method", true}};
+    Entry entry = Entry::adopt(cache->getQueryEntry(
+        0, "Filter", list({real}), list({real}), CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR}, nullptr,
+        nullptr, CsoCache::BlockQuery, &values, &flags));
+    ASSERT_TRUE(entry);
+    auto* block = dynamic_cast<ZMK_CORE::VekBlockEntry*>(entry.get());
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block->getKey(), "Filter");
+    ASSERT_EQ(block->getNumConceptualArgs(), 2u);
+    EXPECT_STREQ(block->getConceptualArgAtIndex(0)->getName(), "y1");
+    EXPECT_STREQ(block->getConceptualArgAtIndex(1)->getName(), "u1");
+    ASSERT_EQ(block->getBlockProperties().size(), 2u);
+    EXPECT_FALSE(block->findBlockProperty("Gain")->getIsAlgorithmic());
+    EXPECT_TRUE(block->findBlockProperty("Method")->getIsAlgorithmic());
+    // The entry holds its own duplicate of each value.
+    EXPECT_NE(block->findBlockProperty("Gain")->getQvValue(), gain.value);
+    EXPECT_TRUE(qvAreMatricesEqual(block->findBlockProperty("Gain")->getQvValue(), gain.value));
+}
+
+TEST_F(CsoCacheTest, BlocksShareAnEntryOnlyWithEqualParameterValues) {
+    const auto askBlock = [&](double gain, bool mustMatch) {
+        OwnedValue value{qvCreateDoubleScalar(gain)};
+        CsoCache::BlockPropertyValues values{{"Gain", value.value}};
+        CsoCache::BlockPropertyFlags flags{{"Gain", mustMatch}};
+        return Entry::adopt(cache->getQueryEntry(0, "Filter", list({real}), list({real}),
+                                                 CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR}, nullptr,
+                                                 nullptr, CsoCache::BlockQuery, &values, &flags));
+    };
+    Entry two = askBlock(2, false);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(askBlock(2, true).get(), two.get()) << "the flags take no part";
+    Entry three = askBlock(3, false);
+    ASSERT_TRUE(three);
+    EXPECT_NE(three.get(), two.get());
+    // No values at all is a signature of its own.
+    CsoCache::BlockPropertyValues none;
+    CsoCache::BlockPropertyFlags noFlags;
+    Entry bare = Entry::adopt(cache->getQueryEntry(0, "Filter", list({real}), list({real}),
+                                                   CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR}, nullptr,
+                                                   nullptr, CsoCache::BlockQuery, &none, &noFlags));
+    ASSERT_TRUE(bare);
+    EXPECT_NE(bare.get(), two.get());
+    EXPECT_EQ(cache->numRecords(), 3u);
+    // Another block key never shares.
+    OwnedValue value{qvCreateDoubleScalar(2)};
+    CsoCache::BlockPropertyValues values{{"Gain", value.value}};
+    Entry other = Entry::adopt(cache->getQueryEntry(
+        0, "Sum", list({real}), list({real}), CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR}, nullptr,
+        nullptr, CsoCache::BlockQuery, &values, &noFlags));
+    ASSERT_TRUE(other);
+    EXPECT_NE(other.get(), two.get());
+    // A property without flag need not match.
+    EXPECT_FALSE(static_cast<ZMK_CORE::VekBlockEntry*>(other.get())
+                     ->findBlockProperty("Gain")
+                     ->getIsAlgorithmic());
+    cache->clear();
+    EXPECT_EQ(cache->numRecords(), 0u);
+}
+
+TEST_F(CsoCacheTest, ABlockWithoutKeyIsNoQuery) {
     CsoCache::BlockPropertyValues values;
     CsoCache::BlockPropertyFlags flags;
-    EXPECT_EQ(cache->getQueryEntry(0, "Filter", list({real}), list({real}), CG::OVERFLOW_WRAP,
+    EXPECT_EQ(cache->getQueryEntry(0, "", list({real}), list({real}), CG::OVERFLOW_WRAP,
                                    {FXP_ROUND_FLOOR}, nullptr, nullptr, CsoCache::BlockQuery,
                                    &values, &flags),
               nullptr);
-    EXPECT_FALSE(ask(block));
     EXPECT_EQ(cache->numRecords(), 0u);
 }
 

@@ -413,7 +413,15 @@ TEST_F(VekTableTest, RegistrationKinds) {
     auto* cppImpl = dynamic_cast<ZMK_CORE::CPPImplementation*>(cpp->getImplementation());
     ASSERT_NE(cppImpl, nullptr);
     EXPECT_STREQ(cppImpl->getNameSpace(), "ns");
-    EXPECT_EQ(table->getNumEntries(), 4U);
+
+    VekEntry* promotable = table->registerCPromotableMacroEntry(
+        70, 2, "plus", "int8", "MY_PLUS", "int8", "myplus.h", nullptr, nullptr);
+    EXPECT_STREQ(promotable->getEntryClassName(), "VekPromotableMacroEntryGenerator");
+    EXPECT_STREQ(promotable->getClassName(), "VekCFunctionEntry");
+    EXPECT_EQ(static_cast<VekCEntry*>(promotable)->getImplType(), VekCEntry::FCN_IMPL_MACRO);
+    EXPECT_EQ(promotable->getPriority(), 70);
+    EXPECT_EQ(names(promotable->getConceptualArgs()), (std::vector<std::string>{"y1", "u1", "u2"}));
+    EXPECT_EQ(table->getNumEntries(), 5U);
 }
 
 TEST_F(VekTableTest, UnsupportedTypeTextAddsNothingAndConsumesNoUid) {

@@ -24,6 +24,11 @@ protected:
 
 road::RoadReport* RoadTest::report = nullptr;
 
+TEST_F(RoadTest, TheTableComesFromItsScriptFile) {
+    EXPECT_EQ(report->tableFile, "/tables/example_math_table.m");
+    EXPECT_EQ(report->tableEntries, 9u);
+}
+
 TEST_F(RoadTest, EveryMatchedCallIsRewrittenAndTheMissIsLeft) {
     const std::string& after = report->after;
     for (const char* call : {"y1 = my_sin(x);", "y3 = my_sqrt(x);", "s1 = my_sinf(xs);",

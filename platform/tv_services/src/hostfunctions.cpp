@@ -20,6 +20,7 @@ const Builtin kBuiltins[] = {
     {"vertcat", &tvsv_builtins::vertcat},
     {"isequaln", &tvsv_builtins::isequaln},
     {"eval", &tvsv_builtins::eval},
+    {"fileparts", &tvsv_builtins::fileparts},
 };
 
 } // namespace

@@ -1,28 +1,17 @@
 #include <tv_services/hosttablelibrary.h>
 
+#include <tv_services/feval.h>
+
+#include "builtins.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
 namespace {
 
-// (folder, name, extension) of a file text.
-struct FileParts {
-    std::string folder;
-    std::string name;
-    std::string extension;
-};
-
-FileParts splitFile(const std::string& text) {
-    const std::size_t slash = text.rfind('/');
-    FileParts parts;
-    parts.folder = slash == std::string::npos ? "" : text.substr(0, slash);
-    const std::string file = slash == std::string::npos ? text : text.substr(slash + 1);
-    const std::size_t dot = file.rfind('.');
-    parts.name = dot == std::string::npos ? file : file.substr(0, dot);
-    parts.extension = dot == std::string::npos ? "" : file.substr(dot);
-    return parts;
-}
+using tvsv_builtins::FileParts;
+using tvsv_builtins::splitFile;
 
 } // namespace
 
@@ -48,11 +37,7 @@ tvsvHostTableLibrary::tvsvHostTableLibrary() {
         characteristicsArgs = args;
         return Outputs{characteristics ? characteristics() : qvArray()};
     });
-    add("fileparts", [](int, const Args& args) {
-        const FileParts parts = splitFile(args.at(0).toString());
-        return Outputs{qvArray::string(parts.folder), qvArray::string(parts.name),
-                       qvArray::string(parts.extension)};
-    });
+    add("fileparts", &tvsv_builtins::fileparts);
     add("cd", [this](int, const Args& args) {
         const std::string previous = currentFolder;
         currentFolder = args.at(0).toString();
@@ -112,6 +97,18 @@ tvsvHostTableLibrary::File& tvsvHostTableLibrary::addFile(const std::string& lib
         add(parts.name, [produced](int, const Args&) { return Outputs{produced->produce()}; });
     }
     return entry;
+}
+
+tvsvHostTableLibrary::File& tvsvHostTableLibrary::addScriptFile(const std::string& library,
+                                                                const std::string& fileText,
+                                                                std::string source) {
+    const FileParts parts = splitFile(fileText);
+    std::string const file = parts.name + (parts.extension.empty() ? ".m" : parts.extension);
+    return addFile(library, fileText, [source = std::move(source), file] {
+        return tvsvFEVAL(tvsvRunFunctionTextName, 1,
+                         {qvArray::string(source), qvArray::string(file)})
+            .at(0);
+    });
 }
 
 const tvsvHostTableLibrary::File& tvsvHostTableLibrary::fileNamed(const std::string& name) const {

@@ -1,5 +1,7 @@
 #include <tv_services/exception.h>
 #include <tv_services/feval.h>
+#include <tv_services/hostfunctions.h>
+#include <tv_services/hosttablelibrary.h>
 
 #include "platform/libqv/countingobject.h"
 
@@ -167,6 +169,49 @@ TEST(Isequaln, NeedsTwoInputs) {
     const tvsvFevalResult result = tvsvFEVAL_NoThrow("isequaln", 1, {qvArray()});
     ASSERT_FALSE(result.succeeded());
     EXPECT_EQ(result.diagnostic->identifier(), "tvsv:NotEnoughInputs");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileParts, SplitsAtTheLastFolderAndTheLastDot) {
+    struct Case {
+        const char* text;
+        const char* folder;
+        const char* name;
+        const char* extension;
+    } const cases[] = {
+        {"/a/b/table.m", "/a/b", "table", ".m"},
+        {"table", "", "table", ""},
+        {"dir.v2/table", "dir.v2", "table", ""},
+        {"x.tar.gz", "", "x.tar", ".gz"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<qvArray> const parts = tvsvFEVAL("fileparts", 3, {qvArray::string(c.text)});
+        ASSERT_EQ(parts.size(), 3u);
+        EXPECT_EQ(parts[0].isEmpty() ? "" : parts[0].toString(), c.folder) << c.text;
+        EXPECT_EQ(parts[1].isEmpty() ? "" : parts[1].toString(), c.name) << c.text;
+        EXPECT_EQ(parts[2].isEmpty() ? "" : parts[2].toString(), c.extension) << c.text;
+    }
+    EXPECT_FALSE(tvsvFEVAL_NoThrow("fileparts", 3, {qvArray::doubleScalar(1)}).succeeded());
+}
+
+TEST(HostTableLibrary, AScriptFileRunsItsTextThroughTheInterpretersFunction) {
+    tvsvHostTableLibrary host;
+    host.addScriptFile("Lib", "tables/my_table.m", "function hLib = my_table\nhLib = 1;\n");
+    std::vector<std::string> seen;
+    tvsvScopedHostFunction const interpreter(
+        tvsvRunFunctionTextName, [&seen](int, const std::vector<qvArray>& args) {
+            seen = {args.at(0).toString(), args.at(1).toString()};
+            return std::vector<qvArray>{qvArray::doubleScalar(42)};
+        });
+    std::vector<qvArray> const out = tvsvFEVAL("my_table", 1, {});
+    EXPECT_EQ(out.at(0).numberAt(0), 42);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"function hLib = my_table\nhLib = 1;\n", "my_table.m"}));
+    EXPECT_EQ(host.libraries["Lib"], (std::vector<std::string>{"tables/my_table.m"}));
 }
 
 } // namespace

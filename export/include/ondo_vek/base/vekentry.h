@@ -206,6 +206,8 @@ public:
     virtual std::string getConceptualSpec(const bool& full) const;
     // The implementation's specification, empty without implementation.
     virtual std::string getImplementationSpec() const;
+    // Hands this entry to the table writer's visit of its kind (here the
+    // one for any entry, which writes serialize()).
     virtual void accept(MoxSerializer& serializer);
 
     // --- Peer and lifetime ------------------------------------------------------

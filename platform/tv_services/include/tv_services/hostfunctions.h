@@ -2,7 +2,7 @@
 // number of outputs asked for and the inputs, and returns its outputs; it
 // reports an error by throwing (a tvsvIException keeps its diagnostic).
 // Registered functions come first; the generic built-ins "vertcat",
-// "isequaln" and "eval" are always there behind them.
+// "isequaln", "eval" and "fileparts" are always there behind them.
 #pragma once
 
 #include <libqv/qvarray.h>
@@ -10,6 +10,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// The function that runs the text of a function file: (text, file name,
+// inputs...) gives the function's outputs. The interpreter registers it, so
+// that libraries below it can run table scripts.
+inline constexpr const char tvsvRunFunctionTextName[] = "runFunctionText";
 
 using tvsvHostFunction =
     std::function<std::vector<qvArray>(int nargout, const std::vector<qvArray>& args)>;

@@ -37,6 +37,11 @@ public:
     // name and extension); scripts are also installed as host functions.
     File& addFile(const std::string& library, const std::string& fileText,
                   std::function<qvArray()> produce);
+    // A table script given by its text: running the file runs the text
+    // through the interpreter's host function "runFunctionText", which the
+    // interpreter registers when it is loaded.
+    File& addScriptFile(const std::string& library, const std::string& fileText,
+                        std::string source);
 
     // Every call by name, in order.
     std::vector<std::string> calls;
