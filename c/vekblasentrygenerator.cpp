@@ -39,7 +39,7 @@ VekBlasEntryGenerator* VekBlasEntryGenerator::getCopy() const {
     return new VekBlasEntryGenerator(*this);
 }
 
-VekEntry* VekBlasEntryGenerator::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekBlasEntryGenerator::match(VekEntry* query, const VekControlOptions& opts) {
     return VekBlasRoutine::matchOperation(
         *this, VekBlasRoutine::Blas, query, opts, m_spec, [this, query, &opts] {
             if (MissList* misses = missListFor(query, opts.trace)) {

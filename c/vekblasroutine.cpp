@@ -202,7 +202,7 @@ VekBlasRoutine::Spec VekBlasRoutine::specFromImplName(const char* name) {
 }
 
 VekEntry* VekBlasRoutine::matchOperation(VekCOperationEntry& generator, Form form, VekEntry* query,
-                                         const VekControl::Options_tag& opts, Spec& spec,
+                                         const VekControlOptions& opts, Spec& spec,
                                          const std::function<void()>& recordUnsupported) {
     VekEntry* matched = generator.VekCOperationEntry::match(query, opts);
     if (matched == nullptr) {

@@ -43,7 +43,7 @@ VekBlockEntryQZ* VekBlockEntryQZ::getCopy() const {
     return new VekBlockEntryQZ(*this);
 }
 
-VekEntry* VekBlockEntryQZ::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekBlockEntryQZ::match(VekEntry* query, const VekControlOptions& opts) {
     auto* cQuery = (query != nullptr && query->isC()) ? dynamic_cast<VekCEntry*>(query) : nullptr;
     if (cQuery == nullptr || matchBlock(query, opts) == nullptr) {
         return nullptr;

@@ -39,7 +39,7 @@ VekCBlasEntryGenerator* VekCBlasEntryGenerator::getCopy() const {
     return new VekCBlasEntryGenerator(*this);
 }
 
-VekEntry* VekCBlasEntryGenerator::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCBlasEntryGenerator::match(VekEntry* query, const VekControlOptions& opts) {
     return VekBlasRoutine::matchOperation(
         *this, VekBlasRoutine::CBlas, query, opts, m_spec, [this, query, &opts] {
             if (MissList* misses = missListFor(query, opts.trace)) {

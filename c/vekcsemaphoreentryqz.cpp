@@ -48,7 +48,7 @@ VekCSemaphoreEntryQZ* VekCSemaphoreEntryQZ::getCopy() const {
     return new VekCSemaphoreEntryQZ(*this);
 }
 
-VekEntry* VekCSemaphoreEntryQZ::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCSemaphoreEntryQZ::match(VekEntry* query, const VekControlOptions& opts) {
     auto* cQuery = (query != nullptr && query->isC()) ? dynamic_cast<VekCEntry*>(query) : nullptr;
     if (cQuery == nullptr || VekCSemaphoreEntry::match(query, opts) == nullptr) {
         return nullptr;

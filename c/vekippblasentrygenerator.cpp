@@ -49,7 +49,7 @@ VekIPPBlasEntryGenerator* VekIPPBlasEntryGenerator::getCopy() const {
     return new VekIPPBlasEntryGenerator(*this);
 }
 
-VekEntry* VekIPPBlasEntryGenerator::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekIPPBlasEntryGenerator::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr) {
         return nullptr;
     }

@@ -110,7 +110,7 @@ VekPromotableMacroEntryGenerator* VekPromotableMacroEntryGenerator::getCopy() co
 }
 
 VekEntry* VekPromotableMacroEntryGenerator::match(VekEntry* query,
-                                                  const VekControl::Options_tag& opts) {
+                                                  const VekControlOptions& opts) {
     if (query == nullptr || !query->isCFunctionEntry()) {
         return nullptr;
     }
@@ -125,7 +125,7 @@ VekEntry* VekPromotableMacroEntryGenerator::match(VekEntry* query,
 }
 
 void VekPromotableMacroEntryGenerator::promoteDataType(VekEntry* concrete,
-                                                       const VekControl::Options_tag& opts) {
+                                                       const VekControlOptions& opts) {
     auto* impl = dynamic_cast<CImplementation*>(concrete->getImplementation());
     // Without an output there is no produced value to promote.
     if (impl == nullptr || !impl->isC() || concrete->getNumConceptualArgs() == 0 ||
