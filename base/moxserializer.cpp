@@ -3,7 +3,7 @@
 #include "base/vekcontrolimplhost.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektable.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
 #include "c/vekcsemaphoreentry.h"

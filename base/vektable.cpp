@@ -1,11 +1,12 @@
 #include "base/vektable.h"
 
+#include "base/ownedstring.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
 #include "base/vekcustomization.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentrycos.h"
 #include "bindings/vektablecos.h"
 #include "c/cimplementation.h"
@@ -679,12 +680,11 @@ void VekTable::setVersionNumber(const char* text) {
 }
 
 const char* VekTable::getKorlanClassName() {
-    return "VekTable";
+    return scriptingClassName(ScriptingClass::VekTable);
 }
 
 const char* VekTable::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekTable);
 }
 
 // --- Usage and target --------------------------------------------------------------------

@@ -9,8 +9,8 @@
 #include "base/stringresolver.h"
 #include "base/vekcontrol.h"
 #include "base/vekrsvid.h"
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <ondo/vekfacade.h>
 

@@ -5,7 +5,6 @@
 #include "base/vekmisstracing.h"
 #include "base/vektracemanager.h"
 #include "bindings/vekentrycos.h"
-#include "c/vekcoperationentry.h"
 
 #include <ivra/objectarray.h>
 #include <libqv/qvarray.h>
@@ -269,14 +268,12 @@ bool VekTable::containsTypeEntry(VekControl::TypeEntryCheck check, const char* c
 }
 
 bool VekTable::operationReplacementOccurred() const {
-    const Bucket* bucket = findBucket(VekCOperationEntry::getKorlanClassName());
-    if (bucket == nullptr) {
-        return false;
-    }
-    for (const auto& [intrinsic, list] : bucket->byIntrinsic) {
-        for (const VekEntry* entry : list) {
-            if (entry->getUsageCount() > 0) {
-                return true;
+    for (const auto& [className, bucket] : m_classMap) {
+        for (const auto& [intrinsic, list] : bucket.byIntrinsic) {
+            for (const VekEntry* entry : list) {
+                if (entry->isOperationReplacement() && entry->getUsageCount() > 0) {
+                    return true;
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "c/vekcentry.h"
 
+#include "base/scriptingname.h"
 #include "base/argument.h"
 #include "base/stringresolver.h"
 #include "base/vekarg.h"
@@ -542,12 +543,11 @@ void VekCEntry::resolveStrings(StringVector* texts, StringResolver& resolver) {
 // --- Class names and enumerations ----------------------------------------------------------
 
 const char* VekCEntry::getKorlanClassName() {
-    return "VekCEntry";
+    return scriptingClassName(ScriptingClass::VekCEntry);
 }
 
 const char* VekCEntry::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCEntry);
 }
 
 ivra::COSDataTypePtr VekCEntry::getVekEntryImplTypeEnum() {

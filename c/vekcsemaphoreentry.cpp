@@ -1,8 +1,9 @@
 #include "c/vekcsemaphoreentry.h"
 
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"
-#include "bindings/heskpackage.h"
+#include "base/ownedstring.h"
 #include "bindings/vekcsemaphoreentrycos.h"
 #include "c/vekcfunctionentry.h"
 
@@ -24,7 +25,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekCSemaphoreEntry";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCSemaphoreEntry);
 constexpr const char kOperationEnumName[] = "ZmkSemaphoreEnum";
 
 constexpr const char* kOperationNames[] = {
@@ -281,8 +282,7 @@ const char* VekCSemaphoreEntry::getKorlanClassName() {
 }
 
 const char* VekCSemaphoreEntry::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCSemaphoreEntry);
 }
 
 } // namespace ZMK_CORE

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -47,6 +49,10 @@ public:
 
     VekEntry* getCopy() const override { return new ProbeEntry(*this); }
     const char* getClassName() const override { return m_className; }
+    // A probe filed as an operation entry stands in for one.
+    bool isOperationReplacement() const override {
+        return std::strcmp(m_className, "VekCOperationEntry") == 0;
+    }
     VekEntry* match(VekEntry*, const VekControl::Options_tag&) override {
         gTracingDuringMatch.push_back(ZMK_CORE::isMissTracingOn());
         gMatched.push_back(this);
