@@ -1,8 +1,9 @@
 #include "base/alignmentspecification.h"
 
+#include "base/ownedstring.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/alignmentspecificationcos.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 
 #include <hesk/stringvector.h>
 #include <ivra/typedenumstringtype.h>
@@ -250,12 +251,11 @@ void AlignmentSpecification::setSupportedLanguages(qvArray* value) {
 }
 
 const char* AlignmentSpecification::getKorlanClassName() {
-    return "AlignmentSpecification";
+    return scriptingClassName(ScriptingClass::AlignmentSpecification);
 }
 
 const char* AlignmentSpecification::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::AlignmentSpecification);
 }
 
 ivra::COSDataTypePtr AlignmentSpecification::getAlignmentTypeEnum() {

@@ -4,7 +4,7 @@
 // (produced and expanded by the host). Validates what it holds.
 #pragma once
 
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <ivra/cosdatatype.h>
 

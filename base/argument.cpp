@@ -1,11 +1,12 @@
 #include "base/argument.h"
 
+#include "base/elementtype.h"
+#include "base/ownedstring.h"
 #include "base/argumentdescriptor.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentcos.h"
 #include "bindings/argumentdescriptorcos.h"
-#include "bindings/heskpackage.h"
-#include "vek_utils/vektools.h"
+#include "base/scriptingname.h"
 
 #include <hesk/embeddedtypeclasses.h>
 #include <hesk/embeddedtypevalues.h>
@@ -66,7 +67,7 @@ template <class Visit> bool walkAttachedTypes(Type* type, Visit&& visit) {
             }
             return true;
         }
-        Type* next = VekTools::elementTypeOfComposite(current);
+        Type* next = elementTypeOfComposite(current);
         if (next == current) {
             return true;
         }
@@ -247,13 +248,11 @@ void Argument::setDescriptorProp(qvArray* value) {
 }
 
 const char* Argument::getKorlanClassName() {
-    return "Argument";
+    return scriptingClassName(ScriptingClass::Argument);
 }
 
 const char* Argument::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::Argument);
 }
 
 const char* Argument::getFullyQualifiedIvraTypeName() {

@@ -11,8 +11,8 @@
 // - getCopy, addCheckSum and serializeArg are overridden by every kind.
 #pragma once
 
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <hesk/hkinterfaceptr.h>
 #include <ivra/cosdatatype.h>

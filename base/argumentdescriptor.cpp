@@ -1,8 +1,9 @@
 #include "base/argumentdescriptor.h"
 
+#include "base/ownedstring.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentdescriptorcos.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 
 #include <kadtools/md5checksummodendian.h>
 
@@ -75,13 +76,11 @@ void ArgumentDescriptor::serialize(std::string& out) const {
 }
 
 const char* ArgumentDescriptor::getKorlanClassName() {
-    return "ArgumentDescriptor";
+    return scriptingClassName(ScriptingClass::ArgumentDescriptor);
 }
 
 const char* ArgumentDescriptor::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::ArgumentDescriptor);
 }
 
 const char* ArgumentDescriptor::getFullyQualifiedIvraTypeName() {

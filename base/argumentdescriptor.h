@@ -2,7 +2,7 @@
 // requirement. Lives as long as its scripting peer holds it.
 #pragma once
 
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <cstdint>
 #include <string>

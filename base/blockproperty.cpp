@@ -1,5 +1,6 @@
 #include "base/blockproperty.h"
 
+#include "base/scriptingname.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/blockpropertycos.h"
 
@@ -193,12 +194,11 @@ void BlockProperty::serializeAsAlgorithmParam(std::string& out) const {
 }
 
 const char* BlockProperty::getKorlanClassName() {
-    return "BlockProperty";
+    return scriptingClassName(ScriptingClass::BlockProperty);
 }
 
 const char* BlockProperty::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::BlockProperty);
 }
 
 qvArray* BlockProperty::mapToHost(const Map& properties) {

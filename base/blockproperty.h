@@ -5,8 +5,8 @@
 // to compare values.
 #pragma once
 
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <map>
 #include <memory>

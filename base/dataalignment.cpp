@@ -1,5 +1,6 @@
 #include "base/dataalignment.h"
 
+#include "base/scriptingname.h"
 #include "base/argumentdescriptor.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/dataalignmentcos.h"
@@ -177,7 +178,7 @@ void DataAlignment::updateComplexAlignment_sizedEntry(const std::string& name,
     }
 }
 
-void DataAlignment::initComplexTypeAlignmentMap(const VekControl::Options_tag& opts) {
+void DataAlignment::initComplexTypeAlignmentMap(const VekControlOptions& opts) {
     m_effectiveComplexTypeAlignments = m_complexTypeAlignments;
     std::string const intBits = std::to_string(opts.intBits);
     std::string const longBits = std::to_string(opts.longBits);
@@ -243,12 +244,11 @@ void DataAlignment::addCheckSum(MD5CheckSumModEndian& md5) const {
 }
 
 const char* DataAlignment::getKorlanClassName() {
-    return "DataAlignment";
+    return scriptingClassName(ScriptingClass::DataAlignment);
 }
 
 const char* DataAlignment::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::DataAlignment);
 }
 
 } // namespace ZMK_CORE

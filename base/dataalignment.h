@@ -6,9 +6,9 @@
 #pragma once
 
 #include "base/alignmentspecification.h"
-#include "base/vekcontrol.h"
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/vekcontroloptions.h>
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <map>
 #include <string>
@@ -64,7 +64,7 @@ public:
     bool complexTypeAlignmentSpecified() const;
     // Rebuilds the effective map from the given one and the options' int,
     // long and long long widths.
-    void initComplexTypeAlignmentMap(const VekControl::Options_tag& opts);
+    void initComplexTypeAlignmentMap(const VekControlOptions& opts);
     // The effective alignment of exactly that name, -1 when none.
     int getComplexTypeAlignment(const char* typeName) const;
     const std::map<std::string, int>& getComplexTypeAlignmentMap() const {

@@ -1,5 +1,6 @@
 #include <ondo_vek/base/implementation.h>
 
+#include "base/ownedstring.h"
 #include "base/argument.h"
 #include "base/argumentdescriptor.h"
 #include "base/stringresolver.h"
@@ -8,7 +9,7 @@
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentcos.h"
 #include "bindings/argumentdescriptorcos.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/implementationcos.h"
 
 #include <hesk/vector.h>
@@ -176,7 +177,7 @@ int Implementation::getAlignment() const {
 }
 
 bool Implementation::suitableForHardware(const Argument* argument,
-                                         const VekControl::Options_tag& opts) {
+                                         const VekControlOptions& opts) {
     if (argument == nullptr || !argument->isVekArg() || opts.intBits == 0) {
         return true;
     }
@@ -198,7 +199,7 @@ bool Implementation::suitableForHardware(const Argument* argument,
            wordLength == opts.intBits || wordLength == opts.longBits;
 }
 
-bool Implementation::suitableForHardware(const VekControl::Options_tag& opts) const {
+bool Implementation::suitableForHardware(const VekControlOptions& opts) const {
     for (const Argument* argument : m_args) {
         if (!suitableForHardware(argument, opts)) {
             return false;
@@ -341,12 +342,11 @@ void Implementation::setDescriptorProp(qvArray* value) {
 }
 
 const char* Implementation::getKorlanClassName() {
-    return "Implementation";
+    return scriptingClassName(ScriptingClass::Implementation);
 }
 
 const char* Implementation::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::Implementation);
 }
 
 void Implementation::populateArgMapsIfNecessary(const std::vector<VekArg*>&,

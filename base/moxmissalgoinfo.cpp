@@ -1,6 +1,6 @@
 #include "base/moxmissalgoinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/moxmissalgoinfocos.h"
 
 #include <string>
@@ -52,13 +52,11 @@ void MoxMissAlgoInfo::setAlgoProp(qvArray* value) {
 }
 
 const char* MoxMissAlgoInfo::getKorlanClassName() {
-    return "MoxMissAlgoInfo";
+    return scriptingClassName(ScriptingClass::MoxMissAlgoInfo);
 }
 
 const char* MoxMissAlgoInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::MoxMissAlgoInfo);
 }
 
 } // namespace ZMK_CORE

@@ -1,6 +1,6 @@
 #include "base/moxmissarginfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/moxmissarginfocos.h"
 
 #include <string>
@@ -46,13 +46,11 @@ void MoxMissArgInfo::setArgProp(qvArray* value) {
 }
 
 const char* MoxMissArgInfo::getKorlanClassName() {
-    return "MoxMissArgInfo";
+    return scriptingClassName(ScriptingClass::MoxMissArgInfo);
 }
 
 const char* MoxMissArgInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::MoxMissArgInfo);
 }
 
 } // namespace ZMK_CORE

@@ -1,6 +1,6 @@
 #include "base/moxmissinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/moxmissinfocos.h"
 
 #include <ivra/typedenumstringtype.h>
@@ -93,13 +93,11 @@ const char* MoxMissInfo::getMissIDName(MissID id) {
 }
 
 const char* MoxMissInfo::getKorlanClassName() {
-    return "MoxMissInfo";
+    return scriptingClassName(ScriptingClass::MoxMissInfo);
 }
 
 const char* MoxMissInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::MoxMissInfo);
 }
 
 qvArray* MoxMissInfo::textToHost(const tvsvString& text) {

@@ -4,7 +4,7 @@
 // is never a failure.
 #pragma once
 
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <ivra/cosdatatype.h>
 #include <tv_services/tvsvstring.h>

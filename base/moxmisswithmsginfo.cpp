@@ -1,6 +1,6 @@
 #include "base/moxmisswithmsginfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/moxmisswithmsginfocos.h"
 
 #include <string>
@@ -44,13 +44,11 @@ void MoxMissWithMsgInfo::setMessageProp(qvArray* value) {
 }
 
 const char* MoxMissWithMsgInfo::getKorlanClassName() {
-    return "MoxMissWithMsgInfo";
+    return scriptingClassName(ScriptingClass::MoxMissWithMsgInfo);
 }
 
 const char* MoxMissWithMsgInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::MoxMissWithMsgInfo);
 }
 
 } // namespace ZMK_CORE

@@ -1,5 +1,6 @@
 #include "base/targetcharacteristics.h"
 
+#include "base/scriptingname.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/dataalignmentcos.h"
 #include "bindings/targetcharacteristicscos.h"
@@ -139,12 +140,11 @@ void TargetCharacteristics::setDataAlignmentProp(qvArray* value) {
 }
 
 const char* TargetCharacteristics::getKorlanClassName() {
-    return "TargetCharacteristics";
+    return scriptingClassName(ScriptingClass::TargetCharacteristics);
 }
 
 const char* TargetCharacteristics::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::TargetCharacteristics);
 }
 
 } // namespace ZMK_CORE

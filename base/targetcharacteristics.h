@@ -5,8 +5,8 @@
 #pragma once
 
 #include "base/dataalignment.h"
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 
 #include "base/moxmissarginfo.h"
 #include "base/vekdiagnostics.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekargcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypeclasses.h>
 #include <hesk/embeddedtypevalues.h>
@@ -160,7 +160,7 @@ const char* VekArg::getKorlanPackageClassNameForDisplay() const {
 
 void VekArg::setWildCardMode(WildCardMode /*mode*/) {}
 
-bool VekArg::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArg::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }
@@ -195,7 +195,7 @@ bool VekArg::matchMethod(qvArray* actual, short charBits, short shortBits, short
     if (actual == nullptr || !actual->isA(getKorlanPackageClassName())) {
         throwDiagnostic("VekArgMatchInvalidParamType");
     }
-    VekControl::Options_tag opts;
+    VekControlOptions opts;
     opts.charBits = charBits;
     opts.shortBits = shortBits;
     opts.intBits = intBits;
@@ -214,7 +214,7 @@ EmbeddedTypeSystem::NumericType* VekArg::getNumericType() const {
 }
 
 bool VekArg::computeDistance(VekArg* /*actual*/, unsigned int* /*distance*/,
-                             const VekControl::Options_tag& /*opts*/, bool /*allowBiggerThanInt*/) {
+                             const VekControlOptions& /*opts*/, bool /*allowBiggerThanInt*/) {
     return false;
 }
 
@@ -381,13 +381,11 @@ std::string VekArg::getFormattedDataTypeStr(char const* text) const {
 }
 
 const char* VekArg::getKorlanClassName() {
-    return "VekArg";
+    return scriptingClassName(ScriptingClass::VekArg);
 }
 
 const char* VekArg::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArg);
 }
 
 ivra::COSDataTypePtr VekArg::getPassByTypeEnum() {
@@ -418,7 +416,7 @@ void VekArg::recordDataTypeMiss(const VekArg& actual, MissList& misses) const {
 }
 
 VekArg::KindAndBaseMatch VekArg::matchKindAndBase(VekArg* actual, bool kindMatches,
-                                                  const VekControl::Options_tag& opts,
+                                                  const VekControlOptions& opts,
                                                   MissList* misses) {
     const bool recording = isRecording(opts, misses);
     if (!kindMatches) {

@@ -16,8 +16,8 @@
 #pragma once
 
 #include "base/argument.h"
-#include "base/misslist.h"
-#include "base/vekcontrol.h"
+#include <ondo_vek/base/misslist.h>
+#include <ondo_vek/base/vekcontroloptions.h>
 
 #include <ivra/cosdatatype.h>
 
@@ -96,7 +96,7 @@ public:
     // Whether this (entry) argument accepts `actual` (the call site's). The
     // base step: names, then IOType, then ArgOp; with recording on, a failed
     // IOType still lets the ArgOp step run so that both reasons are kept.
-    virtual bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses);
+    virtual bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses);
     // The scripting form: `actual` must be a "ZMK.VekArg" object, otherwise
     // "VekArgMatchInvalidParamType". Matches with the five given widths and
     // nothing recorded.
@@ -107,7 +107,7 @@ public:
     // The cost of an implicit conversion from `actual` to this argument into
     // *distance; false (and *distance untouched) when there is none.
     virtual bool computeDistance(VekArg* actual, unsigned int* distance,
-                                 const VekControl::Options_tag& opts, bool allowBiggerThanInt);
+                                 const VekControlOptions& opts, bool allowBiggerThanInt);
     virtual bool biggerThanTargetInt(int bits) const;
     // "arg = hEnt.getVekArgFromString('<name>','<type text>');\n".
     virtual void serializeArgCreationFromString(std::string& out) const;
@@ -202,7 +202,7 @@ public:
 
 protected:
     // Whether misses are recorded: the options' trace switch and a list.
-    static bool isRecording(const VekControl::Options_tag& opts, const MissList* misses) {
+    static bool isRecording(const VekControlOptions& opts, const MissList* misses) {
         return opts.trace && misses != nullptr;
     }
     // Appends a MismatchedDataType record for this argument against `actual`
@@ -219,7 +219,7 @@ protected:
         bool result;
     };
     KindAndBaseMatch matchKindAndBase(VekArg* actual, bool kindMatches,
-                                      const VekControl::Options_tag& opts, MissList* misses);
+                                      const VekControlOptions& opts, MissList* misses);
 
     // The short text of a kind: `kindWord` when CheckType is off and the
     // short form is asked for, else the printer's text of the type. Kept in

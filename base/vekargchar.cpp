@@ -2,10 +2,10 @@
 
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include "base/scriptingname.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcharcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/chartype.h>
@@ -70,7 +70,7 @@ const char* VekArgChar::getKorlanPackageClassNameForDisplay() const {
     return getKorlanPackageClassName();
 }
 
-bool VekArgChar::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgChar::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }
@@ -96,13 +96,11 @@ bool VekArgChar::match(VekArg* actual, const VekControl::Options_tag& opts, Miss
 }
 
 const char* VekArgChar::getKorlanClassName() {
-    return "VekArgChar";
+    return scriptingClassName(ScriptingClass::VekArgChar);
 }
 
 const char* VekArgChar::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgChar);
 }
 
 } // namespace ZMK_CORE

@@ -31,7 +31,7 @@ public:
     void addCheckSum(MD5CheckSumModEndian& md5) const override;
     void serializeArg(std::string& out) const override;
     const char* getKorlanPackageClassNameForDisplay() const override;
-    bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) override;
+    bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses) override;
     bool isChar() const override { return true; }
 
     static const char* getKorlanClassName();

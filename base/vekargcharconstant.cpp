@@ -2,10 +2,10 @@
 
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include "base/scriptingname.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcharconstantcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/chartype.h>
@@ -97,13 +97,11 @@ const char* VekArgCharConstant::getKorlanPackageClassNameForDisplay() const {
 }
 
 const char* VekArgCharConstant::getKorlanClassName() {
-    return "VekArgCharConstant";
+    return scriptingClassName(ScriptingClass::VekArgCharConstant);
 }
 
 const char* VekArgCharConstant::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgCharConstant);
 }
 
 } // namespace ZMK_CORE

@@ -3,10 +3,10 @@
 #include "base/vekargnumeric.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include "base/scriptingname.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcomplexcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/complextype.h>
@@ -127,7 +127,7 @@ void VekArgComplex::setWildCardMode(WildCardMode mode) {
     applyWildCardMode(mode, m_checkSlope, m_checkBias);
 }
 
-bool VekArgComplex::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgComplex::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }
@@ -158,22 +158,12 @@ NumericType* VekArgComplex::getNumericType() const {
     return base != nullptr && base->isNumeric() ? static_cast<NumericType*>(base) : nullptr;
 }
 
-void VekArgComplex::setBaseUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_baseTypeMode = mode;
-    } else if (m_baseTypeMode == mode) {
-        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgComplex::getKorlanClassName() {
-    return "VekArgComplex";
+    return scriptingClassName(ScriptingClass::VekArgComplex);
 }
 
 const char* VekArgComplex::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgComplex);
 }
 
 } // namespace ZMK_CORE

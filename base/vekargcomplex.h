@@ -3,6 +3,7 @@
 // (an unsized base takes the target's width) and the slope and bias checks.
 #pragma once
 
+#include "base/typemodevalue.h"
 #include "base/vekarg.h"
 
 namespace ZMK_CORE {
@@ -37,7 +38,7 @@ public:
     void serializeArg(std::string& out) const override;
     const char* getKorlanPackageClassNameForDisplay() const override;
     void setWildCardMode(WildCardMode mode) override;
-    bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) override;
+    bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses) override;
     // The base type when it is numeric; null otherwise.
     EmbeddedTypeSystem::NumericType* getNumericType() const override;
     bool isComplex() const override { return true; }
@@ -57,10 +58,10 @@ public:
         return m_baseTypeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG;
     }
     // True sets that mode; false goes back to sized only from that mode.
-    void setBaseIsUnsizedIntProp(bool on) { setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setBaseIsUnsizedLongProp(bool on) { setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setBaseIsUnsizedIntProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
+    void setBaseIsUnsizedLongProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
     void setBaseIsUnsizedLongLongProp(bool on) {
-        setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
     }
 
     static const char* getKorlanClassName();
@@ -73,9 +74,8 @@ public:
                                             const EmbeddedTypeSystem::Type* baseType);
 
 private:
-    void setBaseUnsizedMode(TypeMode mode, bool on);
 
-    TypeMode m_baseTypeMode = ZMK_TYPEMODE_SIZED;
+    TypeModeValue m_baseTypeMode;
     bool m_checkSlope = true;
     bool m_checkBias = true;
 };

@@ -2,10 +2,10 @@
 
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include "base/scriptingname.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcomplexconstantcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/complextype.h>
@@ -78,22 +78,12 @@ const char* VekArgComplexConstant::getKorlanPackageClassNameForDisplay() const {
     return getKorlanPackageClassName();
 }
 
-void VekArgComplexConstant::setBaseUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_baseTypeMode = mode;
-    } else if (m_baseTypeMode == mode) {
-        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgComplexConstant::getKorlanClassName() {
-    return "VekArgComplexConstant";
+    return scriptingClassName(ScriptingClass::VekArgComplexConstant);
 }
 
 const char* VekArgComplexConstant::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgComplexConstant);
 }
 
 } // namespace ZMK_CORE

@@ -2,6 +2,8 @@
 // part), of a ComplexType with its base TypeMode.
 #pragma once
 
+#include "base/typemodevalue.h"
+
 #include "base/vekargconstant.h"
 
 namespace ZMK_CORE {
@@ -49,21 +51,20 @@ public:
         return m_baseTypeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG;
     }
     // True sets that mode; false goes back to sized only from that mode.
-    void setBaseIsUnsizedIntProp(bool on) { setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setBaseIsUnsizedLongProp(bool on) { setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setBaseIsUnsizedIntProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
+    void setBaseIsUnsizedLongProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
     void setBaseIsUnsizedLongLongProp(bool on) {
-        setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
     }
 
     static const char* getKorlanClassName();
     static const char* getKorlanPackageClassName();
 
 private:
-    void setBaseUnsizedMode(TypeMode mode, bool on);
 
     double m_re;
     double m_im;
-    TypeMode m_baseTypeMode = ZMK_TYPEMODE_SIZED;
+    TypeModeValue m_baseTypeMode;
 };
 
 } // namespace ZMK_CORE

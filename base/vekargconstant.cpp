@@ -1,6 +1,6 @@
 #include "base/vekargconstant.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekargconstantcos.h"
 
 #include <ivra/typedenumstringtype.h>
@@ -63,13 +63,11 @@ std::string VekArgConstant::formatValue(double value) {
 }
 
 const char* VekArgConstant::getKorlanClassName() {
-    return "VekArgConstant";
+    return scriptingClassName(ScriptingClass::VekArgConstant);
 }
 
 const char* VekArgConstant::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgConstant);
 }
 
 } // namespace ZMK_CORE

@@ -1,10 +1,11 @@
 #include "base/vekargdwork.h"
 
+#include "base/ownedstring.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include "base/scriptingname.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargdworkcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>
@@ -102,22 +103,12 @@ void VekArgDWork::setArgForDimInfo(const char* name) {
     setOwnedString(m_argForDimInfo, name);
 }
 
-void VekArgDWork::setBaseUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_baseTypeMode = mode;
-    } else if (m_baseTypeMode == mode) {
-        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgDWork::getKorlanClassName() {
-    return "VekArgDWork";
+    return scriptingClassName(ScriptingClass::VekArgDWork);
 }
 
 const char* VekArgDWork::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgDWork);
 }
 
 } // namespace ZMK_CORE

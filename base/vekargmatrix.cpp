@@ -4,10 +4,10 @@
 #include "base/vekargnumeric.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include "base/scriptingname.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargmatrixcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/complextype.h>
@@ -204,7 +204,7 @@ void VekArgMatrix::setWildCardMode(WildCardMode mode) {
     applyWildCardMode(mode, m_checkSlope, m_checkBias);
 }
 
-bool VekArgMatrix::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgMatrix::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }
@@ -404,22 +404,12 @@ bool VekArgMatrix::matchDimRange(const qvArray* actualRange, const qvArray* entr
     return true;
 }
 
-void VekArgMatrix::setBaseUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_baseTypeMode = mode;
-    } else if (m_baseTypeMode == mode) {
-        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgMatrix::getKorlanClassName() {
-    return "VekArgMatrix";
+    return scriptingClassName(ScriptingClass::VekArgMatrix);
 }
 
 const char* VekArgMatrix::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgMatrix);
 }
 
 } // namespace ZMK_CORE

@@ -5,6 +5,7 @@
 // size (+Inf unbounded); a column with equal rows is an exact size.
 #pragma once
 
+#include "base/typemodevalue.h"
 #include "base/vekarg.h"
 
 #include <cstddef>
@@ -47,7 +48,7 @@ public:
     const char* getKorlanPackageClassNameForDisplay() const override;
     void setWildCardMode(WildCardMode mode) override;
     // Dimensions first (whatever CheckType says), then element types.
-    bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) override;
+    bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses) override;
     // The numeric element type, or the numeric base of a complex element;
     // null otherwise.
     EmbeddedTypeSystem::NumericType* getNumericType() const override;
@@ -104,10 +105,10 @@ public:
         return m_baseTypeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG;
     }
     // True sets that mode; false goes back to sized only from that mode.
-    void setBaseIsUnsizedIntProp(bool on) { setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setBaseIsUnsizedLongProp(bool on) { setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setBaseIsUnsizedIntProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
+    void setBaseIsUnsizedLongProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
     void setBaseIsUnsizedLongLongProp(bool on) {
-        setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
     }
 
     static const char* getKorlanClassName();
@@ -119,11 +120,10 @@ private:
     };
     using OwnedArray = std::unique_ptr<qvArray, ArrayDeleter>;
 
-    void setBaseUnsizedMode(TypeMode mode, bool on);
     // The element type's text as toString prints it.
     std::string elementText() const;
 
-    TypeMode m_baseTypeMode = ZMK_TYPEMODE_SIZED;
+    TypeModeValue m_baseTypeMode;
     OwnedArray m_dimRange;
     bool m_checkSlope = true;
     bool m_checkBias = true;

@@ -1,10 +1,10 @@
 #include "base/vekargnumeric.h"
 
 #include "base/vekdiagnostics.h"
-#include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include "base/scriptingname.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargnumericcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>
@@ -30,7 +30,7 @@ int signednessOf(bool isSigned) {
 
 // The target's width that an unsized TypeMode stands for; size_t takes the
 // int width.
-int targetWidth(Argument::TypeMode mode, const VekControl::Options_tag& opts, int sizedWidth) {
+int targetWidth(Argument::TypeMode mode, const VekControlOptions& opts, int sizedWidth) {
     switch (mode) {
     case Argument::ZMK_TYPEMODE_UNSIZED_INT:
     case Argument::ZMK_TYPEMODE_UNSIZED_SIZET:
@@ -59,7 +59,7 @@ fxpDataTypeMode fxpModeOf(NumericType::DataTypeEnum dataType) {
 }
 
 fxpDataTypeProp fxpPropOf(const NumericType& type, Argument::TypeMode mode,
-                          const VekControl::Options_tag& opts) {
+                          const VekControlOptions& opts) {
     return fxpDataTypeProp(fxpModeOf(type.getDataType()), type.isSigned(),
                            targetWidth(mode, opts, type.getWordLength()), type.getFixedExponent(),
                            type.getSlopeAdjustment(), type.getBias());
@@ -177,7 +177,7 @@ void VekArgNumeric::setWildCardMode(WildCardMode mode) {
     applyWildCardMode(mode, m_checkSlope, m_checkBias);
 }
 
-bool VekArgNumeric::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgNumeric::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }
@@ -205,7 +205,7 @@ NumericType* VekArgNumeric::getNumericType() const {
 }
 
 bool VekArgNumeric::computeDistance(VekArg* actual, unsigned int* distance,
-                                    const VekControl::Options_tag& opts, bool allowBiggerThanInt) {
+                                    const VekControlOptions& opts, bool allowBiggerThanInt) {
     if (actual == nullptr || distance == nullptr || !actual->isNumeric() ||
         !VekArg::match(actual, opts, nullptr)) {
         return false;
@@ -245,7 +245,7 @@ bool VekArgNumeric::biggerThanTargetInt(int bits) const {
     return type != nullptr && type->getWordLength() > bits;
 }
 
-fxpDataTypeProp VekArgNumeric::getFxpDtProp(const VekControl::Options_tag& opts) const {
+fxpDataTypeProp VekArgNumeric::getFxpDtProp(const VekControlOptions& opts) const {
     const NumericType* type = getNumericType();
     return type != nullptr ? fxpPropOf(*type, m_typeMode, opts) : fxpDataTypeProp();
 }
@@ -314,21 +314,11 @@ bool VekArgNumeric::numericTypesAreEqual(const NumericType* a, const NumericType
 }
 
 const char* VekArgNumeric::getKorlanClassName() {
-    return "VekArgNumeric";
+    return scriptingClassName(ScriptingClass::VekArgNumeric);
 }
 
 const char* VekArgNumeric::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
-}
-
-void VekArgNumeric::setUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_typeMode = mode;
-    } else if (m_typeMode == mode) {
-        m_typeMode = ZMK_TYPEMODE_SIZED;
-    }
+    return scriptingPackageClassName(ScriptingClass::VekArgNumeric);
 }
 
 } // namespace ZMK_CORE

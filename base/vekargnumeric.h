@@ -5,6 +5,7 @@
 // long long width of the matching options) instead of its type.
 #pragma once
 
+#include "base/typemodevalue.h"
 #include "base/vekarg.h"
 
 #include <kadtools/typeenums.h>
@@ -59,13 +60,13 @@ public:
     const char* getKorlanPackageClassNameForDisplay() const override;
     // Slope (1), bias (2) or both (3) are no longer checked.
     void setWildCardMode(WildCardMode mode) override;
-    bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) override;
+    bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses) override;
     // The argument's type when it is numeric; null otherwise.
     EmbeddedTypeSystem::NumericType* getNumericType() const override;
     // 10 per byte of word-length difference, plus 1 when the signedness
     // differs; only when every value of the actual fits this argument.
     bool computeDistance(VekArg* actual, unsigned int* distance,
-                         const VekControl::Options_tag& opts, bool allowBiggerThanInt) override;
+                         const VekControlOptions& opts, bool allowBiggerThanInt) override;
     bool biggerThanTargetInt(int bits) const override;
     bool isNumeric() const override { return true; }
     bool getIsUnsized() const override { return isUnsized(m_typeMode); }
@@ -84,13 +85,13 @@ public:
     bool getIsUnsizedLong() const { return m_typeMode == ZMK_TYPEMODE_UNSIZED_LONG; }
     bool getIsUnsizedLongLong() const { return m_typeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG; }
     // True sets that mode; false goes back to sized only from that mode.
-    void setIsUnsizedIntProp(bool on) { setUnsizedMode(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setIsUnsizedLongProp(bool on) { setUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONG, on); }
-    void setIsUnsizedLongLongProp(bool on) { setUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONGLONG, on); }
+    void setIsUnsizedIntProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
+    void setIsUnsizedLongProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setIsUnsizedLongLongProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on); }
 
     // The fixed-point record of the type, with the target's width for an
     // unsized TypeMode.
-    fxpDataTypeProp getFxpDtProp(const VekControl::Options_tag& opts) const;
+    fxpDataTypeProp getFxpDtProp(const VekControlOptions& opts) const;
 
     // Type equality. `a` with `modeA` is the actual's side, `b` with `modeB`
     // the entry's. Class and signedness always count; the word length counts
@@ -106,11 +107,10 @@ public:
     static const char* getKorlanPackageClassName();
 
 private:
-    void setUnsizedMode(TypeMode mode, bool on);
 
     bool m_checkSlope;
     bool m_checkBias;
-    TypeMode m_typeMode;
+    TypeModeValue m_typeMode;
 };
 
 } // namespace ZMK_CORE

@@ -2,10 +2,10 @@
 
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include "base/scriptingname.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargnumericconstantcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>
@@ -105,22 +105,12 @@ NumericType* VekArgNumericConstant::getNumericType() const {
     return type != nullptr && type->isNumeric() ? static_cast<NumericType*>(type) : nullptr;
 }
 
-void VekArgNumericConstant::setUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_typeMode = mode;
-    } else if (m_typeMode == mode) {
-        m_typeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgNumericConstant::getKorlanClassName() {
-    return "VekArgNumericConstant";
+    return scriptingClassName(ScriptingClass::VekArgNumericConstant);
 }
 
 const char* VekArgNumericConstant::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgNumericConstant);
 }
 
 } // namespace ZMK_CORE

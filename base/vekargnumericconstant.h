@@ -2,6 +2,8 @@
 // TypeMode.
 #pragma once
 
+#include "base/typemodevalue.h"
+
 #include "base/vekargconstant.h"
 
 #include <kadtools/typeenums.h>
@@ -59,18 +61,17 @@ public:
     bool getIsUnsizedLong() const { return m_typeMode == ZMK_TYPEMODE_UNSIZED_LONG; }
     bool getIsUnsizedLongLong() const { return m_typeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG; }
     // True sets that mode; false goes back to sized only from that mode.
-    void setIsUnsizedIntProp(bool on) { setUnsizedMode(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setIsUnsizedLongProp(bool on) { setUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONG, on); }
-    void setIsUnsizedLongLongProp(bool on) { setUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONGLONG, on); }
+    void setIsUnsizedIntProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
+    void setIsUnsizedLongProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setIsUnsizedLongLongProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on); }
 
     static const char* getKorlanClassName();
     static const char* getKorlanPackageClassName();
 
 private:
-    void setUnsizedMode(TypeMode mode, bool on);
 
     double m_value;
-    TypeMode m_typeMode;
+    TypeModeValue m_typeMode;
 };
 
 } // namespace ZMK_CORE

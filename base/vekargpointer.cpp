@@ -5,10 +5,10 @@
 #include "base/vekargstruct.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include "base/scriptingname.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargpointercos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <ivra/typedenumstringtype.h>
@@ -149,7 +149,7 @@ const char* VekArgPointer::getKorlanPackageClassNameForDisplay() const {
     return getKorlanPackageClassName();
 }
 
-bool VekArgPointer::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgPointer::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }
@@ -218,22 +218,12 @@ bool VekArgPointer::supportedByPBRSyntax() const {
     return VekArg::supportedByPBRSyntax() && getNumericType() != nullptr;
 }
 
-void VekArgPointer::setBaseUnsizedMode(TypeMode mode, bool on) {
-    if (on) {
-        m_baseTypeMode = mode;
-    } else if (m_baseTypeMode == mode) {
-        m_baseTypeMode = ZMK_TYPEMODE_SIZED;
-    }
-}
-
 const char* VekArgPointer::getKorlanClassName() {
-    return "VekArgPointer";
+    return scriptingClassName(ScriptingClass::VekArgPointer);
 }
 
 const char* VekArgPointer::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgPointer);
 }
 
 } // namespace ZMK_CORE

@@ -4,6 +4,7 @@
 // widths.
 #pragma once
 
+#include "base/typemodevalue.h"
 #include "base/vekarg.h"
 
 namespace ZMK_CORE {
@@ -37,7 +38,7 @@ public:
     void addCheckSum(MD5CheckSumModEndian& md5) const override;
     void serializeArg(std::string& out) const override;
     const char* getKorlanPackageClassNameForDisplay() const override;
-    bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) override;
+    bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses) override;
     // The innermost pointee when it is numeric, or the numeric base of a
     // complex one; null otherwise.
     EmbeddedTypeSystem::NumericType* getNumericType() const override;
@@ -56,21 +57,20 @@ public:
         return m_baseTypeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG;
     }
     // True sets that mode; false goes back to sized only from that mode.
-    void setBaseIsUnsizedIntProp(bool on) { setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setBaseIsUnsizedLongProp(bool on) { setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setBaseIsUnsizedIntProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
+    void setBaseIsUnsizedLongProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
     void setBaseIsUnsizedLongLongProp(bool on) {
-        setBaseUnsizedMode(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
     }
 
     static const char* getKorlanClassName();
     static const char* getKorlanPackageClassName();
 
 private:
-    void setBaseUnsizedMode(TypeMode mode, bool on);
     // The pointee of the pointer type; null without one.
     EmbeddedTypeSystem::Type* getPointee() const;
 
-    TypeMode m_baseTypeMode = ZMK_TYPEMODE_SIZED;
+    TypeModeValue m_baseTypeMode;
 };
 
 } // namespace ZMK_CORE

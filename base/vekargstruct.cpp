@@ -3,9 +3,9 @@
 #include "base/vekargnumeric.h"
 #include "base/vekfeatureswitches.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekargstructcos.h"
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>
@@ -158,7 +158,7 @@ const char* VekArgStruct::getKorlanPackageClassNameForDisplay() const {
     return getKorlanPackageClassName();
 }
 
-bool VekArgStruct::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgStruct::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (!structArgsEnabled() || actual == nullptr) {
         return false;
     }
@@ -207,13 +207,11 @@ bool VekArgStruct::structTypesAreEqual(const StructType* a, const StructType* b,
 }
 
 const char* VekArgStruct::getKorlanClassName() {
-    return "VekArgStruct";
+    return scriptingClassName(ScriptingClass::VekArgStruct);
 }
 
 const char* VekArgStruct::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgStruct);
 }
 
 } // namespace ZMK_CORE

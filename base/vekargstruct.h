@@ -38,7 +38,7 @@ public:
     void serializeArg(std::string& out) const override;
     const char* getKorlanPackageClassNameForDisplay() const override;
     // False without any record while the switch is off.
-    bool match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) override;
+    bool match(VekArg* actual, const VekControlOptions& opts, MissList* misses) override;
     bool isStruct() const override { return true; }
     bool supportedByPBRSyntax() const override { return false; }
 

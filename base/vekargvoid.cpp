@@ -1,8 +1,8 @@
 #include "base/vekargvoid.h"
 
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include "base/scriptingname.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargvoidcos.h"
 
 #include <hesk/embeddedtypevalues.h>
@@ -63,7 +63,7 @@ const char* VekArgVoid::getKorlanPackageClassNameForDisplay() const {
     return getKorlanPackageClassName();
 }
 
-bool VekArgVoid::match(VekArg* actual, const VekControl::Options_tag& opts, MissList* misses) {
+bool VekArgVoid::match(VekArg* actual, const VekControlOptions& opts, MissList* misses) {
     if (actual == nullptr) {
         return false;
     }
@@ -75,13 +75,11 @@ bool VekArgVoid::match(VekArg* actual, const VekControl::Options_tag& opts, Miss
 }
 
 const char* VekArgVoid::getKorlanClassName() {
-    return "VekArgVoid";
+    return scriptingClassName(ScriptingClass::VekArgVoid);
 }
 
 const char* VekArgVoid::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekArgVoid);
 }
 
 } // namespace ZMK_CORE

@@ -1,5 +1,6 @@
 #include "base/vekcontrol.h"
 
+#include "base/scriptingname.h"
 #include "base/vekcontrolimpl.h"
 
 #include <hesk/hkclass.h>
@@ -195,7 +196,7 @@ const char* VekControl::getKorlanClassName() {
 }
 
 const char* VekControl::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
+    static const std::string name = std::string(kScriptingPackage) + "." + getKorlanClassName();
     return name.c_str();
 }
 

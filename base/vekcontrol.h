@@ -5,6 +5,8 @@
 // keeps the block facade's replacement cache.
 #pragma once
 
+#include <ondo_vek/base/vekcontroloptions.h>
+
 #include <ondo/array.h>
 #include <ondo/mathmodes.h>
 #include <ondo/moxlookupmode.h>
@@ -41,41 +43,9 @@ class VekTable;
 
 class VekControl {
 public:
-    // Candidates that match only through implicit conversions: {cost, entry}.
-    using ImplicitCandidateList = std::vector<std::pair<std::uint32_t, VekEntry*>>;
-
-    // The target options. A plain record: copied by value and assigned member
-    // by member; the texts free themselves.
-    struct Options_tag {
-        // The target's bit widths of char, short, int, long and long long,
-        // in this order; unsized arguments take their width from here.
-        std::int16_t charBits = 8;
-        std::int16_t shortBits = 16;
-        std::int16_t intBits = 32;
-        std::int16_t longBits = 64;
-        std::int16_t longLongBits = 64;
-        // Two further widths, carried and copied only.
-        std::int16_t furtherWidth1 = 32;
-        std::int16_t furtherWidth2 = 64;
-        // False marks entries whose arguments require long long as unusable.
-        bool longLongSupported = false;
-        bool supportNonFinite = false;
-        // Carried and copied only.
-        bool furtherFlag = false;
-        std::string language;
-        std::string languageStandard;
-        // Not owned; set only while a lookup collects candidates.
-        ImplicitCandidateList* implicitCandidates = nullptr;
-        bool recordHitSourceLocations = false;
-        // The miss-recording switch: with an entry's DoTrace it turns the
-        // recording of miss reasons on in matching.
-        bool trace = false;
-        bool korlanCoder = false;
-        std::string currentHWDevice;
-
-        Options_tag() = default;
-        ~Options_tag() = default;
-    };
+    using ImplicitCandidateList = ZMK_CORE::ImplicitCandidateList;
+    // The target options (vekcontroloptions.h).
+    using Options_tag = VekControlOptions;
 
     // The type test with which passes ask whether the tables hold entries for
     // a kind of data (VekEntry::isGivenType); other values pass every entry.

@@ -7,6 +7,7 @@
 #include "base/vektable.h"
 #include "base/vektracemanager.h"
 #include "base/vektypename.h"
+#include "vek_utils/vektools.h"
 
 #include <ondo_vek/base/vekentry.h>
 
@@ -67,6 +68,20 @@ std::array<std::int16_t, 7> markedOptionsOf(const VekControl::Options_tag& opts)
 bool sameTargetWidths(const VekControl::Options_tag& a, const VekControl::Options_tag& b) {
     return markedOptionsOf(a) == markedOptionsOf(b);
 }
+
+bool dataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlImpl* control) {
+    return VekToolsInstance::isDataAlignmentSatisfied(query, candidate, control);
+}
+
+// Installed when the library loads, so that every entry's instanceSpecificMatch
+// asks the call site.
+const bool kChecksInstalled = [] {
+    VekEntry::CallSiteChecks checks;
+    checks.multiOutputCompatible = &VekToolsInstance::isMultiOutputCompatible;
+    checks.dataAlignmentSatisfied = &dataAlignmentSatisfied;
+    VekEntry::setCallSiteChecks(checks);
+    return true;
+}();
 
 } // namespace
 

@@ -7,7 +7,8 @@
 
 #include "base/vekcontrol.h"
 #include "base/vekrsvid.h"
-#include "bindings/peerref.h"
+#include "vek_utils/alignmentqueries.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ondo/array.h>
 #include <ondo/mathmodes.h>
@@ -50,7 +51,7 @@ class TargetCharacteristics;
 class VekEntry;
 class VekTable;
 
-class VekControlImpl {
+class VekControlImpl final : public AlignmentQueries {
 public:
     using Options_tag = VekControl::Options_tag;
     using TypeEntry = VekControl::TypeEntry;
@@ -101,7 +102,7 @@ public:
     void setOverrideInline(bool on) { fOverrideInline = on; }
     bool getInlineUtil() const { return fInlineUtil; }
     void setInlineUtil(bool on) { fInlineUtil = on; }
-    bool skipAlignmentCheck() const { return fSkipAlignmentCheck; }
+    bool skipAlignmentCheck() const override { return fSkipAlignmentCheck; }
     void skipAlignmentCheck(bool skip) { fSkipAlignmentCheck = skip; }
     bool requiresAlignment() const { return fRequiresAlignment; }
     bool requiresCAOSearch() const { return fRequiresCAOSearch; }
@@ -109,7 +110,7 @@ public:
     // Null when none is loaded.
     const char* getLoadedLibrary() const;
     void setLoadedLibrary(const char* name);
-    ZMKCG::VekCGInterface* getCGInterface() const { return fCGInterface; }
+    ZMKCG::VekCGInterface* getCGInterface() const override { return fCGInterface; }
     void setCGInterface(ZMKCG::VekCGInterface* cgInterface) { fCGInterface = cgInterface; }
     // "char,short,int,long" and ",longlong" when long long is supported; the
     // text lives until the next call.
@@ -254,11 +255,11 @@ public:
     // `handle` is the control's interface in the older object system.
     void validateVekHw(const char* first, const char* second, HKInterface* handle);
     bool supportDataAlignment() const;
-    bool supportLocalVarAlignment() const;
+    bool supportLocalVarAlignment() const override;
     bool supportStructFieldsAlignment() const;
     bool supportWholeStructAlignment() const;
     bool complexTypeAlignmentSpecified() const;
-    int getComplexTypeAlignment(const char* typeName) const;
+    int getComplexTypeAlignment(const char* typeName) const override;
     int getDefaultMallocAlignment() const;
     // `position` receives a static text.
     void alignmentSupport(const char* alignmentType, bool& supported, const char*& position) const;

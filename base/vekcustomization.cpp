@@ -1,9 +1,10 @@
 #include "base/vekcustomization.h"
 
+#include "base/ownedstring.h"
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"
 #include "base/vekentryinfo.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekcustomizationcos.h"
 
 #include <kadtools/md5checksummodendian.h>
@@ -127,13 +128,11 @@ const char* VekCustomization::serialize() {
 }
 
 const char* VekCustomization::getKorlanClassName() {
-    return "VekCustomization";
+    return scriptingClassName(ScriptingClass::VekCustomization);
 }
 
 const char* VekCustomization::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCustomization);
 }
 
 } // namespace ZMK_CORE

@@ -1,5 +1,6 @@
 #include <ondo_vek/base/vekentry.h>
 
+#include "base/ownedstring.h"
 #include "base/moxmissinfo.h"
 #include "base/stringresolver.h"
 #include "base/vekarg.h"
@@ -9,7 +10,7 @@
 #include "base/vekentryinfofactory.h"
 #include "base/vektracemanager.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/implementationcos.h"
 #include "bindings/moxmissinfocos.h"
 #include "bindings/vekargcos.h"
@@ -825,7 +826,9 @@ void VekEntry::setDerivedArgsProp(qvArray* value) {
     m_derivedArgs = std::move(texts);
 }
 
-void VekEntry::addConceptualArgMethod(qvArray* value) {
+namespace {
+
+VekArg* scriptArgument(qvArray* value) {
     if (value == nullptr || !value->isA(VekArg::getKorlanPackageClassName())) {
         throwDiagnostic("EntryInvalidParameterArgType");
     }
@@ -833,7 +836,17 @@ void VekEntry::addConceptualArgMethod(qvArray* value) {
     if (argument == nullptr) {
         throwDiagnostic("EntryInvalidParameterArgType");
     }
-    addConceptualArg(argument);
+    return argument;
+}
+
+} // namespace
+
+void VekEntry::addConceptualArgMethod(qvArray* value) {
+    addConceptualArg(scriptArgument(value));
+}
+
+void VekEntry::addDWorkArgMethod(qvArray* value) {
+    addDWorkArg(scriptArgument(value));
 }
 
 // --- Modes --------------------------------------------------------------------------------
@@ -951,7 +964,7 @@ void VekEntry::setInhouseMethod(int value) {
     }
 }
 
-void VekEntry::setSuitableForHardware(const VekControl::Options_tag& opts) {
+void VekEntry::setSuitableForHardware(const VekControlOptions& opts) {
     m_doNotUse = false;
     if (!opts.longLongSupported) {
         for (const VekArg* argument : m_conceptualArgs) {
@@ -1126,13 +1139,11 @@ bool VekEntry::compareMethod(qvArray* other) const {
 // --- Class names ------------------------------------------------------------------------------
 
 const char* VekEntry::getKorlanClassName() {
-    return "VekEntry";
+    return scriptingClassName(ScriptingClass::VekEntry);
 }
 
 const char* VekEntry::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntry);
 }
 
 } // namespace ZMK_CORE

@@ -1,7 +1,7 @@
 #include "base/vekentryaddminusinfo.h"
 
 #include "base/moxmissinfo.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryaddminusinfocos.h"
 
 #include <iterator>
@@ -112,13 +112,11 @@ std::string VekEntryAddMinusInfo::getVekEntryAddMinusInfoAlgoEnumAsString() cons
 }
 
 const char* VekEntryAddMinusInfo::getKorlanClassName() {
-    return "VekEntryAddMinusInfo";
+    return scriptingClassName(ScriptingClass::VekEntryAddMinusInfo);
 }
 
 const char* VekEntryAddMinusInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryAddMinusInfo);
 }
 
 const char* VekEntryAddMinusInfo::getFullyQualifiedIvraTypeName() {

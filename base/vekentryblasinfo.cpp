@@ -1,6 +1,6 @@
 #include "base/vekentryblasinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryblasinfocos.h"
 
 namespace ZMK_CORE {
@@ -58,13 +58,11 @@ std::string VekEntryBLASInfo::getVekEntryBLASInfoAlgoEnumAsString() const {
 }
 
 const char* VekEntryBLASInfo::getKorlanClassName() {
-    return "VekEntryBLASInfo";
+    return scriptingClassName(ScriptingClass::VekEntryBLASInfo);
 }
 
 const char* VekEntryBLASInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryBLASInfo);
 }
 
 const char* VekEntryBLASInfo::getFullyQualifiedIvraTypeName() {

@@ -1,6 +1,6 @@
 #include "base/vekentryconvcorrinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryconvcorrinfocos.h"
 
 namespace ZMK_CORE {
@@ -78,13 +78,11 @@ std::string VekEntryConvCorrInfo::getVekEntryConvCorrInfoAlgoEnumAsString() cons
 }
 
 const char* VekEntryConvCorrInfo::getKorlanClassName() {
-    return "VekEntryConvCorrInfo";
+    return scriptingClassName(ScriptingClass::VekEntryConvCorrInfo);
 }
 
 const char* VekEntryConvCorrInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryConvCorrInfo);
 }
 
 const char* VekEntryConvCorrInfo::getFullyQualifiedIvraTypeName() {

@@ -1,6 +1,6 @@
 #include "base/vekentryfir2dinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryfir2dinfocos.h"
 
 namespace ZMK_CORE {
@@ -145,13 +145,11 @@ std::string VekEntryFir2dInfo::getVekEntryFir2dInfoOutputModeEnumAsString() cons
 }
 
 const char* VekEntryFir2dInfo::getKorlanClassName() {
-    return "VekEntryFir2dInfo";
+    return scriptingClassName(ScriptingClass::VekEntryFir2dInfo);
 }
 
 const char* VekEntryFir2dInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryFir2dInfo);
 }
 
 const char* VekEntryFir2dInfo::getFullyQualifiedIvraTypeName() {

@@ -2,7 +2,7 @@
 
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissinfo.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryinfocos.h"
 
 #include <kadtools/md5checksummodendian.h>
@@ -54,13 +54,11 @@ void VekEntryInfo::freeReference() const {
 }
 
 const char* VekEntryInfo::getKorlanClassName() {
-    return "VekEntryInfo";
+    return scriptingClassName(ScriptingClass::VekEntryInfo);
 }
 
 const char* VekEntryInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryInfo);
 }
 
 const char* VekEntryInfo::getFullyQualifiedIvraTypeName() {

@@ -8,8 +8,8 @@
 // base's peer by one of its own class: adoptCOSI(<Kind>COS::createPeer(this)).
 #pragma once
 
-#include "base/misslist.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/misslist.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <cstdint>
 #include <string>

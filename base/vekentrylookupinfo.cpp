@@ -1,6 +1,6 @@
 #include "base/vekentrylookupinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentrylookupinfocos.h"
 
 namespace ZMK_CORE {
@@ -108,13 +108,11 @@ std::string VekEntryLookupInfo::getVekEntryLookupExtrpMethodEnumAsString() const
 }
 
 const char* VekEntryLookupInfo::getKorlanClassName() {
-    return "VekEntryLookupInfo";
+    return scriptingClassName(ScriptingClass::VekEntryLookupInfo);
 }
 
 const char* VekEntryLookupInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryLookupInfo);
 }
 
 const char* VekEntryLookupInfo::getFullyQualifiedIvraTypeName() {

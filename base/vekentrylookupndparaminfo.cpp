@@ -1,6 +1,6 @@
 #include "base/vekentrylookupndparaminfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentrylookupndparaminfocos.h"
 
 namespace ZMK_CORE {
@@ -69,13 +69,11 @@ std::string VekEntryLookupNDParamInfo::getVekEntryLookupNDParamInfoAlgoEnumAsStr
 }
 
 const char* VekEntryLookupNDParamInfo::getKorlanClassName() {
-    return "VekEntryLookupNDParamInfo";
+    return scriptingClassName(ScriptingClass::VekEntryLookupNDParamInfo);
 }
 
 const char* VekEntryLookupNDParamInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryLookupNDParamInfo);
 }
 
 const char* VekEntryLookupNDParamInfo::getFullyQualifiedIvraTypeName() {

@@ -1,6 +1,6 @@
 #include "base/vekentrylutinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentrylutinfocos.h"
 
 #include <kadtools/md5checksummodendian.h>
@@ -63,13 +63,11 @@ void VekEntryLUTInfo::addCheckSum(MD5CheckSumModEndian& md5, bool withClassNames
 }
 
 const char* VekEntryLUTInfo::getKorlanClassName() {
-    return "VekEntryLUTInfo";
+    return scriptingClassName(ScriptingClass::VekEntryLUTInfo);
 }
 
 const char* VekEntryLUTInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryLUTInfo);
 }
 
 const char* VekEntryLUTInfo::getFullyQualifiedIvraTypeName() {

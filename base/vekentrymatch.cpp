@@ -102,7 +102,7 @@ VekEntry::MissList* VekEntry::missListFor(VekEntry* query, bool tracingSwitch) c
     return m_traceManager->getMissList(query, query->getCGExpr());
 }
 
-VekEntry* VekEntry::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekEntry::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr) {
         return nullptr;
     }
@@ -253,7 +253,7 @@ bool VekEntry::containsOnlyFloatType() const {
     return true;
 }
 
-bool VekEntry::conversionToLongAllowed(const VekControl::Options_tag& opts) const {
+bool VekEntry::conversionToLongAllowed(const VekControlOptions& opts) const {
     for (const VekArg* argument : m_conceptualArgs) {
         if (argument != nullptr && argument->biggerThanTargetInt(opts.intBits)) {
             return true;
@@ -264,7 +264,7 @@ bool VekEntry::conversionToLongAllowed(const VekControl::Options_tag& opts) cons
 
 boost::optional<std::uint32_t> VekEntry::isMatchArgsImplicit(VekEntry* query,
                                                              std::vector<bool> exact,
-                                                             const VekControl::Options_tag& opts) {
+                                                             const VekControlOptions& opts) {
     if (m_typeConversionMode != ZMK_IMPLICIT_CONVERSION &&
         m_typeConversionMode != ZMK_IMPLICIT_CONVERSION_ALWAYS_ALLOW) {
         return boost::none;
@@ -308,7 +308,7 @@ void VekEntry::setHasCArgWithOpenType() {
     }
 }
 
-bool VekEntry::instanceSpecificMatch(VekEntry* query, const VekControl::Options_tag& /*opts*/,
+bool VekEntry::instanceSpecificMatch(VekEntry* query, const VekControlOptions& /*opts*/,
                                      VekControlImpl* control) {
     bool ok = true;
     const CallSiteChecks& checks = callSiteChecks();

@@ -1,6 +1,6 @@
 #include "base/vekentryrandomdistributioninfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryrandomdistributioninfocos.h"
 
 namespace ZMK_CORE {
@@ -61,13 +61,11 @@ std::string VekEntryRandomDistributionInfo::getVekEntryInfoAlgoEnumAsString() co
 }
 
 const char* VekEntryRandomDistributionInfo::getKorlanClassName() {
-    return "VekEntryRandomDistributionInfo";
+    return scriptingClassName(ScriptingClass::VekEntryRandomDistributionInfo);
 }
 
 const char* VekEntryRandomDistributionInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryRandomDistributionInfo);
 }
 
 const char* VekEntryRandomDistributionInfo::getFullyQualifiedIvraTypeName() {

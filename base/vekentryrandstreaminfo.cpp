@@ -1,6 +1,6 @@
 #include "base/vekentryrandstreaminfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryrandstreaminfocos.h"
 
 namespace ZMK_CORE {
@@ -60,13 +60,11 @@ std::string VekEntryRandStreamInfo::getVekEntryInfoAlgoEnumAsString() const {
 }
 
 const char* VekEntryRandStreamInfo::getKorlanClassName() {
-    return "VekEntryRandStreamInfo";
+    return scriptingClassName(ScriptingClass::VekEntryRandStreamInfo);
 }
 
 const char* VekEntryRandStreamInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryRandStreamInfo);
 }
 
 const char* VekEntryRandStreamInfo::getFullyQualifiedIvraTypeName() {

@@ -1,6 +1,6 @@
 #include "base/vekentryrecipinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryrecipinfocos.h"
 
 namespace ZMK_CORE {
@@ -58,13 +58,11 @@ std::string VekEntryRecipInfo::getVekEntryRecipInfoAlgoEnumAsString() const {
 }
 
 const char* VekEntryRecipInfo::getKorlanClassName() {
-    return "VekEntryRecipInfo";
+    return scriptingClassName(ScriptingClass::VekEntryRecipInfo);
 }
 
 const char* VekEntryRecipInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryRecipInfo);
 }
 
 const char* VekEntryRecipInfo::getFullyQualifiedIvraTypeName() {

@@ -1,6 +1,6 @@
 #include "base/vekentryrsqrtinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryrsqrtinfocos.h"
 
 namespace ZMK_CORE {
@@ -58,13 +58,11 @@ std::string VekEntryRsqrtInfo::getVekEntryRsqrtInfoAlgoEnumAsString() const {
 }
 
 const char* VekEntryRsqrtInfo::getKorlanClassName() {
-    return "VekEntryRsqrtInfo";
+    return scriptingClassName(ScriptingClass::VekEntryRsqrtInfo);
 }
 
 const char* VekEntryRsqrtInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryRsqrtInfo);
 }
 
 const char* VekEntryRsqrtInfo::getFullyQualifiedIvraTypeName() {

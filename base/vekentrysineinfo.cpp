@@ -1,6 +1,6 @@
 #include "base/vekentrysineinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentrysineinfocos.h"
 
 namespace ZMK_CORE {
@@ -58,13 +58,11 @@ std::string VekEntrySineInfo::getVekEntrySineInfoAlgoEnumAsString() const {
 }
 
 const char* VekEntrySineInfo::getKorlanClassName() {
-    return "VekEntrySineInfo";
+    return scriptingClassName(ScriptingClass::VekEntrySineInfo);
 }
 
 const char* VekEntrySineInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntrySineInfo);
 }
 
 const char* VekEntrySineInfo::getFullyQualifiedIvraTypeName() {

@@ -1,6 +1,6 @@
 #include "base/vekentrytimerinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentrytimerinfocos.h"
 
 #include <kadtools/md5checksummodendian.h>
@@ -76,13 +76,11 @@ std::string VekEntryTimerInfo::getVekEntryInfoAlgoEnumAsString() const {
 }
 
 const char* VekEntryTimerInfo::getKorlanClassName() {
-    return "VekEntryTimerInfo";
+    return scriptingClassName(ScriptingClass::VekEntryTimerInfo);
 }
 
 const char* VekEntryTimerInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryTimerInfo);
 }
 
 const char* VekEntryTimerInfo::getFullyQualifiedIvraTypeName() {

@@ -1,6 +1,6 @@
 #include "base/vekentrytvmessagesinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentrytvmessagesinfocos.h"
 
 namespace ZMK_CORE {
@@ -60,13 +60,11 @@ std::string VekEntryTVMessagesInfo::getVekEntryInfoAlgoEnumAsString() const {
 }
 
 const char* VekEntryTVMessagesInfo::getKorlanClassName() {
-    return "VekEntryTVMessagesInfo";
+    return scriptingClassName(ScriptingClass::VekEntryTVMessagesInfo);
 }
 
 const char* VekEntryTVMessagesInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryTVMessagesInfo);
 }
 
 const char* VekEntryTVMessagesInfo::getFullyQualifiedIvraTypeName() {

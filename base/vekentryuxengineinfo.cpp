@@ -1,6 +1,6 @@
 #include "base/vekentryuxengineinfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryuxengineinfocos.h"
 
 namespace ZMK_CORE {
@@ -60,13 +60,11 @@ std::string VekEntryUXEngineInfo::getVekEntryInfoAlgoEnumAsString() const {
 }
 
 const char* VekEntryUXEngineInfo::getKorlanClassName() {
-    return "VekEntryUXEngineInfo";
+    return scriptingClassName(ScriptingClass::VekEntryUXEngineInfo);
 }
 
 const char* VekEntryUXEngineInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryUXEngineInfo);
 }
 
 const char* VekEntryUXEngineInfo::getFullyQualifiedIvraTypeName() {

@@ -1,6 +1,6 @@
 #include "base/vekentryzcfcninfo.h"
 
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentryzcfcninfocos.h"
 
 namespace ZMK_CORE {
@@ -53,13 +53,11 @@ ivra::COSDataTypePtr VekEntryZCFCNInfo::getVekEntryZCFCNInfoAlgoEnum() {
 }
 
 const char* VekEntryZCFCNInfo::getKorlanClassName() {
-    return "VekEntryZCFCNInfo";
+    return scriptingClassName(ScriptingClass::VekEntryZCFCNInfo);
 }
 
 const char* VekEntryZCFCNInfo::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekEntryZCFCNInfo);
 }
 
 const char* VekEntryZCFCNInfo::getFullyQualifiedIvraTypeName() {

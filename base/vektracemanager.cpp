@@ -4,7 +4,7 @@
 #include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "base/vekmisstracing.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "bindings/vekentrycos.h"
 #include "bindings/vektracemanagercos.h"
 
@@ -281,13 +281,11 @@ void VekTraceManager::setMissSourceLocations(qvArray* value) {
 }
 
 const char* VekTraceManager::getKorlanClassName() {
-    return "VekTraceManager";
+    return scriptingClassName(ScriptingClass::VekTraceManager);
 }
 
 const char* VekTraceManager::getKorlanPackageClassName() {
-    static const std::string name =
-        std::string(heskpackage::getZMKPackageName()) + "." + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekTraceManager);
 }
 
 } // namespace ZMK_CORE

@@ -4,8 +4,8 @@
 // sites that share that query. Hit and miss reports are built from them.
 #pragma once
 
-#include "base/misslist.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/misslist.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <tv_services/tvsvstring.h>
 

@@ -9,7 +9,6 @@ namespace ZMK_CORE {
 class AlignmentSpecificationCOS
     : public COSBinding<AlignmentSpecificationCOS, AlignmentSpecification> {
 public:
-    static constexpr const char* kClassName = "AlignmentSpecification";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

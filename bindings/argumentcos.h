@@ -16,7 +16,6 @@ namespace ZMK_CORE {
 
 class ArgumentCOS : public COSBinding<ArgumentCOS, Argument> {
 public:
-    static constexpr const char* kClassName = "Argument";
     static constexpr const char* kDescription = "class Argument: base class of all VEK arguments.";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

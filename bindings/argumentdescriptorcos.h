@@ -14,7 +14,6 @@ namespace ZMK_CORE {
 
 class ArgumentDescriptorCOS : public COSBinding<ArgumentDescriptorCOS, ArgumentDescriptor> {
 public:
-    static constexpr const char* kClassName = "ArgumentDescriptor";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -8,7 +8,6 @@ namespace ZMK_CORE {
 
 class BlockPropertyCOS : public COSBinding<BlockPropertyCOS, BlockProperty> {
 public:
-    static constexpr const char* kClassName = "BlockProperty";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

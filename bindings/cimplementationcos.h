@@ -10,7 +10,6 @@ namespace ZMK_CORE {
 class CImplementationCOS
     : public COSBinding<CImplementationCOS, CImplementation, ImplementationCOS> {
 public:
-    static constexpr const char* kClassName = "CImplementation";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

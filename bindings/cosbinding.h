@@ -1,12 +1,12 @@
 // The generic binding of a data-model class T to a scripting class of package
-// "ZMK". A binding class derives from COSBinding and gives its class name,
-// description and member table; everything else (the class-info singleton,
+// "ZMK". A binding class derives from COSBinding and gives its description
+// and member table; its class name is its row's in the class table
+// (base/packageclasses.def). Everything else (the class-info singleton,
 // addToPackage, createPeer, findOrCreateBoundObject, destroyBoundObject) is
 // here:
 //
 //   class ArgumentCOS : public COSBinding<ArgumentCOS, Argument> {
 //   public:
-//       static constexpr const char* kClassName = "Argument";
 //       static constexpr const char* kDescription = "...";
 //       void defineMembers(ivra::COSClassBuilder& builder) override {
 //           members(builder)
@@ -25,6 +25,7 @@
 // with ZMK_REGISTER_PACKAGE_CLASS (packageclassregistry.h).
 #pragma once
 
+#include "base/scriptingname.h"
 #include "bindings/cosadapters.h"
 #include "bindings/cosconstructor.h"
 #include "bindings/heskpackage.h"
@@ -44,13 +45,29 @@
 
 namespace ZMK_CORE {
 
-// The scripting package of every bound class.
-inline constexpr const char kScriptingPackage[] = "ZMK";
+// The row of the class table that names a binding class.
+template <class Binding> struct PackageClassOf;
+#define ZMK_PACKAGE_CLASS(binding, name)                                                           \
+    class binding;                                                                                 \
+    template <> struct PackageClassOf<binding> {                                                   \
+        static constexpr ScriptingClass value = ScriptingClass::name;                              \
+    };
+#include "base/packageclasses.def"
+#undef ZMK_PACKAGE_CLASS
 
 // Marks a binding whose class has no bound superclass.
 struct NoSuperclassBinding {};
 
 namespace cos {
+
+// A binding's class name: its row's in the class table, or, for a binding
+// outside the table (a test's), the kClassName it gives.
+template <class Binding, class = void> struct ClassNameOf {
+    static constexpr const char* value = scriptingClassName(PackageClassOf<Binding>::value);
+};
+template <class Binding> struct ClassNameOf<Binding, std::void_t<decltype(Binding::kClassName)>> {
+    static constexpr const char* value = Binding::kClassName;
+};
 
 template <class T, class SuperclassBinding> struct StorageRoot {
     using type = typename SuperclassBinding::Root;
@@ -112,7 +129,8 @@ public:
 
     // "ZMK." and the class name.
     static const char* scriptingName() {
-        static const std::string name = std::string(kScriptingPackage) + "." + Self::kClassName;
+        static const std::string name =
+            std::string(kScriptingPackage) + "." + cos::ClassNameOf<Self>::value;
         return name.c_str();
     }
 
@@ -201,7 +219,8 @@ public:
     const std::type_info& rootType() const override { return typeid(Root); }
 
 protected:
-    COSBinding() : ivra::factory::HandleClassInfo<Root, 0>(Self::kClassName, Self::kDescription) {}
+    COSBinding()
+        : ivra::factory::HandleClassInfo<Root, 0>(cos::ClassNameOf<Self>::value, Self::kDescription) {}
 
     MemberTable<Self> members(ivra::COSClassBuilder& builder) {
         return MemberTable<Self>(builder, m_ownedEnumerations);

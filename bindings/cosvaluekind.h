@@ -8,7 +8,7 @@
 //   ZMK_COS_BOUND_CLASS(ZMK_CORE::Argument, ZMK_CORE::ArgumentCOS)
 #pragma once
 
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ivra/cosdatatype.h>
 #include <ivra/cosinterface.h>

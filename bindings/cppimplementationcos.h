@@ -10,7 +10,6 @@ namespace ZMK_CORE {
 class CPPImplementationCOS
     : public COSBinding<CPPImplementationCOS, CPPImplementation, CImplementationCOS> {
 public:
-    static constexpr const char* kClassName = "CPPImplementation";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

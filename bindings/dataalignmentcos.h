@@ -9,7 +9,6 @@ namespace ZMK_CORE {
 
 class DataAlignmentCOS : public COSBinding<DataAlignmentCOS, DataAlignment> {
 public:
-    static constexpr const char* kClassName = "DataAlignment";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

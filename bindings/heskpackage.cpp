@@ -1,15 +1,12 @@
 #include "bindings/heskpackage.h"
 
+#include "base/scriptingname.h"
 #include "bindings/packageclassregistry.h"
-
 #include "bindings/vekcontrolhkc.h"
 
 #include <hesk/hkapplication.h>
 #include <hesk/hkapplicationmanager.h>
 #include <hesk/hkinterface.h>
-
-#include <cstdlib>
-#include <cstring>
 
 #ifndef ZMK_VERSION_TEXT
 #error "the build defines ZMK_VERSION_TEXT"
@@ -18,35 +15,6 @@ static_assert(sizeof(ZMK_VERSION_TEXT) == 13, "the version text has 12 character
 static_assert(sizeof(__DATE__) == 12, "the build date has 11 characters");
 
 namespace ZMK_CORE {
-
-void setOwnedString(char*& field, char const* text) {
-    // Copy before freeing: `text` may be the field's own text.
-    char* copy = nullptr;
-    if (text != nullptr) {
-        // Measure no further than the bound: a longer text is not kept anyway.
-        size_t const length = strnlen(text, kMaxOwnedStringLength + 1);
-        if (length >= 1 && length <= kMaxOwnedStringLength) {
-            copy = static_cast<char*>(std::malloc(length + 1));
-            if (copy != nullptr) {
-                std::memcpy(copy, text, length + 1);
-            }
-        }
-    }
-    freeOwnedString(field);
-    field = copy;
-}
-
-void freeOwnedString(char*& field) {
-    std::free(field);
-    field = nullptr;
-}
-
-bool heskObjectIsA(const HKInterface* object, const char* package, const char* className) {
-    if (object == nullptr || package == nullptr || className == nullptr) {
-        return false;
-    }
-    return object->isA(package, className);
-}
 
 namespace {
 
@@ -65,7 +33,7 @@ IVRA_zmk_core& packageDescription() {
 IVRA_zmk_core::~IVRA_zmk_core() = default;
 
 const char* IVRA_zmk_core::getName() const {
-    return "ZMK";
+    return kScriptingPackage;
 }
 
 bool IVRA_zmk_core::addClasses(ivra::COSPackageBuilder& builder) {
@@ -81,7 +49,7 @@ const char* heskpackage::getIVRA_ZMKPackageName() {
 }
 
 const char* heskpackage::getZMKPackageName() {
-    return "ZMK";
+    return kScriptingPackage;
 }
 
 HKApplication* heskpackage::getZMKPackage() {

@@ -1,31 +1,14 @@
-// Package registration of the scripting classes and the small helpers that
-// the data model shares with the bindings.
+// Package registration of the scripting classes and the host's entry points.
 #pragma once
 
 #include <ivra/cospackage.h>
 
 class HKApplication;
-class HKInterface;
 
 namespace ZMK_CORE {
 
-// Longest text that an owned text field keeps.
-constexpr unsigned kMaxOwnedStringLength = 1024;
-
-// Frees the field's old text, then keeps a fresh copy of `text` only when it
-// is 1 to kMaxOwnedStringLength characters long; otherwise the field is null.
-void setOwnedString(char*& field, char const* text);
-
-// Frees the field's text and leaves it null.
-void freeOwnedString(char*& field);
-
-// Whether an object of the older object system is of the class `className`
-// of the application `package` ("embedded", "pointertype"), or of a subclass
-// of it. False for a null object and for names that do not exist.
-bool heskObjectIsA(const HKInterface* object, const char* package, const char* className);
-
 // The description of scripting package "ZMK": its class list is the fixed
-// list of packageclasses.def, as far as this build has binding classes.
+// list of base/packageclasses.def, as far as this build has binding classes.
 class IVRA_zmk_core : public ivra::COSPackageInfo {
 public:
     ~IVRA_zmk_core() override;

@@ -9,7 +9,6 @@ namespace ZMK_CORE {
 
 class ImplementationCOS : public COSBinding<ImplementationCOS, Implementation> {
 public:
-    static constexpr const char* kClassName = "Implementation";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -16,7 +16,6 @@ namespace ZMK_CORE {
 // find them.
 class MoxMissAlgoInfoCOS : public COSBinding<MoxMissAlgoInfoCOS, MoxMissAlgoInfo, MoxMissInfoCOS> {
 public:
-    static constexpr const char* kClassName = "MoxMissAlgoInfo";
     static constexpr const char* kDescription =
         "class MoxMissAlgoInfo: class for algorithm match failures";
 

@@ -16,7 +16,6 @@ namespace ZMK_CORE {
 // find them.
 class MoxMissArgInfoCOS : public COSBinding<MoxMissArgInfoCOS, MoxMissArgInfo, MoxMissInfoCOS> {
 public:
-    static constexpr const char* kClassName = "MoxMissArgInfo";
     static constexpr const char* kDescription =
         "class MoxMissArgInfo: class for all arg match failures";
 

@@ -16,7 +16,6 @@ namespace ZMK_CORE {
 
 class MoxMissInfoCOS : public COSBinding<MoxMissInfoCOS, MoxMissInfo> {
 public:
-    static constexpr const char* kClassName = "MoxMissInfo";
     static constexpr const char* kDescription =
         "class MoxMissInfo: base class of all MOX miss infos.";
 

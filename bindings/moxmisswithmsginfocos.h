@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class MoxMissWithMsgInfoCOS
     : public COSBinding<MoxMissWithMsgInfoCOS, MoxMissWithMsgInfo, MoxMissInfoCOS> {
 public:
-    static constexpr const char* kClassName = "MoxMissWithMsgInfo";
     static constexpr const char* kDescription =
         "class MoxMissWithMsgInfo: class for match failures with messages";
 

@@ -1,8 +1,10 @@
-// The fixed class list of package "ZMK" (packageclasses.def) and the binding
+// The fixed class list of package "ZMK" (base/packageclasses.def) and the binding
 // classes that this build provides for its rows. Each binding's source
 // registers itself with ZMK_REGISTER_PACKAGE_CLASS; the package's addClasses
 // then adds the registered rows in list order and skips the others.
 #pragma once
+
+#include "base/scriptingname.h"
 
 #include <cstddef>
 #include <string>
@@ -20,8 +22,8 @@ struct PackageClassRow {
 };
 
 inline constexpr PackageClassRow kPackageClassRows[] = {
-#define ZMK_PACKAGE_CLASS(binding, scripting) {#binding, scripting},
-#include "bindings/packageclasses.def"
+#define ZMK_PACKAGE_CLASS(binding, name) {#binding, ZMK_SCRIPTING_PACKAGE "." #name},
+#include "base/packageclasses.def"
 #undef ZMK_PACKAGE_CLASS
 };
 

@@ -10,7 +10,6 @@ namespace ZMK_CORE {
 class TargetCharacteristicsCOS
     : public COSBinding<TargetCharacteristicsCOS, TargetCharacteristics> {
 public:
-    static constexpr const char* kClassName = "TargetCharacteristics";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

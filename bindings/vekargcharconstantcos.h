@@ -16,7 +16,6 @@ namespace ZMK_CORE {
 class VekArgCharConstantCOS
     : public COSBinding<VekArgCharConstantCOS, VekArgCharConstant, VekArgConstantCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgCharConstant";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

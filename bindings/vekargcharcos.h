@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekArgCharCOS : public COSBinding<VekArgCharCOS, VekArgChar, VekArgCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgChar";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -16,7 +16,6 @@ namespace ZMK_CORE {
 class VekArgComplexConstantCOS
     : public COSBinding<VekArgComplexConstantCOS, VekArgComplexConstant, VekArgConstantCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgComplexConstant";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

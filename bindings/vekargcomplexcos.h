@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekArgComplexCOS : public COSBinding<VekArgComplexCOS, VekArgComplex, VekArgCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgComplex";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekArgConstantCOS : public COSBinding<VekArgConstantCOS, VekArgConstant, VekArgCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgConstant";
     static constexpr const char* kDescription = "some description";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -18,7 +18,6 @@ namespace ZMK_CORE {
 
 class VekArgCOS : public COSBinding<VekArgCOS, VekArg, ArgumentCOS> {
 public:
-    static constexpr const char* kClassName = "VekArg";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

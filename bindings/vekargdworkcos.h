@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekArgDWorkCOS : public COSBinding<VekArgDWorkCOS, VekArgDWork, VekArgCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgDWork";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekArgMatrixCOS : public COSBinding<VekArgMatrixCOS, VekArgMatrix, VekArgCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgMatrix";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -16,7 +16,6 @@ namespace ZMK_CORE {
 class VekArgNumericConstantCOS
     : public COSBinding<VekArgNumericConstantCOS, VekArgNumericConstant, VekArgConstantCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgNumericConstant";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

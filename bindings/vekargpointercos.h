@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekArgPointerCOS : public COSBinding<VekArgPointerCOS, VekArgPointer, VekArgCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgPointer";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

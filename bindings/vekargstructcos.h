@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekArgStructCOS : public COSBinding<VekArgStructCOS, VekArgStruct, VekArgCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgStruct";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekArgVoidCOS : public COSBinding<VekArgVoidCOS, VekArgVoid, VekArgCOS> {
 public:
-    static constexpr const char* kClassName = "VekArgVoid";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

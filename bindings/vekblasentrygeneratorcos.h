@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekBlasEntryGeneratorCOS
     : public COSBinding<VekBlasEntryGeneratorCOS, VekBlasEntryGenerator, VekCOperationEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekBlasEntryGenerator";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 
 class VekBlockEntryCOS : public COSBinding<VekBlockEntryCOS, VekBlockEntry, VekCEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekBlockEntry";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

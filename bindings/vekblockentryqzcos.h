@@ -22,7 +22,6 @@ namespace ZMK_CORE {
 class VekBlockEntryQZCOS
     : public COSBinding<VekBlockEntryQZCOS, VekBlockEntryQZ, VekBlockEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekBlockEntryQZ";
     static constexpr const char* kDescription = "";
 
     // A new instance of `scriptingClass` (a subclass of this class), or of

@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekCBlasEntryGeneratorCOS
     : public COSBinding<VekCBlasEntryGeneratorCOS, VekCBlasEntryGenerator, VekCOperationEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCBlasEntryGenerator";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

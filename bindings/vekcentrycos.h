@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 
 class VekCEntryCOS : public COSBinding<VekCEntryCOS, VekCEntry, VekEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCEntry";
     static constexpr const char* kDescription =
         "class VekCEntry: base class of the entries with a C implementation.";
 

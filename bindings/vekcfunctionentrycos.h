@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekCFunctionEntryCOS
     : public COSBinding<VekCFunctionEntryCOS, VekCFunctionEntry, VekCEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCFunctionEntry";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -18,7 +18,6 @@ class VekCFunctionEntryGeneratorCOS
     : public COSBinding<VekCFunctionEntryGeneratorCOS, VekCFunctionEntryGenerator,
                         VekCFunctionEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCFunctionEntryGenerator";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

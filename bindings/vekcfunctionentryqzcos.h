@@ -22,7 +22,6 @@ namespace ZMK_CORE {
 class VekCFunctionEntryQZCOS
     : public COSBinding<VekCFunctionEntryQZCOS, VekCFunctionEntryQZ, VekCFunctionEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCFunctionEntryQZ";
     static constexpr const char* kDescription = "";
 
     // A new instance of `scriptingClass` (a subclass of this class), or of

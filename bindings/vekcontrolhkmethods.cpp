@@ -2,9 +2,9 @@
 #include "base/vekcontrol.h"
 #include "base/vekcontrolimpl.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/peerref.h"
 #include "bindings/vekcontrolhkc.h"
 #include "bindings/vekentrycos.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/hkdatatypes.h>
 #include <hesk/hkinterface.h>

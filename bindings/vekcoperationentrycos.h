@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekCOperationEntryCOS
     : public COSBinding<VekCOperationEntryCOS, VekCOperationEntry, VekCEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCOperationEntry";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -18,7 +18,6 @@ class VekCOperationEntryGenerator_NetSlopeCOS
     : public COSBinding<VekCOperationEntryGenerator_NetSlopeCOS,
                         VekCOperationEntryGenerator_NetSlope, VekCOperationEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCOperationEntryGenerator_NetSlope";
     static constexpr const char* kDescription = "some description";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

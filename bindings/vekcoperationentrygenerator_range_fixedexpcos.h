@@ -19,7 +19,6 @@ class VekCOperationEntryGenerator_Range_FixedExpCOS
                         VekCOperationEntryGenerator_Range_FixedExp,
                         VekCOperationEntryGenerator_RangeCOS> {
 public:
-    static constexpr const char* kClassName = "VekCOperationEntryGenerator_Range_FixedExp";
     static constexpr const char* kDescription = "some description";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

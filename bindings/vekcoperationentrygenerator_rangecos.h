@@ -18,7 +18,6 @@ class VekCOperationEntryGenerator_RangeCOS
     : public COSBinding<VekCOperationEntryGenerator_RangeCOS, VekCOperationEntryGenerator_Range,
                         VekCOperationEntryGeneratorCOS> {
 public:
-    static constexpr const char* kClassName = "VekCOperationEntryGenerator_Range";
     static constexpr const char* kDescription = "some description";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

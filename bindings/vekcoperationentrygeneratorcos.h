@@ -18,7 +18,6 @@ class VekCOperationEntryGeneratorCOS
     : public COSBinding<VekCOperationEntryGeneratorCOS, VekCOperationEntryGenerator,
                         VekCOperationEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCOperationEntryGenerator";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -21,7 +21,6 @@ namespace ZMK_CORE {
 class VekCOperationEntryQZCOS
     : public COSBinding<VekCOperationEntryQZCOS, VekCOperationEntryQZ, VekCOperationEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCOperationEntryQZ";
     static constexpr const char* kDescription = "";
 
     // A new instance of `scriptingClass` (a subclass of this class), or of

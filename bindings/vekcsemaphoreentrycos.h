@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekCSemaphoreEntryCOS
     : public COSBinding<VekCSemaphoreEntryCOS, VekCSemaphoreEntry, VekCEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCSemaphoreEntry";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

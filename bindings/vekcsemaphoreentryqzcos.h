@@ -22,7 +22,6 @@ namespace ZMK_CORE {
 class VekCSemaphoreEntryQZCOS
     : public COSBinding<VekCSemaphoreEntryQZCOS, VekCSemaphoreEntryQZ, VekCSemaphoreEntryCOS> {
 public:
-    static constexpr const char* kClassName = "VekCSemaphoreEntryQZ";
     static constexpr const char* kDescription = "";
 
     // A new instance of `scriptingClass` (a subclass of this class), or of

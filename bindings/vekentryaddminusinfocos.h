@@ -18,7 +18,6 @@ namespace ZMK_CORE {
 class VekEntryAddMinusInfoCOS
     : public COSBinding<VekEntryAddMinusInfoCOS, VekEntryAddMinusInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryAddMinusInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekEntryBLASInfoCOS
     : public COSBinding<VekEntryBLASInfoCOS, VekEntryBLASInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryBLASInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

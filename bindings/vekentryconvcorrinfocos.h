@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekEntryConvCorrInfoCOS
     : public COSBinding<VekEntryConvCorrInfoCOS, VekEntryConvCorrInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryConvCorrInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

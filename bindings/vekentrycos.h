@@ -20,7 +20,6 @@ namespace ZMK_CORE {
 
 class VekEntryCOS : public COSBinding<VekEntryCOS, VekEntry> {
 public:
-    static constexpr const char* kClassName = "VekEntry";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -18,7 +18,6 @@ namespace ZMK_CORE {
 class VekEntryFir2dInfoCOS
     : public COSBinding<VekEntryFir2dInfoCOS, VekEntryFir2dInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryFir2dInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

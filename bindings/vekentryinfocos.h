@@ -16,7 +16,6 @@ namespace ZMK_CORE {
 
 class VekEntryInfoCOS : public COSBinding<VekEntryInfoCOS, VekEntryInfo> {
 public:
-    static constexpr const char* kClassName = "VekEntryInfo";
     static constexpr const char* kDescription =
         "class VekEntryInfo: base class of all VEK entry infos.";
 

@@ -22,7 +22,6 @@ namespace ZMK_CORE {
 class VekEntryLookupInfoCOS
     : public COSBinding<VekEntryLookupInfoCOS, VekEntryLookupInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryLookupInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

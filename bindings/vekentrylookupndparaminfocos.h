@@ -18,7 +18,6 @@ namespace ZMK_CORE {
 class VekEntryLookupNDParamInfoCOS
     : public COSBinding<VekEntryLookupNDParamInfoCOS, VekEntryLookupNDParamInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryLookupNDParamInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekEntryLUTInfoCOS : public COSBinding<VekEntryLUTInfoCOS, VekEntryLUTInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryLUTInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

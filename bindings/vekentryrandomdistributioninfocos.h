@@ -20,7 +20,6 @@ class VekEntryRandomDistributionInfoCOS
     : public COSBinding<VekEntryRandomDistributionInfoCOS, VekEntryRandomDistributionInfo,
                         VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryRandomDistributionInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -18,7 +18,6 @@ namespace ZMK_CORE {
 class VekEntryRandStreamInfoCOS
     : public COSBinding<VekEntryRandStreamInfoCOS, VekEntryRandStreamInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryRandStreamInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

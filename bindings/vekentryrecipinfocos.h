@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekEntryRecipInfoCOS
     : public COSBinding<VekEntryRecipInfoCOS, VekEntryRecipInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryRecipInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

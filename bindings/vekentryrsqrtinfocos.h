@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekEntryRsqrtInfoCOS
     : public COSBinding<VekEntryRsqrtInfoCOS, VekEntryRsqrtInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryRsqrtInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekEntrySineInfoCOS
     : public COSBinding<VekEntrySineInfoCOS, VekEntrySineInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntrySineInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

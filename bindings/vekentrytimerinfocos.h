@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekEntryTimerInfoCOS
     : public COSBinding<VekEntryTimerInfoCOS, VekEntryTimerInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryTimerInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

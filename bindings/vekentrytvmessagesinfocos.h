@@ -18,7 +18,6 @@ namespace ZMK_CORE {
 class VekEntryTVMessagesInfoCOS
     : public COSBinding<VekEntryTVMessagesInfoCOS, VekEntryTVMessagesInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryTVMessagesInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -18,7 +18,6 @@ namespace ZMK_CORE {
 class VekEntryUXEngineInfoCOS
     : public COSBinding<VekEntryUXEngineInfoCOS, VekEntryUXEngineInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryUXEngineInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -17,7 +17,6 @@ namespace ZMK_CORE {
 class VekEntryZCFCNInfoCOS
     : public COSBinding<VekEntryZCFCNInfoCOS, VekEntryZCFCNInfo, VekEntryInfoCOS> {
 public:
-    static constexpr const char* kClassName = "VekEntryZCFCNInfo";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -18,7 +18,6 @@ class VekIPPBlasEntryGeneratorCOS
     : public COSBinding<VekIPPBlasEntryGeneratorCOS, VekIPPBlasEntryGenerator,
                         VekCFunctionEntryGeneratorCOS> {
 public:
-    static constexpr const char* kClassName = "VekIPPBlasEntryGenerator";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

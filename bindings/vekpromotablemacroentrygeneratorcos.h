@@ -19,7 +19,6 @@ class VekPromotableMacroEntryGeneratorCOS
     : public COSBinding<VekPromotableMacroEntryGeneratorCOS, VekPromotableMacroEntryGenerator,
                         VekCFunctionEntryGeneratorCOS> {
 public:
-    static constexpr const char* kClassName = "VekPromotableMacroEntryGenerator";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

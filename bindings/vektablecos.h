@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekTableCOS : public COSBinding<VekTableCOS, VekTable> {
 public:
-    static constexpr const char* kClassName = "VekTable";
     static constexpr const char* kDescription = "some description";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -15,7 +15,6 @@ namespace ZMK_CORE {
 
 class VekTraceManagerCOS : public COSBinding<VekTraceManagerCOS, VekTraceManager> {
 public:
-    static constexpr const char* kClassName = "VekTraceManager";
     static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;

@@ -1,5 +1,6 @@
 #include "c/cimplementation.h"
 
+#include "base/scriptingname.h"
 #include "base/argument.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
@@ -173,7 +174,7 @@ void CImplementation::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
     Implementation::addCheckSum(md5, flag);
 }
 
-bool CImplementation::suitableForHardware(const VekControl::Options_tag& opts) const {
+bool CImplementation::suitableForHardware(const VekControlOptions& opts) const {
     return Implementation::suitableForHardware(opts) &&
            Implementation::suitableForHardware(m_return.get(), opts);
 }
@@ -441,12 +442,11 @@ int CImplementation::getImplReturnConceptualArgIndex() const {
 }
 
 const char* CImplementation::getKorlanClassName() {
-    return "CImplementation";
+    return scriptingClassName(ScriptingClass::CImplementation);
 }
 
 const char* CImplementation::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::CImplementation);
 }
 
 } // namespace ZMK_CORE

@@ -5,7 +5,7 @@
 // conceptual (or state-work) argument supplies it.
 #pragma once
 
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ondo_vek/base/implementation.h>
 #include <tv_services/diagnostic.h>
@@ -62,7 +62,7 @@ public:
     bool isC() const override { return true; }
     using Implementation::suitableForHardware;
     // The arguments and the return.
-    bool suitableForHardware(const VekControl::Options_tag& opts) const override;
+    bool suitableForHardware(const VekControlOptions& opts) const override;
     // The return, then the implementation's own part.
     void addCheckSum(MD5CheckSumModEndian& md5, bool flag) const override;
     void serialize(std::string& out) const override;

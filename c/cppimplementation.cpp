@@ -1,7 +1,8 @@
 #include "c/cppimplementation.h"
 
+#include "base/ownedstring.h"
 #include "bindings/cppimplementationcos.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 
 #include <kadtools/md5checksummodendian.h>
 
@@ -72,12 +73,11 @@ void CPPImplementation::serialize(std::string& out) const {
 }
 
 const char* CPPImplementation::getKorlanClassName() {
-    return "CPPImplementation";
+    return scriptingClassName(ScriptingClass::CPPImplementation);
 }
 
 const char* CPPImplementation::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::CPPImplementation);
 }
 
 } // namespace ZMK_CORE

@@ -1,5 +1,6 @@
 #include "c/vekblasentrygenerator.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
 #include "bindings/vekblasentrygeneratorcos.h"
 
@@ -11,7 +12,7 @@
 namespace ZMK_CORE {
 
 namespace {
-constexpr const char kClassName[] = "VekBlasEntryGenerator";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekBlasEntryGenerator);
 }
 
 VekBlasEntryGenerator::VekBlasEntryGenerator(EntryImplType kind, int priority,
@@ -38,7 +39,7 @@ VekBlasEntryGenerator* VekBlasEntryGenerator::getCopy() const {
     return new VekBlasEntryGenerator(*this);
 }
 
-VekEntry* VekBlasEntryGenerator::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekBlasEntryGenerator::match(VekEntry* query, const VekControlOptions& opts) {
     return VekBlasRoutine::matchOperation(
         *this, VekBlasRoutine::Blas, query, opts, m_spec, [this, query, &opts] {
             if (MissList* misses = missListFor(query, opts.trace)) {
@@ -69,8 +70,7 @@ const char* VekBlasEntryGenerator::getKorlanClassName() {
 }
 
 const char* VekBlasEntryGenerator::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekBlasEntryGenerator);
 }
 
 } // namespace ZMK_CORE

@@ -5,7 +5,7 @@
 #include "base/vekargmatrix.h"
 #include "base/vekargnumericconstant.h"
 #include "base/vekdiagnostics.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <libqv/qvarray.h>
 #include <ondo_vek/base/implementation.h>
@@ -202,7 +202,7 @@ VekBlasRoutine::Spec VekBlasRoutine::specFromImplName(const char* name) {
 }
 
 VekEntry* VekBlasRoutine::matchOperation(VekCOperationEntry& generator, Form form, VekEntry* query,
-                                         const VekControl::Options_tag& opts, Spec& spec,
+                                         const VekControlOptions& opts, Spec& spec,
                                          const std::function<void()>& recordUnsupported) {
     VekEntry* matched = generator.VekCOperationEntry::match(query, opts);
     if (matched == nullptr) {

@@ -32,7 +32,7 @@ public:
     // receives the routine read. The concrete entry is held by the caller
     // through one reference; null when nothing serves the query.
     static VekEntry* matchOperation(VekCOperationEntry& generator, Form form, VekEntry* query,
-                                    const VekControl::Options_tag& opts, Spec& spec,
+                                    const VekControlOptions& opts, Spec& spec,
                                     const std::function<void()>& recordUnsupported);
     // The C entry's validation, then a key that names an operation
     // ("InvalidOperationKey" with the key).

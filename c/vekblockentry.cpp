@@ -1,5 +1,6 @@
 #include "c/vekblockentry.h"
 
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
@@ -24,7 +25,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekBlockEntry";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekBlockEntry);
 constexpr const char kMethodEnumName[] = "BlockMethodNameEnum";
 constexpr const char* kMethodNames[] = {"initialize", "output", "update", "terminate"};
 
@@ -365,8 +366,7 @@ const char* VekBlockEntry::getKorlanClassName() {
 }
 
 const char* VekBlockEntry::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekBlockEntry);
 }
 
 } // namespace ZMK_CORE

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "base/blockproperty.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "c/vekcentry.h"
 
 #include <cstdint>
@@ -68,7 +68,7 @@ public:
     // The key, the generic match, then the query's block properties: the
     // algorithmic ones must exist here, and the ones both have must be equal
     // (an entry's "*" admits any value). Records every reason while tracing.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // The DWork and derived-expression rules, then each implementation
     // through the C entry's validation; null when all hold. The entry has
     // no implementation of its own afterwards.
@@ -165,7 +165,7 @@ protected:
     bool allowNonConstImplArg() const override { return true; }
 
     // The match of a block entry, for the scripting variant.
-    VekEntry* matchBlock(VekEntry* query, const VekControl::Options_tag& opts);
+    VekEntry* matchBlock(VekEntry* query, const VekControlOptions& opts);
 
 private:
     static ArgTypeBuilder& argTypeBuilder();

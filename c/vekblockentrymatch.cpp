@@ -36,11 +36,11 @@ void appendIfSet(StringVector* out, const char* text) {
 
 } // namespace
 
-VekEntry* VekBlockEntry::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekBlockEntry::match(VekEntry* query, const VekControlOptions& opts) {
     return matchBlock(query, opts);
 }
 
-VekEntry* VekBlockEntry::matchBlock(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekBlockEntry::matchBlock(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "c/vekblockentryqz.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
 #include "bindings/vekblockentryqzcos.h"
 
@@ -14,7 +15,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekBlockEntryQZ";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekBlockEntryQZ);
 
 const ivra::COSClass* peerClassOf(const VekEntry& entry) {
     return entry.getCOSI() != nullptr ? entry.getCOSI()->getClass() : nullptr;
@@ -42,7 +43,7 @@ VekBlockEntryQZ* VekBlockEntryQZ::getCopy() const {
     return new VekBlockEntryQZ(*this);
 }
 
-VekEntry* VekBlockEntryQZ::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekBlockEntryQZ::match(VekEntry* query, const VekControlOptions& opts) {
     auto* cQuery = (query != nullptr && query->isC()) ? dynamic_cast<VekCEntry*>(query) : nullptr;
     if (cQuery == nullptr || matchBlock(query, opts) == nullptr) {
         return nullptr;
@@ -75,8 +76,7 @@ const char* VekBlockEntryQZ::getKorlanClassName() {
 }
 
 const char* VekBlockEntryQZ::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekBlockEntryQZ);
 }
 
 } // namespace ZMK_CORE

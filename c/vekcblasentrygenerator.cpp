@@ -1,5 +1,6 @@
 #include "c/vekcblasentrygenerator.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
 #include "bindings/vekcblasentrygeneratorcos.h"
 
@@ -11,7 +12,7 @@
 namespace ZMK_CORE {
 
 namespace {
-constexpr const char kClassName[] = "VekCBlasEntryGenerator";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCBlasEntryGenerator);
 }
 
 VekCBlasEntryGenerator::VekCBlasEntryGenerator(EntryImplType kind, int priority,
@@ -38,7 +39,7 @@ VekCBlasEntryGenerator* VekCBlasEntryGenerator::getCopy() const {
     return new VekCBlasEntryGenerator(*this);
 }
 
-VekEntry* VekCBlasEntryGenerator::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCBlasEntryGenerator::match(VekEntry* query, const VekControlOptions& opts) {
     return VekBlasRoutine::matchOperation(
         *this, VekBlasRoutine::CBlas, query, opts, m_spec, [this, query, &opts] {
             if (MissList* misses = missListFor(query, opts.trace)) {
@@ -69,8 +70,7 @@ const char* VekCBlasEntryGenerator::getKorlanClassName() {
 }
 
 const char* VekCBlasEntryGenerator::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCBlasEntryGenerator);
 }
 
 } // namespace ZMK_CORE

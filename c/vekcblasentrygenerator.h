@@ -24,7 +24,7 @@ public:
     // a new generated operation entry, held by the caller through one
     // reference, with the completed argument list; else null (an
     // unsupported operation or routine recorded as UnsupportedBlasKey).
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // The C entry's validation and a key that names an operation.
     tvsvDiagnosticPtr isValid() override;
     const char* getEntryClassName() const override;

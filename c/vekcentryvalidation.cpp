@@ -6,7 +6,7 @@
 #include "base/vekargstruct.h"
 #include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
-#include "bindings/heskpackage.h"
+#include "base/scriptingname.h"
 #include "c/cimplementation.h"
 
 #include <ivra/cosclass.h>

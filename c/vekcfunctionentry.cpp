@@ -1,7 +1,7 @@
 #include "c/vekcfunctionentry.h"
 
 #include "base/moxserializer.h"
-
+#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissinfo.h"
 #include "base/vekarg.h"
@@ -29,7 +29,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekCFunctionEntry";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCFunctionEntry);
 
 void addText(MD5CheckSumModEndian& md5, const char* text) {
     md5.addn(text, std::strlen(text));
@@ -132,8 +132,7 @@ const char* VekCFunctionEntry::getKorlanClassName() {
 }
 
 const char* VekCFunctionEntry::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCFunctionEntry);
 }
 
 // --- Algorithm parameters -------------------------------------------------------
@@ -246,7 +245,7 @@ bool VekCFunctionEntry::findSamenessMiss(const VekEntry* query, MoxMissInfo::Mis
     return false;
 }
 
-VekEntry* VekCFunctionEntry::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCFunctionEntry::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr || !query->isCFunctionEntry()) {
         return nullptr;
     }
@@ -334,7 +333,7 @@ bool VekCFunctionEntry::matchAlgorithmProperties(VekEntry* query, MissList* miss
     return ok;
 }
 
-bool VekCFunctionEntry::instanceSpecificMatch(VekEntry* query, const VekControl::Options_tag& opts,
+bool VekCFunctionEntry::instanceSpecificMatch(VekEntry* query, const VekControlOptions& opts,
                                               VekControlImpl* control) {
     if (inPlaceRefusedAt(query)) {
         instanceSpecificFailureForCSO_IP(query);

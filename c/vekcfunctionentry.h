@@ -7,7 +7,7 @@
 
 #include "base/blockproperty.h"
 #include "base/moxmissinfo.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "c/vekcentry.h"
 
 #include <map>
@@ -41,7 +41,7 @@ public:
     // The generic match, the in-place check, slope and bias sameness across
     // the call's arguments and the algorithm parameters. Records every
     // reason while the options' trace switch is on.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // The C entry's validation; with a sameness flag set every argument that
     // checks its type must be a fixed-point candidate that leaves the
     // flagged check to the entry.
@@ -56,7 +56,7 @@ public:
     tvsvString getConceptualPreview() const override;
     // The generic checks, and a call site in a function without the lookup
     // tag refuses an implementation that works in place.
-    bool instanceSpecificMatch(VekEntry* query, const VekControl::Options_tag& opts,
+    bool instanceSpecificMatch(VekEntry* query, const VekControlOptions& opts,
                                VekControlImpl* control) override;
     // "y = key( u1, u2 )", "[y1, y2] = key( ... )" or "void key( u1 )"; empty
     // when the text cannot stand for the call.

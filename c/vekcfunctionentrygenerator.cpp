@@ -1,5 +1,6 @@
 #include "c/vekcfunctionentrygenerator.h"
 
+#include "base/scriptingname.h"
 #include "bindings/vekcfunctionentrygeneratorcos.h"
 
 #include <kadtools/md5checksummodendian.h>
@@ -10,7 +11,7 @@
 namespace ZMK_CORE {
 
 namespace {
-constexpr const char kClassName[] = "VekCFunctionEntryGenerator";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCFunctionEntryGenerator);
 }
 
 VekCFunctionEntryGenerator::VekCFunctionEntryGenerator(EntryImplType kind, int priority,
@@ -37,7 +38,7 @@ VekCFunctionEntryGenerator* VekCFunctionEntryGenerator::getCopy() const {
     return new VekCFunctionEntryGenerator(*this);
 }
 
-VekEntry* VekCFunctionEntryGenerator::match(VekEntry*, const VekControl::Options_tag&) {
+VekEntry* VekCFunctionEntryGenerator::match(VekEntry*, const VekControlOptions&) {
     return nullptr;
 }
 
@@ -59,8 +60,7 @@ const char* VekCFunctionEntryGenerator::getKorlanClassName() {
 }
 
 const char* VekCFunctionEntryGenerator::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCFunctionEntryGenerator);
 }
 
 } // namespace ZMK_CORE

@@ -22,7 +22,7 @@ public:
     ~VekCFunctionEntryGenerator() override;
     VekCFunctionEntryGenerator* getCopy() const override;
     // Never matches: the kinds that derive from it complete an entry.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // "VekCFunctionEntryGenerator", the name that scripts and checksums use.
     const char* getEntryClassName() const override;
     // "VekCFunctionEntry", the table bucket of the calls it serves.

@@ -1,5 +1,6 @@
 #include "c/vekcfunctionentryqz.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
 #include "base/vektracemanager.h"
 #include "bindings/vekcfunctionentryqzcos.h"
@@ -15,7 +16,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekCFunctionEntryQZ";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCFunctionEntryQZ);
 
 const ivra::COSClass* peerClassOf(const VekEntry& entry) {
     return entry.getCOSI() != nullptr ? entry.getCOSI()->getClass() : nullptr;
@@ -46,7 +47,7 @@ VekCFunctionEntryQZ* VekCFunctionEntryQZ::getCopy() const {
     return new VekCFunctionEntryQZ(*this);
 }
 
-VekEntry* VekCFunctionEntryQZ::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCFunctionEntryQZ::match(VekEntry* query, const VekControlOptions& opts) {
     auto* cQuery = (query != nullptr && query->isC()) ? dynamic_cast<VekCEntry*>(query) : nullptr;
     if (cQuery == nullptr) {
         return nullptr;
@@ -94,8 +95,7 @@ const char* VekCFunctionEntryQZ::getKorlanClassName() {
 }
 
 const char* VekCFunctionEntryQZ::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCFunctionEntryQZ);
 }
 
 } // namespace ZMK_CORE

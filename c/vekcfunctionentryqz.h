@@ -26,7 +26,7 @@ public:
     VekCFunctionEntryQZ* getCopy() const override;
     // The function entry's match, then "do_match": this entry, the entry that
     // "do_match" returns (held by the caller through one reference), or null.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // "VekCFunctionEntryQZ", the name that scripts and checksums use.
     const char* getEntryClassName() const override;
     // "VekCFunctionEntry", the table bucket of the calls it serves.

@@ -1,7 +1,7 @@
 #include "c/vekcoperationentry.h"
 
 #include "base/moxserializer.h"
-
+#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
 #include "base/vekargcomplex.h"
 #include "base/vekargmatrix.h"
@@ -31,7 +31,7 @@ using EmbeddedTypeSystem::NumericType;
 
 namespace {
 
-constexpr const char kClassName[] = "VekCOperationEntry";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntry);
 constexpr const char kOperationEnumName[] = "ZmkOperationEnum";
 
 // How the preview writes an operation on its operands.
@@ -149,7 +149,7 @@ void VekCOperationEntry::serializeProperties(std::string& out) const {
     out += ");\n\n";
 }
 
-VekEntry* VekCOperationEntry::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCOperationEntry::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr || !query->isCOperationEntry()) {
         return nullptr;
     }
@@ -389,8 +389,7 @@ const char* VekCOperationEntry::getKorlanClassName() {
 }
 
 const char* VekCOperationEntry::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + kClassName;
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCOperationEntry);
 }
 
 // --- Shared by the fixed-point generators ------------------------------------

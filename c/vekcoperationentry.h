@@ -58,7 +58,7 @@ public:
     // The generic match; an implementation that works in place never
     // matches (recorded as InPlaceNotSupported while tracing). Only
     // operation-entry queries are considered.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // The C entry's validation, a key that names an operation, and numeric
     // arguments that check both slope and bias.
     tvsvDiagnosticPtr isValid() override;
@@ -67,6 +67,7 @@ public:
     // entries, generators and scripting variants alike, under it, so that an
     // operator query finds them all.
     const char* getClassName() const override;
+    bool isOperationReplacement() const override { return true; }
     // "VekCOperationEntry", the operation and the allow-cast flag, then the C
     // entry's part.
     void addCheckSum(MD5CheckSumModEndian& md5, bool flag) const override;

@@ -1,5 +1,6 @@
 #include "c/vekcoperationentrygenerator.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissarginfo.h"
 #include "base/vekarg.h"
@@ -23,7 +24,7 @@ using EmbeddedTypeSystem::NumericType;
 
 namespace {
 
-constexpr const char kClassName[] = "VekCOperationEntryGenerator";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntryGenerator);
 
 // The operations a generator may be keyed on, sorted.
 constexpr VekCOperationEntry::OperationType kSupportedOperations[] = {
@@ -117,7 +118,7 @@ void VekCOperationEntryGenerator::serializeDerivedProperties(std::string& out) c
     }
 }
 
-VekEntry* VekCOperationEntryGenerator::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCOperationEntryGenerator::match(VekEntry* query, const VekControlOptions& opts) {
     VekEntry* const result = VekCOperationEntry::match(query, opts);
     if (result == nullptr) {
         return nullptr;
@@ -333,8 +334,7 @@ const char* VekCOperationEntryGenerator::getKorlanClassName() {
 }
 
 const char* VekCOperationEntryGenerator::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + kClassName;
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCOperationEntryGenerator);
 }
 
 } // namespace ZMK_CORE

@@ -34,7 +34,7 @@ public:
     // The concrete entry for the query (the caller holds its one reference),
     // or null. Misses are recorded while the entry traces and the options'
     // trace switch is on.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // The C entry's validation, a supported operation, and arguments whose
     // slope (and non-zero bias) the generator decides.
     tvsvDiagnosticPtr isValid() override;

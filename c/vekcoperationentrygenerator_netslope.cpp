@@ -1,5 +1,6 @@
 #include "c/vekcoperationentrygenerator_netslope.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissinfo.h"
 #include "base/vekarg.h"
@@ -20,7 +21,7 @@ using EmbeddedTypeSystem::NumericType;
 
 namespace {
 
-constexpr const char kClassName[] = "VekCOperationEntryGenerator_NetSlope";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_NetSlope);
 
 // The operations a NetSlope generator may be keyed on, sorted.
 constexpr VekCOperationEntry::OperationType kSupportedOperations[] = {
@@ -128,7 +129,7 @@ void VekCOperationEntryGenerator_NetSlope::serializeDerivedProperties(std::strin
 }
 
 VekEntry* VekCOperationEntryGenerator_NetSlope::match(VekEntry* query,
-                                                      const VekControl::Options_tag& opts) {
+                                                      const VekControlOptions& opts) {
     VekEntry* const result = VekCOperationEntry::match(query, opts);
     if (result == nullptr) {
         return nullptr;
@@ -306,8 +307,7 @@ const char* VekCOperationEntryGenerator_NetSlope::getKorlanClassName() {
 }
 
 const char* VekCOperationEntryGenerator_NetSlope::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + kClassName;
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCOperationEntryGenerator_NetSlope);
 }
 
 } // namespace ZMK_CORE

@@ -1,5 +1,6 @@
 #include "c/vekcoperationentrygenerator_range.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissarginfo.h"
 #include "base/vekarg.h"
@@ -22,7 +23,7 @@ using EmbeddedTypeSystem::NumericType;
 
 namespace {
 
-constexpr const char kClassName[] = "VekCOperationEntryGenerator_Range";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_Range);
 
 void addText(MD5CheckSumModEndian& md5, const char* text) {
     md5.addn(text, std::strlen(text));
@@ -82,7 +83,7 @@ void VekCOperationEntryGenerator_Range::serializeDerivedProperties(std::string& 
 }
 
 VekEntry* VekCOperationEntryGenerator_Range::match(VekEntry* query,
-                                                   const VekControl::Options_tag& opts) {
+                                                   const VekControlOptions& opts) {
     if (query == nullptr || !query->isCOperationEntry()) {
         return nullptr;
     }
@@ -212,8 +213,7 @@ const char* VekCOperationEntryGenerator_Range::getKorlanClassName() {
 }
 
 const char* VekCOperationEntryGenerator_Range::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + kClassName;
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCOperationEntryGenerator_Range);
 }
 
 } // namespace ZMK_CORE

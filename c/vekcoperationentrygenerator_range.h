@@ -31,7 +31,7 @@ public:
     // The concrete entry for the query (the caller holds its one reference),
     // or null. Misses are recorded while the entry traces and the options'
     // trace switch is on.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // The C entry's validation and binary-point scaling of every argument.
     tvsvDiagnosticPtr isValid() override;
     const char* getEntryClassName() const override;

@@ -1,5 +1,6 @@
 #include "c/vekcoperationentrygenerator_range_fixedexp.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissarginfo.h"
 #include "base/vekarg.h"
@@ -22,7 +23,7 @@ using EmbeddedTypeSystem::NumericType;
 
 namespace {
 
-constexpr const char kClassName[] = "VekCOperationEntryGenerator_Range_FixedExp";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_Range_FixedExp);
 
 void addText(MD5CheckSumModEndian& md5, const char* text) {
     md5.addn(text, std::strlen(text));
@@ -69,7 +70,7 @@ VekCOperationEntryGenerator_Range_FixedExp::getCopy() const {
 }
 
 VekEntry* VekCOperationEntryGenerator_Range_FixedExp::match(VekEntry* query,
-                                                            const VekControl::Options_tag& opts) {
+                                                            const VekControlOptions& opts) {
     if (query == nullptr || !query->isCOperationEntry()) {
         return nullptr;
     }
@@ -181,8 +182,7 @@ const char* VekCOperationEntryGenerator_Range_FixedExp::getKorlanClassName() {
 }
 
 const char* VekCOperationEntryGenerator_Range_FixedExp::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + kClassName;
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCOperationEntryGenerator_Range_FixedExp);
 }
 
 } // namespace ZMK_CORE

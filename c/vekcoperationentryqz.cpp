@@ -1,5 +1,6 @@
 #include "c/vekcoperationentryqz.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"
@@ -20,7 +21,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekCOperationEntryQZ";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntryQZ);
 constexpr const char kTransOpField[] = "TransOP";
 
 void addText(MD5CheckSumModEndian& md5, const char* text) {
@@ -58,7 +59,7 @@ VekCOperationEntryQZ* VekCOperationEntryQZ::getCopy() const {
     return new VekCOperationEntryQZ(*this);
 }
 
-VekEntry* VekCOperationEntryQZ::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCOperationEntryQZ::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr || !query->isC()) {
         return nullptr;
     }
@@ -158,8 +159,7 @@ const char* VekCOperationEntryQZ::getKorlanClassName() {
 }
 
 const char* VekCOperationEntryQZ::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + kClassName;
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCOperationEntryQZ);
 }
 
 } // namespace ZMK_CORE

@@ -26,7 +26,7 @@ public:
     // query's inputs tagged; an implementation that works in place never
     // matches. Misses are recorded while the entry traces and the options'
     // trace switch is on.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // The C entry's validation and a key that names an operation.
     tvsvDiagnosticPtr isValid() override;
     const char* getEntryClassName() const override;

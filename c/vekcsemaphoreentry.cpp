@@ -1,8 +1,9 @@
 #include "c/vekcsemaphoreentry.h"
 
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"
-#include "bindings/heskpackage.h"
+#include "base/ownedstring.h"
 #include "bindings/vekcsemaphoreentrycos.h"
 #include "c/vekcfunctionentry.h"
 
@@ -24,7 +25,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekCSemaphoreEntry";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCSemaphoreEntry);
 constexpr const char kOperationEnumName[] = "ZmkSemaphoreEnum";
 
 constexpr const char* kOperationNames[] = {
@@ -228,9 +229,14 @@ const char* VekCSemaphoreEntry::serialize() {
     std::string text;
     if (m_allocator && !m_allocator->getIsSerialized()) {
         text += m_allocator->serialize();
-        // Added here, since the table writer skips entries that another
-        // entry's text wrote.
-        text += "hLib.addEntry( hEnt );\n\n";
+        // This text names the allocator by its tag; an allocator without
+        // state of its own does not name itself. The table writer adds it
+        // where it stands in the table.
+        if (m_allocator->VekCEntry::getDWorkArgs()->empty() && m_allocator->m_entryTag != nullptr) {
+            text += m_allocator->m_entryTag;
+            text += " = hEnt;\n";
+        }
+        text += "\n";
     }
     setIsSerialized(true);
     text += VekCEntry::serialize();
@@ -276,8 +282,7 @@ const char* VekCSemaphoreEntry::getKorlanClassName() {
 }
 
 const char* VekCSemaphoreEntry::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCSemaphoreEntry);
 }
 
 } // namespace ZMK_CORE

@@ -6,7 +6,7 @@
 // with the function entries, where queries of function calls look.
 #pragma once
 
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "c/vekcentry.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "c/vekcsemaphoreentryqz.h"
 
+#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
 #include "bindings/vekcsemaphoreentryqzcos.h"
 #include "c/vekcfunctionentry.h"
@@ -15,7 +16,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekCSemaphoreEntryQZ";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCSemaphoreEntryQZ);
 
 const ivra::COSClass* peerClassOf(const VekEntry& entry) {
     return entry.getCOSI() != nullptr ? entry.getCOSI()->getClass() : nullptr;
@@ -47,7 +48,7 @@ VekCSemaphoreEntryQZ* VekCSemaphoreEntryQZ::getCopy() const {
     return new VekCSemaphoreEntryQZ(*this);
 }
 
-VekEntry* VekCSemaphoreEntryQZ::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekCSemaphoreEntryQZ::match(VekEntry* query, const VekControlOptions& opts) {
     auto* cQuery = (query != nullptr && query->isC()) ? dynamic_cast<VekCEntry*>(query) : nullptr;
     if (cQuery == nullptr || VekCSemaphoreEntry::match(query, opts) == nullptr) {
         return nullptr;
@@ -85,8 +86,7 @@ const char* VekCSemaphoreEntryQZ::getKorlanClassName() {
 }
 
 const char* VekCSemaphoreEntryQZ::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekCSemaphoreEntryQZ);
 }
 
 } // namespace ZMK_CORE

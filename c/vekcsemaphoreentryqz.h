@@ -24,7 +24,7 @@ public:
     // C queries only: the entry's match, then "do_match" (this entry, a
     // generated entry held by the caller through one reference, or null;
     // null is recorded as DoMatchFailed while tracing).
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     const char* getEntryClassName() const override;
     // "VekCFunctionEntry", so that function-call queries reach its match.
     const char* getClassName() const override;

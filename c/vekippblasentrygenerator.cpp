@@ -1,8 +1,9 @@
 #include "c/vekippblasentrygenerator.h"
 
+#include "base/scriptingname.h"
 #include "base/vekargmatrix.h"
 #include "base/vekassert.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekippblasentrygeneratorcos.h"
 #include "c/vekblasroutine.h"
 
@@ -16,7 +17,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekIPPBlasEntryGenerator";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekIPPBlasEntryGenerator);
 
 bool contains(const char* name, const char* word) {
     return name != nullptr && std::strstr(name, word) != nullptr;
@@ -48,7 +49,7 @@ VekIPPBlasEntryGenerator* VekIPPBlasEntryGenerator::getCopy() const {
     return new VekIPPBlasEntryGenerator(*this);
 }
 
-VekEntry* VekIPPBlasEntryGenerator::match(VekEntry* query, const VekControl::Options_tag& opts) {
+VekEntry* VekIPPBlasEntryGenerator::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr) {
         return nullptr;
     }
@@ -149,8 +150,7 @@ const char* VekIPPBlasEntryGenerator::getKorlanClassName() {
 }
 
 const char* VekIPPBlasEntryGenerator::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekIPPBlasEntryGenerator);
 }
 
 } // namespace ZMK_CORE

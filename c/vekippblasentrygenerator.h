@@ -27,7 +27,7 @@ public:
     // routine filled in. A query of fewer than three arguments, one whose
     // read dimensions are not matrices, or a constant of an unfitting kind
     // gives null.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     const char* getEntryClassName() const override;
     // "VekCFunctionEntry", the table bucket of the calls it serves.
     const char* getClassName() const override;

@@ -1,5 +1,6 @@
 #include "c/vekpromotablemacroentrygenerator.h"
 
+#include "base/scriptingname.h"
 #include "base/argument.h"
 #include "base/vekarg.h"
 #include "bindings/vekpromotablemacroentrygeneratorcos.h"
@@ -15,7 +16,7 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char kClassName[] = "VekPromotableMacroEntryGenerator";
+constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekPromotableMacroEntryGenerator);
 
 // The type that an output type text becomes in C arithmetic on a target
 // whose int has `intBits` bits. "integer" stands for the target's int.
@@ -109,7 +110,7 @@ VekPromotableMacroEntryGenerator* VekPromotableMacroEntryGenerator::getCopy() co
 }
 
 VekEntry* VekPromotableMacroEntryGenerator::match(VekEntry* query,
-                                                  const VekControl::Options_tag& opts) {
+                                                  const VekControlOptions& opts) {
     if (query == nullptr || !query->isCFunctionEntry()) {
         return nullptr;
     }
@@ -124,7 +125,7 @@ VekEntry* VekPromotableMacroEntryGenerator::match(VekEntry* query,
 }
 
 void VekPromotableMacroEntryGenerator::promoteDataType(VekEntry* concrete,
-                                                       const VekControl::Options_tag& opts) {
+                                                       const VekControlOptions& opts) {
     auto* impl = dynamic_cast<CImplementation*>(concrete->getImplementation());
     // Without an output there is no produced value to promote.
     if (impl == nullptr || !impl->isC() || concrete->getNumConceptualArgs() == 0 ||
@@ -160,8 +161,7 @@ const char* VekPromotableMacroEntryGenerator::getKorlanClassName() {
 }
 
 const char* VekPromotableMacroEntryGenerator::getKorlanPackageClassName() {
-    static const std::string name = std::string("ZMK.") + getKorlanClassName();
-    return name.c_str();
+    return scriptingPackageClassName(ScriptingClass::VekPromotableMacroEntryGenerator);
 }
 
 } // namespace ZMK_CORE

@@ -22,7 +22,7 @@ public:
     // Function-call queries only; the generic entry match (no algorithm
     // parameters), then a new generated function entry, held by the caller
     // through one reference, with the promoted return type.
-    VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts) override;
+    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     const char* getEntryClassName() const override;
     // "VekCFunctionEntry", the table bucket of the calls it serves.
     const char* getClassName() const override;
@@ -38,7 +38,7 @@ private:
     // type that the first conceptual argument promotes to under the
     // target's int width; an output that does not promote, or a return that
     // is not numeric, stays.
-    static void promoteDataType(VekEntry* concrete, const VekControl::Options_tag& opts);
+    static void promoteDataType(VekEntry* concrete, const VekControlOptions& opts);
 };
 
 } // namespace ZMK_CORE

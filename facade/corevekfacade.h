@@ -11,6 +11,7 @@
 #include <tv_types/fxpmodes.h>
 
 #include "base/vekcontrol.h"
+#include "vek_utils/operatorreplacementquery.h"
 #include "vek_utils/moxreplexprbuilder.h"
 
 #include <cstdint>
@@ -49,7 +50,7 @@ class TagMoxMoveOutToIn;
 class Type;
 class Var;
 
-class CoreVekFacade : public VekFacade {
+class CoreVekFacade : public VekFacade, public ZMK_CORE::OperatorReplacementQuery {
 public:
     using TypeList = MoxReplExprBuilder::TypeList;
     // Shared by every facade of the process.
@@ -67,7 +68,7 @@ public:
     bool isCoreVekFacade() const override { return true; }
     Cfg* cfg() const;
     void setCfg(Cfg* aCfg);
-    MemPool* pool() const;
+    MemPool* pool() const override;
     ZMK_CORE::VekControl* getVekControl() const;
     void setVekControl(ZMK_CORE::VekControl* control);
 
@@ -123,6 +124,8 @@ public:
     // Whether an operator entry matches, without recording anything.
     bool opReplacementExists(Expr* expr, TypeList* inTypes, TypeList* outTypes,
                              OverflowMode overflow, fxpModeRounding rounding);
+    // opReplacementExists with the operator's own overflow and rounding modes.
+    bool operatorReplacementExists(Expr* op, TypeList* inputTypes, TypeList* outputTypes) override;
 
     // --- Replacing a matched call (corevekfacadereplace.cpp) -----------------------
     using ExprList = MoxReplExprBuilder::ExprList;

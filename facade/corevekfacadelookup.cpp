@@ -352,6 +352,12 @@ bool CoreVekFacade::opReplacementExists(Expr* expr, TypeList* inTypes, TypeList*
     return answerAndRelease(query, MoxLookupMode::NoEffect) != nullptr;
 }
 
+bool CoreVekFacade::operatorReplacementExists(Expr* op, TypeList* inputTypes,
+                                              TypeList* outputTypes) {
+    return opReplacementExists(op, inputTypes, outputTypes, op->overflowMode(),
+                               static_cast<fxpModeRounding>(op->rndMode()));
+}
+
 bool CoreVekFacade::validCoderReplaceEntryExists(Expr* expr, bool& sameName, bool& inPlace) {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     sameName = false;

@@ -7,7 +7,7 @@
 #include "base/vekargdwork.h"
 #include "c/cimplementation.h"
 #include "c/vekcentry.h"
-#include "facade/vekcginterface.h"
+#include "vek_utils/vekcginterface.h"
 #include "vek_utils/vektools.h"
 
 #include <ondo_vek/base/implementation.h>

@@ -1,4 +1,4 @@
-#include "facade/vekcginterface.h"
+#include "vek_utils/vekcginterface.h"
 
 #include "base/vekassert.h"
 #include "base/vekcontrol.h"

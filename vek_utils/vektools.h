@@ -2,6 +2,8 @@
 #pragma once
 
 // --- IR helpers: includes and declarations ---------------------------------
+#include "base/elementtype.h"
+
 #include <ondo/opcodes.h>
 #include <ondo/vekfacade.h>
 #include <tv_types/fxpdatatypeprop.h>
@@ -70,7 +72,6 @@ class MemPool;
 
 namespace CG {
 class AssignExpr;
-class CoreVekFacade;
 class NodeFactory;
 class Stmt;
 class TypeFactory;
@@ -80,6 +81,10 @@ class Var;
 namespace ZMKCG {
 class VekCGInterface;
 } // namespace ZMKCG
+
+namespace ZMK_CORE {
+class OperatorReplacementQuery;
+} // namespace ZMK_CORE
 // ---------------------------------------------------------------------------
 
 namespace EmbeddedTypeSystem {
@@ -90,10 +95,10 @@ namespace ZMK_CORE {
 
 class VekTools {
 public:
-    // One step down a type's chain of element types: the base type of a
-    // pointer, matrix or complex type (null when it has none), the type
-    // itself for every other kind, null for null.
-    static EmbeddedTypeSystem::Type* elementTypeOfComposite(EmbeddedTypeSystem::Type* type);
+    // One step down a type's chain of element types (base/elementtype.h).
+    static EmbeddedTypeSystem::Type* elementTypeOfComposite(EmbeddedTypeSystem::Type* type) {
+        return ZMK_CORE::elementTypeOfComposite(type);
+    }
 
     // --- Type conversion between IR and embedded types (vektoolstypes.cpp) ---
     // Broken invariants report the source "vek_utils/vektools".
@@ -342,7 +347,7 @@ public:
     // Drops value-preserving casts around an operator when the facade has a
     // replacement for the operator on the uncast types.
     static void absorbCastsIfReplaceable(CG::Expr* expression, MemPool* pool,
-                                         CG::CoreVekFacade* facade);
+                                         OperatorReplacementQuery* facade);
     // The operator's types seen through its widening casts (one place per
     // operator input).
     static void getTypesThroughCasts(CG::Expr* op, std::vector<CG::Type*>& inputTypes,
@@ -383,7 +388,7 @@ namespace CG {
 class Type;
 }
 namespace ZMK_CORE {
-class VekControlImpl;
+class AlignmentQueries;
 class VekEntry;
 namespace VekToolsInstance {
 // Whether the call site provides every conceptual output that the
@@ -391,7 +396,8 @@ namespace VekToolsInstance {
 bool isMultiOutputCompatible(VekEntry* query, VekEntry* candidate);
 // Whether the call site meets the candidate's argument alignment demands;
 // on false the detailed miss reason is recorded already.
-bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlImpl* control);
+bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate,
+                              const AlignmentQueries* control);
 // Quasi-numeric, complex, or a matrix of known size of such elements.
 bool isAllocatedType(const CG::Type* type);
 } // namespace VekToolsInstance
@@ -409,7 +415,7 @@ struct AlignmentFailure {
     std::vector<int> data;
 };
 // isDataAlignmentSatisfied, also handing out the failure it reported.
-bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlImpl* control,
-                              AlignmentFailure* failure);
+bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate,
+                              const AlignmentQueries* control, AlignmentFailure* failure);
 } // namespace VekToolsInstance
 } // namespace ZMK_CORE

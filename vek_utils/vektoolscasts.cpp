@@ -1,8 +1,7 @@
-// read them now. (The lead removes this line.)
 #include "vek_utils/vektools.h"
 
 #include "base/vekassert.h"
-#include "facade/corevekfacade.h"
+#include "vek_utils/operatorreplacementquery.h"
 
 #include <libnumra/fxpsupersets.h>
 #include <ondo/array.h>
@@ -621,7 +620,7 @@ void VekTools::getTypesThroughCasts(CG::Expr* op, std::vector<CG::Type*>& inputT
 }
 
 void VekTools::absorbCastsIfReplaceable(CG::Expr* expression, MemPool* pool,
-                                        CG::CoreVekFacade* facade) {
+                                        OperatorReplacementQuery* facade) {
     if (expression == nullptr || facade == nullptr) {
         return;
     }
@@ -640,9 +639,7 @@ void VekTools::absorbCastsIfReplaceable(CG::Expr* expression, MemPool* pool,
     CG::Expr* top = topOfWideningCasts(expression);
     outputTypes.append(top->type());
     changed = changed || top != expression;
-    if (!changed || !facade->opReplacementExists(
-                        expression, &inputTypes, &outputTypes, expression->overflowMode(),
-                        static_cast<fxpModeRounding>(expression->rndMode()))) {
+    if (!changed || !facade->operatorReplacementExists(expression, &inputTypes, &outputTypes)) {
         return;
     }
     for (int i = 0; i < expression->numInData(); ++i) {

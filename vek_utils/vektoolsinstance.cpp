@@ -3,10 +3,10 @@
 #include "base/argument.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
-#include "base/vekcontrolimpl.h"
 #include "c/cimplementation.h"
-#include "facade/vekcginterface.h"
-#include "vek_utils/datatypeprinter.h"
+#include "vek_utils/alignmentqueries.h"
+#include "vek_utils/vekcginterface.h"
+#include "base/datatypeprinter.h"
 
 #include <ondo/cfg.h>
 #include <ondo/expr.h>
@@ -303,7 +303,7 @@ bool fail(AlignmentFailure* failure, int reason, std::vector<int> data) {
 
 // The test without its report; on a failure with a reason, `failure` says
 // which and with what data.
-bool checkDataAlignment(VekEntry* query, VekEntry* candidate, VekControlImpl* control,
+bool checkDataAlignment(VekEntry* query, VekEntry* candidate, const AlignmentQueries* control,
                         AlignmentFailure* failure) {
     if (control != nullptr && control->skipAlignmentCheck()) {
         return true;
@@ -455,7 +455,7 @@ bool isMultiOutputCompatible(VekEntry* query, VekEntry* candidate) {
     return true;
 }
 
-bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlImpl* control,
+bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, const AlignmentQueries* control,
                               AlignmentFailure* failure) {
     AlignmentFailure found;
     if (checkDataAlignment(query, candidate, control, &found)) {
@@ -471,24 +471,9 @@ bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlIm
     return false;
 }
 
-bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlImpl* control) {
+bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, const AlignmentQueries* control) {
     return isDataAlignmentSatisfied(query, candidate, control, nullptr);
 }
-
-namespace {
-
-// Installed when the library loads, so that every entry's instanceSpecificMatch
-// asks the call site.
-const bool kChecksInstalled = [] {
-    VekEntry::CallSiteChecks checks;
-    checks.multiOutputCompatible = &isMultiOutputCompatible;
-    bool (*alignment)(VekEntry*, VekEntry*, VekControlImpl*) = &isDataAlignmentSatisfied;
-    checks.dataAlignmentSatisfied = alignment;
-    VekEntry::setCallSiteChecks(checks);
-    return true;
-}();
-
-} // namespace
 
 } // namespace VekToolsInstance
 } // namespace ZMK_CORE

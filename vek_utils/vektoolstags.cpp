@@ -3,7 +3,7 @@
 #include "base/vekarg.h"
 #include "base/vekassert.h"
 #include "base/vektypenamecreators.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ondo/cgobj.h>
 #include <ondo/ctx.h>

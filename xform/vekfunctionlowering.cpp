@@ -3,7 +3,7 @@
 #include "base/vekassert.h"
 #include "c/vekcentry.h"
 #include "facade/corevekfacade.h"
-#include "facade/vekcginterface.h"
+#include "vek_utils/vekcginterface.h"
 #include "vek_utils/callparts.h"
 #include "vek_utils/moxreplexprflags.h"
 #include "vek_utils/vektools.h"

@@ -1,7 +1,7 @@
 #include "base/argument.h"
 
 #include "base/argumentdescriptor.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/embeddedtypeclasses.h>
 #include <hesk/embeddedtypevalues.h>

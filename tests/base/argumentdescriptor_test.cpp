@@ -1,6 +1,6 @@
 #include "base/argumentdescriptor.h"
 
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ivra/cosclass.h>
 #include <ivra/cosinterface.h>

@@ -5,7 +5,7 @@
 #include "base/vekentryrsqrtinfo.h"
 #include "base/vekentrysineinfo.h"
 #include "base/vekentrytimerinfo.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "c/vekblockentry.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"

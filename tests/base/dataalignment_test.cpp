@@ -1,3 +1,4 @@
+#include "base/vekcontrol.h"
 #include "base/dataalignment.h"
 
 #include "base/impltestsupport.h"

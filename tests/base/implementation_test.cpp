@@ -1,5 +1,6 @@
 #include <ondo_vek/base/implementation.h>
 
+#include "base/vekcontrol.h"
 #include "base/argument.h"
 #include "base/argumentdescriptor.h"
 #include "base/impltestsupport.h"

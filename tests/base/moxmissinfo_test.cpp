@@ -3,7 +3,7 @@
 #include "base/moxmissinfo.h"
 #include "base/moxmisswithmsginfo.h"
 
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ivra/cosclass.h>
 #include <ivra/cosinterface.h>

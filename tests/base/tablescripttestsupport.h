@@ -7,7 +7,7 @@
 #include "base/vektable.h"
 #include "base/vektypenamecreators.h"
 #include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "c/cimplementation.h"
 
 #include <ondo_vek/base/vekentry.h>

@@ -2,7 +2,7 @@
 
 #include "base/moxmissarginfo.h"
 #include "base/vekcontrol.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/embeddedtypevalues.h>
 #include <hesk/hkinterface.h>

@@ -18,7 +18,7 @@
 #include "base/vekentrytvmessagesinfo.h"
 #include "base/vekentryuxengineinfo.h"
 #include "base/vekentryzcfcninfo.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ivra/cosclass.h>
 #include <ivra/cosinterface.h>

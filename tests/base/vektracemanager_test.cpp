@@ -1,3 +1,4 @@
+#include "base/vekcontrol.h"
 #include "base/vektracemanager.h"
 
 #include "base/moxmissalgoinfo.h"
@@ -6,7 +7,7 @@
 #include "base/vekcustomization.h"
 #include "base/vekentryinfo.h"
 #include "base/vekmisstracing.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "platform/ondo/irfixture.h"
 
 #include <ivra/cosinterface.h>

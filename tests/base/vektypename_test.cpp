@@ -1,6 +1,6 @@
 #include "base/vektypename.h"
 
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <hesk/hkinterface.h>
 #include <kadtools/complextype.h>

@@ -2,7 +2,7 @@
 #include "bindings/argumentcos.h"
 #include "bindings/argumentdescriptorcos.h"
 #include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/embeddedtypevalues.h>
 #include <hesk/hkinterface.h>

@@ -1,7 +1,7 @@
 #include "base/vektable.h"
 #include "bindings/heskpackage.h"
 #include "bindings/packageclassregistry.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ivra/cosclassinfo.h>
 #include <ivra/coserrors.h>

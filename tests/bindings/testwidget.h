@@ -6,8 +6,8 @@
 #pragma once
 
 #include "bindings/cosbinding.h"
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <ivra/cosscript.h>
 #include <ivra/typedenumstringtype.h>

@@ -1,3 +1,4 @@
+#include "base/vekcontrol.h"
 #include "c/cimplementation.h"
 
 #include "base/argument.h"

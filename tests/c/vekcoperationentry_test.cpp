@@ -164,6 +164,13 @@ TEST_F(OperationEntry, EveryOperationEntryIsFiledUnderItsOwnClassName) {
     EXPECT_EQ(ZMK_CORE::VekCOperationEntryCOS::findBoundObject(entry->getCOSI()), entry.get());
 }
 
+TEST_F(OperationEntry, OnlyOperationEntriesCountAsOperationReplacements) {
+    EXPECT_TRUE(operationEntry(VekCOperationEntry::ZMK_OP_MUL)->isOperationReplacement());
+    Ref<VekCFunctionEntry> const function = Ref<VekCFunctionEntry>::adopt(
+        new VekCFunctionEntry(VekCEntry::FCN_IMPL_FUNCT, 100, "ZMK_OP_ADD"));
+    EXPECT_FALSE(function->isOperationReplacement()) << "even with an operator's key";
+}
+
 // --- The key as a scripting property --------------------------------------------------------
 
 TEST_F(OperationEntry, TheKeyPropertyIsAnOperationValue) {

@@ -6,7 +6,7 @@
 #include "base/vekargdwork.h"
 #include "base/vekcontroltestsupport.h"
 #include "c/vekcentrytestsupport.h"
-#include "facade/vekcginterface.h"
+#include "vek_utils/vekcginterface.h"
 #include "vek_utils/vektools.h"
 
 #include <kadtools/voidtype.h>

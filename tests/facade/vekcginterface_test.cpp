@@ -1,4 +1,4 @@
-#include "facade/vekcginterface.h"
+#include "vek_utils/vekcginterface.h"
 
 #include "tests/platform/ondo/irfixture.h"
 

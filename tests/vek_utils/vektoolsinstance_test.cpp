@@ -10,7 +10,7 @@
 #include "base/vekmisstracing.h"
 #include "base/vektracemanager.h"
 #include "c/cimplementation.h"
-#include "facade/vekcginterface.h"
+#include "vek_utils/vekcginterface.h"
 #include "tests/platform/ondo/irfixture.h"
 
 #include <ondo/assert.h>

@@ -4,7 +4,7 @@
 #include "base/vekargcomplexconstant.h"
 #include "base/vekargnumericconstant.h"
 #include "base/vekcontrol.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "platform/ondo/brokeninvariant.h"
 #include "platform/ondo/irfixture.h"
 

@@ -18,7 +18,8 @@
 #include "base/vekentryrsqrtinfo.h"
 #include "base/vekentrysineinfo.h"
 #include "base/vekentryzcfcninfo.h"
-#include "bindings/peerref.h"
+#include <ondo/array.h>
+#include <ondo_vek/base/peerref.h>
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
 #include "platform/ondo/irfixture.h"

@@ -4,7 +4,7 @@
 #include "base/vekargmatrix.h"
 #include "base/vekargnumeric.h"
 #include "base/vekargpointer.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "platform/ondo/irfixture.h"
 #include "vek_utils/veksymbolicsizecopyvisitor.h"
 

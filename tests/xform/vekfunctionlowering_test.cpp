@@ -1,7 +1,7 @@
 #include "xform/vekfunctionlowering.h"
 
 #include "facade/corevekfacade.h"
-#include "facade/vekcginterface.h"
+#include "vek_utils/vekcginterface.h"
 #include "xform/passtestsupport.h"
 
 #include "base/vekargmatrix.h"

@@ -5,9 +5,9 @@
 // between conceptual and implementation arguments.
 #pragma once
 
-#include "base/vekcontrol.h"
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/vekcontroloptions.h>
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <tv_services/tvsvstring.h>
 
@@ -54,7 +54,7 @@ public:
     virtual bool isC() const { return false; }
     virtual bool isCPP() const { return false; }
     // Whether every argument fits the target's word lengths.
-    virtual bool suitableForHardware(const VekControl::Options_tag& opts) const;
+    virtual bool suitableForHardware(const VekControlOptions& opts) const;
     // Name, header file, source file, then the arguments and the descriptor;
     // the paths are not part of it.
     virtual void addCheckSum(MD5CheckSumModEndian& md5, bool flag) const;
@@ -151,7 +151,7 @@ public:
 
 protected:
     // Whether one argument fits the target's word lengths.
-    static bool suitableForHardware(const Argument* argument, const VekControl::Options_tag& opts);
+    static bool suitableForHardware(const Argument* argument, const VekControlOptions& opts);
     // Replaces the peer by one that createPeer just made for this object.
     void adoptCOSI(ivra::COSInterface* created) { m_peer.adopt(created); }
     // Releases every argument, the last first.

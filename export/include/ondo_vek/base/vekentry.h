@@ -13,10 +13,10 @@
 //   generic part.
 #pragma once
 
-#include "base/misslist.h"
-#include "base/vekcontrol.h"
-#include "bindings/peerref.h"
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/misslist.h>
+#include <ondo_vek/base/vekcontroloptions.h>
+#include <ondo_vek/base/peerref.h>
+#include <ondo_vek/base/scriptpeer.h>
 
 #include <ivra/cosdatatype.h>
 #include <ondo/vekfacade.h>
@@ -134,6 +134,9 @@ public:
     virtual bool getSideEffectsProperty() const { return m_sideEffects; }
     virtual bool getStoreFcnReturnInLocalVar() const { return m_storeFcnReturnInLocalVar; }
     virtual bool allowCast() const { return false; }
+    // Whether a use of the entry counts as an operation replacement (for
+    // the build information); the operation entries say so.
+    virtual bool isOperationReplacement() const { return false; }
     // The entry's whole script text, in a buffer of its class that the next
     // call overwrites; null here.
     virtual const char* serialize();
@@ -149,7 +152,7 @@ public:
     virtual void setGenFileName(const char* fileName);
     // This entry when it replaces the call site that `query` describes, else
     // null. Never throws; records why it missed while tracing.
-    virtual VekEntry* match(VekEntry* query, const VekControl::Options_tag& opts);
+    virtual VekEntry* match(VekEntry* query, const VekControlOptions& opts);
     // Null when valid, else the diagnostic of the first problem.
     virtual tvsvDiagnosticPtr isValid();
     virtual void setAcceptExprInput(bool accept) { m_acceptExprInput = accept; }
@@ -197,7 +200,7 @@ public:
     // The call-site checks after a generic match: outputs that the call site
     // cannot take (not for customizations), then data alignment when the
     // entry requires it. Records the failure while tracing.
-    virtual bool instanceSpecificMatch(VekEntry* query, const VekControl::Options_tag& opts,
+    virtual bool instanceSpecificMatch(VekEntry* query, const VekControlOptions& opts,
                                        VekControlImpl* control);
     // The one-line conceptual signature; empty here.
     virtual std::string getConceptualSpec(const bool& full) const;
@@ -329,6 +332,7 @@ public:
     void setDerivedArgsProp(qvArray* value);
     // A "ZMK.VekArg" object, else "EntryInvalidParameterArgType".
     void addConceptualArgMethod(qvArray* value);
+    void addDWorkArgMethod(qvArray* value);
 
     // --- Modes -------------------------------------------------------------------
     int getPriority() const { return m_priority; }
@@ -391,7 +395,7 @@ public:
     void setCGExpr(CG::Expr* expr) { m_cgExpr = expr; }
 
     // Marks the entry unusable on targets that it does not fit.
-    void setSuitableForHardware(const VekControl::Options_tag& opts);
+    void setSuitableForHardware(const VekControlOptions& opts);
 
     // Calls the gen callback (unless it names a ".wsp" file) with the
     // entry's object and the text; a failure throws "fcnCallFailed".
@@ -433,11 +437,11 @@ public:
     // The summed conversion cost of the arguments whose bit in `exact` is
     // clear; none when implicit conversion does not serve.
     boost::optional<std::uint32_t> isMatchArgsImplicit(VekEntry* query, std::vector<bool> exact,
-                                                       const VekControl::Options_tag& opts);
+                                                       const VekControlOptions& opts);
     // Whether every conceptual type is made of floating-point numbers only
     // (true without arguments).
     bool containsOnlyFloatType() const;
-    bool conversionToLongAllowed(const VekControl::Options_tag& opts) const;
+    bool conversionToLongAllowed(const VekControlOptions& opts) const;
     void setHasCArgWithOpenType();
     // Plain miss records for the query: outputs (32), alignment (33) and in
     // place (8), while the entry traces and miss tracing is on.

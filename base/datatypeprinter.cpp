@@ -1,4 +1,4 @@
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include "base/vekdiagnostics.h"
 

@@ -1,11 +1,11 @@
-#include "vek_utils/vektools.h"
+#include "base/elementtype.h"
 
 #include <kadtools/compositetype.h>
 #include <kadtools/type.h>
 
 namespace ZMK_CORE {
 
-EmbeddedTypeSystem::Type* VekTools::elementTypeOfComposite(EmbeddedTypeSystem::Type* type) {
+EmbeddedTypeSystem::Type* elementTypeOfComposite(EmbeddedTypeSystem::Type* type) {
     if (type == nullptr) {
         return nullptr;
     }

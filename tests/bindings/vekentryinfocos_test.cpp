@@ -1,5 +1,5 @@
 #include "bindings/heskpackage.h"
-#include "bindings/peerref.h"
+#include <ondo_vek/base/peerref.h>
 #include "bindings/vekentryaddminusinfocos.h"
 #include "bindings/vekentryfir2dinfocos.h"
 #include "bindings/vekentryinfocos.h"

@@ -1,4 +1,4 @@
-#include "bindings/heskpackage.h"
+#include "base/ownedstring.h"
 
 #include <gtest/gtest.h>
 
@@ -52,40 +52,6 @@ TEST(FreeOwnedString, LeavesTheFieldNull) {
     ZMK_CORE::setOwnedString(field, "x");
     ZMK_CORE::freeOwnedString(field);
     EXPECT_EQ(field, nullptr);
-}
-
-} // namespace
-
-#include <hesk/hkinterface.h>
-#include <hesk/hkinterfaceptr.h>
-#include <kadtools/numerictype.h>
-#include <kadtools/pointertype.h>
-#include <kadtools/voidtype.h>
-
-namespace {
-
-TEST(HeskObjectIsA, AnswersForTheClassAndItsSuperclasses) {
-    auto* pointer = new EmbeddedTypeSystem::PointerType(new EmbeddedTypeSystem::VoidType());
-    HKInterfacePtr const object(pointer->getHKI());
-    ASSERT_TRUE(object);
-    struct Case {
-        const char* package;
-        const char* className;
-        bool expected;
-    } const cases[] = {
-        {"embedded", "pointertype", true}, {"embedded", "type", true},
-        {"embedded", "matrixtype", false}, {"embedded", "complextype", false},
-        {"embedded", "nosuchtype", false}, {"nosuchpackage", "pointertype", false},
-        {nullptr, "pointertype", false},   {"embedded", nullptr, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ZMK_CORE::heskObjectIsA(object.get(), c.package, c.className), c.expected)
-            << (c.package ? c.package : "(null)") << "." << (c.className ? c.className : "(null)");
-    }
-}
-
-TEST(HeskObjectIsA, NullObjectIsNothing) {
-    EXPECT_FALSE(ZMK_CORE::heskObjectIsA(nullptr, "embedded", "type"));
 }
 
 } // namespace

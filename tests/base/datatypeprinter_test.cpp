@@ -1,4 +1,4 @@
-#include "vek_utils/datatypeprinter.h"
+#include "base/datatypeprinter.h"
 
 #include <kadtools/chartype.h>
 #include <kadtools/complextype.h>

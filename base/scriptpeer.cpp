@@ -1,4 +1,4 @@
-#include "bindings/scriptpeer.h"
+#include <ondo_vek/base/scriptpeer.h>
 
 namespace ZMK_CORE {
 

@@ -1,6 +1,8 @@
 // The code generator's target interface for data alignment: the host derives
 // from it to answer which variables can be aligned and how types align, and
-// the base keeps the state the library maintains across one module.
+// the base keeps the state the library maintains across one module. The IR
+// helpers ask it through this header; its own answers consult the control,
+// so its source sits with the facade (facade/vekcginterface.cpp).
 #pragma once
 
 #include <cstdint>
