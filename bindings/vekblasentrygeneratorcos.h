@@ -18,7 +18,7 @@ class VekBlasEntryGeneratorCOS
     : public COSBinding<VekBlasEntryGeneratorCOS, VekBlasEntryGenerator, VekCOperationEntryCOS> {
 public:
     static constexpr const char* kClassName = "VekBlasEntryGenerator";
-    static constexpr const char* kDescription = "";
+    static constexpr const char* kDescription = "some description";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;
 };

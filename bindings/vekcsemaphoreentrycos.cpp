@@ -5,12 +5,21 @@
 namespace ZMK_CORE {
 
 void VekCSemaphoreEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
+    using Entry = VekCSemaphoreEntry;
     members(builder)
-        .enumeration(&VekCSemaphoreEntry::getOperationEnum)
+        .enumeration(&Entry::getOperationEnum)
         .superclass()
-        .property("DWorkAllocatorEntry", &VekCSemaphoreEntry::getDWorkAllocatorEntryProp,
-                  &VekCSemaphoreEntry::setDWorkAllocatorEntryProp)
-        .constructor<>([] { return new VekCSemaphoreEntry(); });
+        .property<VekEntryCOS>("Implementation", &VekEntry::getImplementationProp,
+                               &VekEntry::setImplementationProp)
+        .property("DWorkAllocatorEntry", &Entry::getDWorkAllocatorEntryProp,
+                  &Entry::setDWorkAllocatorEntryProp)
+        .property<VekEntryCOS>("DWorkArgs", &VekEntry::getDWorkArgsProp,
+                               &VekEntry::setDWorkArgsProp)
+        .property("EntryTag", &Entry::getEntryTag, &Entry::setEntryTag, PropertyAttribute::Hidden)
+        .method<VekEntryCOS>("addDWorkArg", &VekEntry::addDWorkArgMethod, ivra::factory::Sealed)
+        .constructor<>([] { return new Entry(); })
+        .constructor<Entry*>(&copyOfSourceEntry<Entry>)
+        .methodName("setVekCSemaphoreEntryParameters");
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekCSemaphoreEntryCOS);

@@ -20,7 +20,7 @@ class VekPromotableMacroEntryGeneratorCOS
                         VekCFunctionEntryGeneratorCOS> {
 public:
     static constexpr const char* kClassName = "VekPromotableMacroEntryGenerator";
-    static constexpr const char* kDescription = "";
+    static constexpr const char* kDescription = "some description";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;
 };
