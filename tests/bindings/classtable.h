@@ -14,6 +14,8 @@
 #include <ivra/cospropertyinfo.h>
 #include <ivra/typedenumstringtype.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -178,6 +180,26 @@ inline std::vector<Member> ofKind(const std::vector<Member>& members, Member::Ki
     std::copy_if(members.begin(), members.end(), std::back_inserter(selected),
                  [kind](const Member& member) { return member.kind == kind; });
     return selected;
+}
+
+// Compares the class registered under the table's name with the table:
+// description, superclasses, each kind of own member in order, and the
+// values of each enumeration type in order of addition.
+inline void expectRegisteredAs(const ClassTable& expected) {
+    const ivra::COSClass* cls = ivra::COSClass::getClass(expected.name.c_str());
+    ASSERT_NE(cls, nullptr);
+    ASSERT_NE(cls->getClassInfo(), nullptr);
+    EXPECT_EQ(cls->getClassInfo()->getDescription(), expected.description);
+    EXPECT_EQ(cls->getSuperclassNames(), expected.superclasses);
+
+    std::vector<Member> const actual = ownMembers(*cls);
+    for (Member::Kind kind :
+         {Member::Property, Member::Method, Member::Constructor, Member::MethodName}) {
+        EXPECT_EQ(ofKind(actual, kind), ofKind(expected.members, kind));
+    }
+    for (const Enumeration& enumeration : expected.enumerations) {
+        EXPECT_EQ(valuesOf(enumeration.name), enumeration.values) << enumeration.name;
+    }
 }
 
 } // namespace class_table

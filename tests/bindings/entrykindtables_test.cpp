@@ -489,21 +489,7 @@ protected:
 };
 
 TEST_P(RegisteredEntryClass, MatchesItsTable) {
-    const ClassTable& expected = GetParam();
-    const ivra::COSClass* cls = ivra::COSClass::getClass(expected.name.c_str());
-    ASSERT_NE(cls, nullptr);
-    ASSERT_NE(cls->getClassInfo(), nullptr);
-    EXPECT_EQ(cls->getClassInfo()->getDescription(), expected.description);
-    EXPECT_EQ(cls->getSuperclassNames(), expected.superclasses);
-
-    std::vector<Member> const actual = ownMembers(*cls);
-    for (Member::Kind kind :
-         {Member::Property, Member::Method, Member::Constructor, Member::MethodName}) {
-        EXPECT_EQ(ofKind(actual, kind), ofKind(expected.members, kind));
-    }
-    for (const Enumeration& enumeration : expected.enumerations) {
-        EXPECT_EQ(valuesOf(enumeration.name), enumeration.values) << enumeration.name;
-    }
+    expectRegisteredAs(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(PackageZMK, RegisteredEntryClass, ::testing::ValuesIn(tables()),
