@@ -825,7 +825,9 @@ void VekEntry::setDerivedArgsProp(qvArray* value) {
     m_derivedArgs = std::move(texts);
 }
 
-void VekEntry::addConceptualArgMethod(qvArray* value) {
+namespace {
+
+VekArg* scriptArgument(qvArray* value) {
     if (value == nullptr || !value->isA(VekArg::getKorlanPackageClassName())) {
         throwDiagnostic("EntryInvalidParameterArgType");
     }
@@ -833,7 +835,13 @@ void VekEntry::addConceptualArgMethod(qvArray* value) {
     if (argument == nullptr) {
         throwDiagnostic("EntryInvalidParameterArgType");
     }
-    addConceptualArg(argument);
+    return argument;
+}
+
+} // namespace
+
+void VekEntry::addConceptualArgMethod(qvArray* value) {
+    addConceptualArg(scriptArgument(value));
 }
 
 void VekEntry::addDWorkArgMethod(qvArray* value) {
