@@ -69,10 +69,11 @@ constexpr EnumName<VekEntry::TypeConversionMode> kTypeConversionModeNames[] = {
     {VekEntry::ZMK_IMPLICIT_CONVERSION, "ZMK_IMPLICIT_CONVERSION"},
     {VekEntry::ZMK_IMPLICIT_CONVERSION_ALWAYS_ALLOW, "ZMK_IMPLICIT_CONVERSION_ALWAYS_ALLOW"},
 };
+// In the order in which the host type adds them: the unspecified value last.
 constexpr EnumName<VekEntry::EnableDisable> kEnableDisableNames[] = {
-    {VekEntry::UNSPECIFIED, "UNSPECIFIED"},
     {VekEntry::ENABLE, "ENABLE"},
     {VekEntry::DISABLE, "DISABLE"},
+    {VekEntry::UNSPECIFIED, "UNSPECIFIED"},
 };
 
 template <class E, std::size_t N> const char* nameOf(const EnumName<E> (&table)[N], E value) {
@@ -846,7 +847,14 @@ void VekEntry::addConceptualArgMethod(qvArray* value) {
 }
 
 void VekEntry::addDWorkArgMethod(qvArray* value) {
-    addDWorkArg(scriptArgument(value));
+    if (value == nullptr || !value->isA(VekArgDWorkCOS::scriptingName())) {
+        throwDiagnostic("EntryInvalidParameterArgType");
+    }
+    VekArg* argument = VekArgDWorkCOS::findOrCreateBoundObject(ivra::omGetArrayElement(value, 0));
+    if (argument == nullptr) {
+        throwDiagnostic("EntryInvalidParameterArgType");
+    }
+    addDWorkArg(argument);
 }
 
 // --- Modes --------------------------------------------------------------------------------

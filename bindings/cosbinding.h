@@ -291,13 +291,14 @@ public:
     }
 
     // A method on the object; the first input of its signature is the class
-    // itself, so the membership attribute is taken off.
+    // whose lookup finds the object (a base class for members that the base's
+    // data model provides), so the membership attribute is taken off.
     template <class Lookup = Self, class F>
     MemberTable& method(const char* name, F function,
                         ivra::factory::MethodAttributes attributes = {}) {
         using Traits = cos::Signature<F>;
         using Values = typename cos::SplitObject<typename Traits::Params>::Rest;
-        std::vector<std::string> inputs{Self::scriptingName()};
+        std::vector<std::string> inputs{Lookup::scriptingName()};
         for (const std::string& type : cos::TypeNames<Values>::get()) {
             inputs.push_back(type);
         }

@@ -17,7 +17,7 @@ namespace ZMK_CORE {
 class VekBlasEntryGeneratorCOS
     : public COSBinding<VekBlasEntryGeneratorCOS, VekBlasEntryGenerator, VekCOperationEntryCOS> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr const char* kDescription = "some description";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;
 };

@@ -5,7 +5,11 @@
 namespace ZMK_CORE {
 
 void VekCBlasEntryGeneratorCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder).superclass().constructor<>([] { return new VekCBlasEntryGenerator(); });
+    members(builder).superclass().constructor<>([] {
+        // The scripting form names the addition; scripts then set the entry up.
+        return new VekCBlasEntryGenerator(VekCEntry::FCN_IMPL_FUNCT, 100,
+                                          VekCOperationEntry::ZMK_OP_ADD);
+    });
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekCBlasEntryGeneratorCOS);

@@ -5,31 +5,44 @@
 namespace ZMK_CORE {
 
 void VekCEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
+    using Entry = VekCEntry;
+    using ivra::factory::Sealed;
     members(builder)
-        .enumeration(&VekCEntry::getVekEntryImplTypeEnum)
+        .enumeration(&Entry::getVekEntryImplTypeEnum)
         .superclass()
-        .property("ImplType", &VekCEntry::getImplType, &VekCEntry::setImplTypeProp)
-        .property("AdditionalHeaderFiles", &VekCEntry::getAdditionalHeaderFilesProp,
-                  &VekCEntry::setAdditionalHeaderFilesProp)
-        .property("AdditionalSourceFiles", &VekCEntry::getAdditionalSourceFilesProp,
-                  &VekCEntry::setAdditionalSourceFilesProp)
-        .property("AdditionalIncludePaths", &VekCEntry::getAdditionalIncludePathsProp,
-                  &VekCEntry::setAdditionalIncludePathsProp)
-        .property("AdditionalSourcePaths", &VekCEntry::getAdditionalSourcePathsProp,
-                  &VekCEntry::setAdditionalSourcePathsProp)
-        .property("AdditionalLinkObjs", &VekCEntry::getAdditionalLinkObjsProp,
-                  &VekCEntry::setAdditionalLinkObjsProp)
-        .property("AdditionalLinkObjsPaths", &VekCEntry::getAdditionalLinkObjsPathsProp,
-                  &VekCEntry::setAdditionalLinkObjsPathsProp)
-        .property("AdditionalLinkFlags", &VekCEntry::getAdditionalLinkFlagsProp,
-                  &VekCEntry::setAdditionalLinkFlagsProp)
-        .property("AdditionalCompileFlags", &VekCEntry::getAdditionalCompileFlagsProp,
-                  &VekCEntry::setAdditionalCompileFlagsProp)
-        .property("SearchPaths", &VekCEntry::getSearchPathsProp, &VekCEntry::setSearchPathsProp)
-        .property("OtherFiles", &VekCEntry::getOtherFilesProp, &VekCEntry::setOtherFilesProp)
-        .method("getNameSpace", &VekCEntry::getNameSpaceMethod)
-        .method("setNameSpace", &VekCEntry::setNameSpaceMethod)
-        .method("enableCPP", &VekCEntry::enableNpopulateCPP)
+        .property("ImplType", &Entry::getImplType, &Entry::setImplTypeProp)
+        .property("OtherFiles", &Entry::getOtherFilesProp, &Entry::setOtherFilesProp,
+                  PropertyAttribute::Hidden)
+        .property("AdditionalHeaderFiles", &Entry::getAdditionalHeaderFilesProp,
+                  &Entry::setAdditionalHeaderFilesProp)
+        .property("AdditionalSourceFiles", &Entry::getAdditionalSourceFilesProp,
+                  &Entry::setAdditionalSourceFilesProp)
+        .property("AdditionalIncludePaths", &Entry::getAdditionalIncludePathsProp,
+                  &Entry::setAdditionalIncludePathsProp)
+        .property("AdditionalSourcePaths", &Entry::getAdditionalSourcePathsProp,
+                  &Entry::setAdditionalSourcePathsProp)
+        .property("AdditionalLinkObjs", &Entry::getAdditionalLinkObjsProp,
+                  &Entry::setAdditionalLinkObjsProp)
+        .property("AdditionalLinkObjsPaths", &Entry::getAdditionalLinkObjsPathsProp,
+                  &Entry::setAdditionalLinkObjsPathsProp)
+        .property("AdditionalLinkFlags", &Entry::getAdditionalLinkFlagsProp,
+                  &Entry::setAdditionalLinkFlagsProp)
+        .property("AdditionalCompileFlags", &Entry::getAdditionalCompileFlagsProp,
+                  &Entry::setAdditionalCompileFlagsProp)
+        .property("SearchPaths", &Entry::getSearchPathsProp, &Entry::setSearchPathsProp)
+        .method("addAdditionalHeaderFile", &Entry::addAdditionalHeaderFile, Sealed)
+        .method("addAdditionalSourceFile", &Entry::addAdditionalSourceFile, Sealed)
+        .method("addOtherFile", &Entry::addOtherFile, Sealed)
+        .method("addAdditionalIncludePath", &Entry::addAdditionalIncludePath, Sealed)
+        .method("addAdditionalSourcePath", &Entry::addAdditionalSourcePath, Sealed)
+        .method("addSearchPath", &Entry::addSearchPath, Sealed)
+        .method("addAdditionalLinkObj", &Entry::addAdditionalLinkObj, Sealed)
+        .method("addAdditionalLinkObjPath", &Entry::addAdditionalLinkObjPath, Sealed)
+        .method("setNameSpace", &Entry::setNameSpaceMethod)
+        .method("getNameSpace", &Entry::getNameSpaceMethod)
+        // Virtual: the block entry switches to C++ its own way.
+        .method("enableCPP", &Entry::enableNpopulateCPP)
+        .methodName("createAndSetCImplementationReturn")
         .constructor<>();
 }
 

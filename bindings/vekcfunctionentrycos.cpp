@@ -1,36 +1,27 @@
 #include "bindings/vekcfunctionentrycos.h"
 
-#include "base/vekdiagnostics.h"
 #include "bindings/packageclassregistry.h"
 
 namespace ZMK_CORE {
 
 void VekCFunctionEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
+    using Entry = VekCFunctionEntry;
     members(builder)
         .superclass()
         // Through the entry's virtual operations, so that kinds overriding
         // them answer with their own.
         .property<VekEntryCOS>("Implementation", &VekEntry::getImplementationProp,
                                &VekEntry::setImplementationProp)
-        .property("SlopesMustBeTheSame", &VekCFunctionEntry::getSlopesMustBeTheSame,
-                  &VekCFunctionEntry::setSlopesMustBeTheSame)
-        .property("BiasMustBeTheSame", &VekCFunctionEntry::getBiasMustBeTheSame,
-                  &VekCFunctionEntry::setBiasMustBeTheSame)
-        .property("AlgorithmParams", &VekCFunctionEntry::getterBlockProperty,
-                  &VekCFunctionEntry::setterBlockProperty)
-        .method("addAlgorithmParams", [](VekCFunctionEntry& entry, const char* name,
-                                         qvArray* value) { entry.addAlgorithmParams(name, value); })
+        .property("SlopesMustBeTheSame", &Entry::getSlopesMustBeTheSame,
+                  &Entry::setSlopesMustBeTheSame)
+        .property("BiasMustBeTheSame", &Entry::getBiasMustBeTheSame, &Entry::setBiasMustBeTheSame)
+        .property("AlgorithmParams", &Entry::getterBlockProperty, &Entry::setterBlockProperty)
+        .method("addAlgorithmParams", &Entry::addAlgorithmParams)
         .constructor<>([] {
-            return new VekCFunctionEntry(VekCEntry::FCN_IMPL_FUNCT, 100, nullptr, nullptr, nullptr,
-                                         false, false);
+            return new Entry(VekCEntry::FCN_IMPL_FUNCT, 100, nullptr, nullptr, nullptr, false,
+                             false);
         })
-        .constructor<VekCFunctionEntry*>([](VekCFunctionEntry* source) {
-            // An empty input names no entry to copy.
-            if (source == nullptr) {
-                throwDiagnostic("EntryInvalidParameterArgType");
-            }
-            return new VekCFunctionEntry(*source);
-        })
+        .constructor<Entry*>(&copyOfSourceEntry<Entry>)
         .methodName("setVekCFunctionEntryParameters")
         .methodName("getAlgorithmParameters")
         .methodName("setAlgorithmParameters")

@@ -1,6 +1,5 @@
 #include "bindings/vekcoperationentrycos.h"
 
-#include "base/vekdiagnostics.h"
 #include "bindings/packageclassregistry.h"
 
 namespace ZMK_CORE {
@@ -17,13 +16,7 @@ void VekCOperationEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
             return new VekCOperationEntry(VekCEntry::FCN_IMPL_FUNCT, 100,
                                           VekCOperationEntry::ZMK_OP_ADD, nullptr, nullptr);
         })
-        .constructor<VekCOperationEntry*>([](VekCOperationEntry* source) {
-            // An empty input names no entry to copy.
-            if (source == nullptr) {
-                throwDiagnostic("EntryInvalidParameterArgType");
-            }
-            return new VekCOperationEntry(*source);
-        })
+        .constructor<VekCOperationEntry*>(&copyOfSourceEntry<VekCOperationEntry>)
         .methodName("setVekCOperationEntryParameters");
 }
 

@@ -2,28 +2,22 @@
 
 #include "bindings/packageclassregistry.h"
 
-#include <cstdint>
-
 namespace ZMK_CORE {
-
-namespace {
-// Scripts see the scaling factor under its net-slope names.
-constexpr std::uint32_t kHidden = 0x800;
-} // namespace
 
 void VekCOperationEntryGenerator_NetSlopeCOS::defineMembers(ivra::COSClassBuilder& builder) {
     using Generator = VekCOperationEntryGenerator_NetSlope;
     members(builder)
         .superclass()
         .property("SlopesMustBeTheSame", &Generator::getSlopesMustBeTheSame,
-                  &Generator::setSlopesMustBeTheSame, kHidden)
+                  &Generator::setSlopesMustBeTheSame, PropertyAttribute::Hidden)
         .property("MustHaveZeroNetBias", &Generator::getMustHaveZeroNetBias,
-                  &Generator::setMustHaveZeroNetBias, kHidden)
+                  &Generator::setMustHaveZeroNetBias, PropertyAttribute::Hidden)
         .property("RelativeScalingFactorF", &Generator::getRelativeScalingFactorF,
-                  &Generator::setRelativeScalingFactorF, kHidden)
+                  &Generator::setRelativeScalingFactorF, PropertyAttribute::Hidden)
         .property("RelativeScalingFactorE", &Generator::getRelativeScalingFactorE,
-                  &Generator::setRelativeScalingFactorE, kHidden)
-        .property("IsRSF", &Generator::getIsRSF, &Generator::setIsRSF, kHidden)
+                  &Generator::setRelativeScalingFactorE, PropertyAttribute::Hidden)
+        .property("IsRSF", &Generator::getIsRSF, &Generator::setIsRSF, PropertyAttribute::Hidden)
+        // Scripts see the scaling factor under its net-slope names.
         .property("NetSlopeAdjustmentFactor", &Generator::getRelativeScalingFactorF,
                   &Generator::setRelativeScalingFactorF)
         .property("NetFixedExponent", &Generator::getRelativeScalingFactorE,

@@ -5,18 +5,21 @@
 namespace ZMK_CORE {
 
 void VekCSemaphoreEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
+    using Entry = VekCSemaphoreEntry;
     members(builder)
-        .enumeration(&VekCSemaphoreEntry::getOperationEnum)
+        .enumeration(&Entry::getOperationEnum)
         .superclass()
-        // Through the entry's virtual operations, so that kinds overriding
-        // them answer with their own.
         .property<VekEntryCOS>("Implementation", &VekEntry::getImplementationProp,
                                &VekEntry::setImplementationProp)
-        .property("DWorkAllocatorEntry", &VekCSemaphoreEntry::getDWorkAllocatorEntryProp,
-                  &VekCSemaphoreEntry::setDWorkAllocatorEntryProp)
-        .method("addDWorkArg", &VekEntry::addDWorkArgMethod)
-        .methodName("setVekCSemaphoreEntryParameters")
-        .constructor<>([] { return new VekCSemaphoreEntry(); });
+        .property("DWorkAllocatorEntry", &Entry::getDWorkAllocatorEntryProp,
+                  &Entry::setDWorkAllocatorEntryProp)
+        .property<VekEntryCOS>("DWorkArgs", &VekEntry::getDWorkArgsProp,
+                               &VekEntry::setDWorkArgsProp)
+        .property("EntryTag", &Entry::getEntryTag, &Entry::setEntryTag, PropertyAttribute::Hidden)
+        .method<VekEntryCOS>("addDWorkArg", &VekEntry::addDWorkArgMethod, ivra::factory::Sealed)
+        .constructor<>([] { return new Entry(); })
+        .constructor<Entry*>(&copyOfSourceEntry<Entry>)
+        .methodName("setVekCSemaphoreEntryParameters");
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekCSemaphoreEntryCOS);

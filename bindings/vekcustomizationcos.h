@@ -15,8 +15,7 @@ namespace ZMK_CORE {
 
 class VekCustomizationCOS : public COSBinding<VekCustomizationCOS, VekCustomization, VekEntryCOS> {
 public:
-    static constexpr const char* kDescription =
-        "class VekCustomization: customizes the treatment of function calls of its key.";
+    static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;
 };

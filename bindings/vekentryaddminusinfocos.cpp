@@ -4,13 +4,9 @@
 
 namespace ZMK_CORE {
 
-void VekEntryAddMinusInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryAddMinusInfo::getVekEntryAddMinusInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryAddMinusInfo::getAlgorithm,
-                  &VekEntryAddMinusInfo::setAlgorithm)
-        .constructor<>();
+void VekEntryAddMinusInfoCOS::properties(MemberTable<VekEntryAddMinusInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryAddMinusInfo::getAlgorithm,
+                   &VekEntryAddMinusInfo::setAlgorithm);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryAddMinusInfoCOS);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentryaddminusinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryAddMinusInfoCOS;
@@ -16,11 +15,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryAddMinusInfo, ZMK_CORE::VekEntryAddMinusIn
 namespace ZMK_CORE {
 
 class VekEntryAddMinusInfoCOS
-    : public COSBinding<VekEntryAddMinusInfoCOS, VekEntryAddMinusInfo, VekEntryInfoCOS> {
+    : public EntryInfoKindCOS<VekEntryAddMinusInfoCOS, VekEntryAddMinusInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryAddMinusInfo::getVekEntryAddMinusInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryAddMinusInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

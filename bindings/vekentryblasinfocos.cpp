@@ -4,12 +4,8 @@
 
 namespace ZMK_CORE {
 
-void VekEntryBLASInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryBLASInfo::getVekEntryBLASInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryBLASInfo::getAlgoId, &VekEntryBLASInfo::setAlgoId)
-        .constructor<>();
+void VekEntryBLASInfoCOS::properties(MemberTable<VekEntryBLASInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryBLASInfo::getAlgoId, &VekEntryBLASInfo::setAlgoId);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryBLASInfoCOS);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentryblasinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryBLASInfoCOS;
@@ -14,12 +13,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryBLASInfo, ZMK_CORE::VekEntryBLASInfoCOS);
 
 namespace ZMK_CORE {
 
-class VekEntryBLASInfoCOS
-    : public COSBinding<VekEntryBLASInfoCOS, VekEntryBLASInfo, VekEntryInfoCOS> {
+class VekEntryBLASInfoCOS : public EntryInfoKindCOS<VekEntryBLASInfoCOS, VekEntryBLASInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryBLASInfo::getVekEntryBLASInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryBLASInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

@@ -4,16 +4,12 @@
 
 namespace ZMK_CORE {
 
-void VekEntryConvCorrInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryConvCorrInfo::getVekEntryConvCorrInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryConvCorrInfo::getAlgoId, &VekEntryConvCorrInfo::setAlgoId)
+void VekEntryConvCorrInfoCOS::properties(MemberTable<VekEntryConvCorrInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryConvCorrInfo::getAlgoId, &VekEntryConvCorrInfo::setAlgoId)
         .property("NumIn1Rows", &VekEntryConvCorrInfo::getNumIn1Rows,
                   &VekEntryConvCorrInfo::setNumIn1Rows)
         .property("NumIn2Rows", &VekEntryConvCorrInfo::getNumIn2Rows,
-                  &VekEntryConvCorrInfo::setNumIn2Rows)
-        .constructor<>();
+                  &VekEntryConvCorrInfo::setNumIn2Rows);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryConvCorrInfoCOS);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentryconvcorrinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryConvCorrInfoCOS;
@@ -15,11 +14,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryConvCorrInfo, ZMK_CORE::VekEntryConvCorrIn
 namespace ZMK_CORE {
 
 class VekEntryConvCorrInfoCOS
-    : public COSBinding<VekEntryConvCorrInfoCOS, VekEntryConvCorrInfo, VekEntryInfoCOS> {
+    : public EntryInfoKindCOS<VekEntryConvCorrInfoCOS, VekEntryConvCorrInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryConvCorrInfo::getVekEntryConvCorrInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryConvCorrInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

@@ -4,12 +4,8 @@
 
 namespace ZMK_CORE {
 
-void VekEntryFir2dInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryFir2dInfo::getVekEntryFir2dInfoAlgoEnum)
-        .enumeration(&VekEntryFir2dInfo::getVekEntryFir2dInfoOutputModeEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryFir2dInfo::getAlgoId, &VekEntryFir2dInfo::setAlgoId)
+void VekEntryFir2dInfoCOS::properties(MemberTable<VekEntryFir2dInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryFir2dInfo::getAlgoId, &VekEntryFir2dInfo::setAlgoId)
         .property("OutputMode", &VekEntryFir2dInfo::getOutputMode,
                   &VekEntryFir2dInfo::setOutputMode)
         .property("NumInRows", &VekEntryFir2dInfo::getNumInRows, &VekEntryFir2dInfo::setNumInRows)
@@ -21,8 +17,7 @@ void VekEntryFir2dInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
         .property("NumMaskRows", &VekEntryFir2dInfo::getNumMaskRows,
                   &VekEntryFir2dInfo::setNumMaskRows)
         .property("NumMaskCols", &VekEntryFir2dInfo::getNumMaskCols,
-                  &VekEntryFir2dInfo::setNumMaskCols)
-        .constructor<>();
+                  &VekEntryFir2dInfo::setNumMaskCols);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryFir2dInfoCOS);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentryfir2dinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryFir2dInfoCOS;
@@ -15,12 +14,13 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryFir2dInfo, ZMK_CORE::VekEntryFir2dInfoCOS)
 
 namespace ZMK_CORE {
 
-class VekEntryFir2dInfoCOS
-    : public COSBinding<VekEntryFir2dInfoCOS, VekEntryFir2dInfo, VekEntryInfoCOS> {
+class VekEntryFir2dInfoCOS : public EntryInfoKindCOS<VekEntryFir2dInfoCOS, VekEntryFir2dInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 2> kEnumerations{
+        &VekEntryFir2dInfo::getVekEntryFir2dInfoAlgoEnum,
+        &VekEntryFir2dInfo::getVekEntryFir2dInfoOutputModeEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryFir2dInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

@@ -4,19 +4,14 @@
 
 namespace ZMK_CORE {
 
-void VekEntryLookupInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryLookupInfo::getVekEntryLookupSearchMethodEnum)
-        .enumeration(&VekEntryLookupInfo::getVekEntryLookupIntrpMethodEnum)
-        .enumeration(&VekEntryLookupInfo::getVekEntryLookupExtrpMethodEnum)
-        .superclass()
+void VekEntryLookupInfoCOS::properties(MemberTable<VekEntryLookupInfoCOS>& table) {
+    table
         .property("SearchMethod", &VekEntryLookupInfo::getSearchMethod,
                   &VekEntryLookupInfo::setSearchMethod)
         .property("IntrpMethod", &VekEntryLookupInfo::getIntrpMethod,
                   &VekEntryLookupInfo::setIntrpMethod)
         .property("ExtrpMethod", &VekEntryLookupInfo::getExtrpMethod,
-                  &VekEntryLookupInfo::setExtrpMethod)
-        .constructor<>();
+                  &VekEntryLookupInfo::setExtrpMethod);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryLookupInfoCOS);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentrylookupinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryLookupInfoCOS;
@@ -19,12 +18,14 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryLookupInfo, ZMK_CORE::VekEntryLookupInfoCO
 
 namespace ZMK_CORE {
 
-class VekEntryLookupInfoCOS
-    : public COSBinding<VekEntryLookupInfoCOS, VekEntryLookupInfo, VekEntryInfoCOS> {
+class VekEntryLookupInfoCOS : public EntryInfoKindCOS<VekEntryLookupInfoCOS, VekEntryLookupInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 3> kEnumerations{
+        &VekEntryLookupInfo::getVekEntryLookupSearchMethodEnum,
+        &VekEntryLookupInfo::getVekEntryLookupIntrpMethodEnum,
+        &VekEntryLookupInfo::getVekEntryLookupExtrpMethodEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryLookupInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

@@ -4,15 +4,12 @@
 
 namespace ZMK_CORE {
 
-void VekEntryLookupNDParamInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryLookupNDParamInfo::getVekEntryLookupNDParamInfoAlgoEnum)
-        .superclass()
+void VekEntryLookupNDParamInfoCOS::properties(MemberTable<VekEntryLookupNDParamInfoCOS>& table) {
+    table
         .property("Algorithm", &VekEntryLookupNDParamInfo::getAlgoId,
                   &VekEntryLookupNDParamInfo::setAlgoId)
         .property("NumberDimensions", &VekEntryLookupNDParamInfo::getNumDimensions,
-                  &VekEntryLookupNDParamInfo::setNumDimensions)
-        .constructor<>();
+                  &VekEntryLookupNDParamInfo::setNumDimensions);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryLookupNDParamInfoCOS);

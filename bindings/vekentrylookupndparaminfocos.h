@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentrylookupndparaminfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryLookupNDParamInfoCOS;
@@ -16,11 +15,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryLookupNDParamInfo, ZMK_CORE::VekEntryLooku
 namespace ZMK_CORE {
 
 class VekEntryLookupNDParamInfoCOS
-    : public COSBinding<VekEntryLookupNDParamInfoCOS, VekEntryLookupNDParamInfo, VekEntryInfoCOS> {
+    : public EntryInfoKindCOS<VekEntryLookupNDParamInfoCOS, VekEntryLookupNDParamInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryLookupNDParamInfo::getVekEntryLookupNDParamInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryLookupNDParamInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

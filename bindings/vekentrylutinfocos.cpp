@@ -4,12 +4,9 @@
 
 namespace ZMK_CORE {
 
-void VekEntryLUTInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .superclass()
-        .property("ObjectName", &VekEntryLUTInfo::getLutObjectName,
-                  &VekEntryLUTInfo::setLutObjectName)
-        .constructor<>();
+void VekEntryLUTInfoCOS::properties(MemberTable<VekEntryLUTInfoCOS>& table) {
+    table.property("ObjectName", &VekEntryLUTInfo::getLutObjectName,
+                   &VekEntryLUTInfo::setLutObjectName);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryLUTInfoCOS);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentrylutinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryLUTInfoCOS;
@@ -13,11 +12,11 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryLUTInfo, ZMK_CORE::VekEntryLUTInfoCOS);
 
 namespace ZMK_CORE {
 
-class VekEntryLUTInfoCOS : public COSBinding<VekEntryLUTInfoCOS, VekEntryLUTInfo, VekEntryInfoCOS> {
+class VekEntryLUTInfoCOS : public EntryInfoKindCOS<VekEntryLUTInfoCOS, VekEntryLUTInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 0> kEnumerations{};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryLUTInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

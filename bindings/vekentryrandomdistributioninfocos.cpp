@@ -4,13 +4,10 @@
 
 namespace ZMK_CORE {
 
-void VekEntryRandomDistributionInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryRandomDistributionInfo::getVekEntryRandomDistributionInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryRandomDistributionInfo::getAlgoId,
-                  &VekEntryRandomDistributionInfo::setAlgoId)
-        .constructor<>();
+void VekEntryRandomDistributionInfoCOS::properties(
+    MemberTable<VekEntryRandomDistributionInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryRandomDistributionInfo::getAlgoId,
+                   &VekEntryRandomDistributionInfo::setAlgoId);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryRandomDistributionInfoCOS);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentryrandomdistributioninfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryRandomDistributionInfoCOS;
@@ -17,12 +16,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryRandomDistributionInfo,
 namespace ZMK_CORE {
 
 class VekEntryRandomDistributionInfoCOS
-    : public COSBinding<VekEntryRandomDistributionInfoCOS, VekEntryRandomDistributionInfo,
-                        VekEntryInfoCOS> {
+    : public EntryInfoKindCOS<VekEntryRandomDistributionInfoCOS, VekEntryRandomDistributionInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryRandomDistributionInfo::getVekEntryRandomDistributionInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryRandomDistributionInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

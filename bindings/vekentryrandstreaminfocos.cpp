@@ -4,13 +4,9 @@
 
 namespace ZMK_CORE {
 
-void VekEntryRandStreamInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryRandStreamInfo::getVekEntryRandStreamInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryRandStreamInfo::getAlgoId,
-                  &VekEntryRandStreamInfo::setAlgoId)
-        .constructor<>();
+void VekEntryRandStreamInfoCOS::properties(MemberTable<VekEntryRandStreamInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryRandStreamInfo::getAlgoId,
+                   &VekEntryRandStreamInfo::setAlgoId);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryRandStreamInfoCOS);

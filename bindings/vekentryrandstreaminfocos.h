@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentryrandstreaminfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryRandStreamInfoCOS;
@@ -16,11 +15,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryRandStreamInfo, ZMK_CORE::VekEntryRandStre
 namespace ZMK_CORE {
 
 class VekEntryRandStreamInfoCOS
-    : public COSBinding<VekEntryRandStreamInfoCOS, VekEntryRandStreamInfo, VekEntryInfoCOS> {
+    : public EntryInfoKindCOS<VekEntryRandStreamInfoCOS, VekEntryRandStreamInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryRandStreamInfo::getVekEntryRandStreamInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryRandStreamInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

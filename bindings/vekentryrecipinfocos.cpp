@@ -4,12 +4,8 @@
 
 namespace ZMK_CORE {
 
-void VekEntryRecipInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryRecipInfo::getVekEntryRecipInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryRecipInfo::getAlgoId, &VekEntryRecipInfo::setAlgoId)
-        .constructor<>();
+void VekEntryRecipInfoCOS::properties(MemberTable<VekEntryRecipInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryRecipInfo::getAlgoId, &VekEntryRecipInfo::setAlgoId);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryRecipInfoCOS);

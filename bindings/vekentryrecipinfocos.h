@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentryrecipinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryRecipInfoCOS;
@@ -14,12 +13,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryRecipInfo, ZMK_CORE::VekEntryRecipInfoCOS)
 
 namespace ZMK_CORE {
 
-class VekEntryRecipInfoCOS
-    : public COSBinding<VekEntryRecipInfoCOS, VekEntryRecipInfo, VekEntryInfoCOS> {
+class VekEntryRecipInfoCOS : public EntryInfoKindCOS<VekEntryRecipInfoCOS, VekEntryRecipInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryRecipInfo::getVekEntryRecipInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryRecipInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

@@ -4,12 +4,8 @@
 
 namespace ZMK_CORE {
 
-void VekEntryRsqrtInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryRsqrtInfo::getVekEntryRsqrtInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryRsqrtInfo::getAlgoId, &VekEntryRsqrtInfo::setAlgoId)
-        .constructor<>();
+void VekEntryRsqrtInfoCOS::properties(MemberTable<VekEntryRsqrtInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryRsqrtInfo::getAlgoId, &VekEntryRsqrtInfo::setAlgoId);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryRsqrtInfoCOS);

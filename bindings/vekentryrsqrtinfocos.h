@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentryrsqrtinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryRsqrtInfoCOS;
@@ -14,12 +13,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryRsqrtInfo, ZMK_CORE::VekEntryRsqrtInfoCOS)
 
 namespace ZMK_CORE {
 
-class VekEntryRsqrtInfoCOS
-    : public COSBinding<VekEntryRsqrtInfoCOS, VekEntryRsqrtInfo, VekEntryInfoCOS> {
+class VekEntryRsqrtInfoCOS : public EntryInfoKindCOS<VekEntryRsqrtInfoCOS, VekEntryRsqrtInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryRsqrtInfo::getVekEntryRsqrtInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryRsqrtInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

@@ -4,12 +4,8 @@
 
 namespace ZMK_CORE {
 
-void VekEntrySineInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntrySineInfo::getVekEntrySineInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntrySineInfo::getAlgoId, &VekEntrySineInfo::setAlgoId)
-        .constructor<>();
+void VekEntrySineInfoCOS::properties(MemberTable<VekEntrySineInfoCOS>& table) {
+    table.property("Algorithm", &VekEntrySineInfo::getAlgoId, &VekEntrySineInfo::setAlgoId);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntrySineInfoCOS);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentrysineinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntrySineInfoCOS;
@@ -14,12 +13,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntrySineInfo, ZMK_CORE::VekEntrySineInfoCOS);
 
 namespace ZMK_CORE {
 
-class VekEntrySineInfoCOS
-    : public COSBinding<VekEntrySineInfoCOS, VekEntrySineInfo, VekEntryInfoCOS> {
+class VekEntrySineInfoCOS : public EntryInfoKindCOS<VekEntrySineInfoCOS, VekEntrySineInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntrySineInfo::getVekEntrySineInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntrySineInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

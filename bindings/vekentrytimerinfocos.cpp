@@ -4,14 +4,10 @@
 
 namespace ZMK_CORE {
 
-void VekEntryTimerInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryTimerInfo::getVekEntryTimerInfoAlgoEnum)
-        .superclass()
-        .property("CountDirection", &VekEntryTimerInfo::getAlgoId, &VekEntryTimerInfo::setAlgoId)
+void VekEntryTimerInfoCOS::properties(MemberTable<VekEntryTimerInfoCOS>& table) {
+    table.property("CountDirection", &VekEntryTimerInfo::getAlgoId, &VekEntryTimerInfo::setAlgoId)
         .property("TicksPerSecond", &VekEntryTimerInfo::getTicksPerSecond,
-                  &VekEntryTimerInfo::setTicksPerSecond)
-        .constructor<>();
+                  &VekEntryTimerInfo::setTicksPerSecond);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryTimerInfoCOS);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentrytimerinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryTimerInfoCOS;
@@ -14,12 +13,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryTimerInfo, ZMK_CORE::VekEntryTimerInfoCOS)
 
 namespace ZMK_CORE {
 
-class VekEntryTimerInfoCOS
-    : public COSBinding<VekEntryTimerInfoCOS, VekEntryTimerInfo, VekEntryInfoCOS> {
+class VekEntryTimerInfoCOS : public EntryInfoKindCOS<VekEntryTimerInfoCOS, VekEntryTimerInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryTimerInfo::getVekEntryTimerInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryTimerInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

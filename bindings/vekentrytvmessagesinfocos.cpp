@@ -4,13 +4,9 @@
 
 namespace ZMK_CORE {
 
-void VekEntryTVMessagesInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryTVMessagesInfo::getVekEntryTVMessagesInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryTVMessagesInfo::getAlgoId,
-                  &VekEntryTVMessagesInfo::setAlgoId)
-        .constructor<>();
+void VekEntryTVMessagesInfoCOS::properties(MemberTable<VekEntryTVMessagesInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryTVMessagesInfo::getAlgoId,
+                   &VekEntryTVMessagesInfo::setAlgoId);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryTVMessagesInfoCOS);

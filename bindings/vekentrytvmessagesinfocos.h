@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentrytvmessagesinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryTVMessagesInfoCOS;
@@ -16,11 +15,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryTVMessagesInfo, ZMK_CORE::VekEntryTVMessag
 namespace ZMK_CORE {
 
 class VekEntryTVMessagesInfoCOS
-    : public COSBinding<VekEntryTVMessagesInfoCOS, VekEntryTVMessagesInfo, VekEntryInfoCOS> {
+    : public EntryInfoKindCOS<VekEntryTVMessagesInfoCOS, VekEntryTVMessagesInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryTVMessagesInfo::getVekEntryTVMessagesInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryTVMessagesInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

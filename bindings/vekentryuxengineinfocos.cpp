@@ -4,12 +4,8 @@
 
 namespace ZMK_CORE {
 
-void VekEntryUXEngineInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryUXEngineInfo::getVekEntryUXEngineInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryUXEngineInfo::getAlgoId, &VekEntryUXEngineInfo::setAlgoId)
-        .constructor<>();
+void VekEntryUXEngineInfoCOS::properties(MemberTable<VekEntryUXEngineInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryUXEngineInfo::getAlgoId, &VekEntryUXEngineInfo::setAlgoId);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryUXEngineInfoCOS);

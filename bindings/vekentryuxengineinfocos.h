@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentryuxengineinfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryUXEngineInfoCOS;
@@ -16,11 +15,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryUXEngineInfo, ZMK_CORE::VekEntryUXEngineIn
 namespace ZMK_CORE {
 
 class VekEntryUXEngineInfoCOS
-    : public COSBinding<VekEntryUXEngineInfoCOS, VekEntryUXEngineInfo, VekEntryInfoCOS> {
+    : public EntryInfoKindCOS<VekEntryUXEngineInfoCOS, VekEntryUXEngineInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryUXEngineInfo::getVekEntryUXEngineInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryUXEngineInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

@@ -4,12 +4,8 @@
 
 namespace ZMK_CORE {
 
-void VekEntryZCFCNInfoCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder)
-        .enumeration(&VekEntryZCFCNInfo::getVekEntryZCFCNInfoAlgoEnum)
-        .superclass()
-        .property("Algorithm", &VekEntryZCFCNInfo::getAlgoId, &VekEntryZCFCNInfo::setAlgoId)
-        .constructor<>();
+void VekEntryZCFCNInfoCOS::properties(MemberTable<VekEntryZCFCNInfoCOS>& table) {
+    table.property("Algorithm", &VekEntryZCFCNInfo::getAlgoId, &VekEntryZCFCNInfo::setAlgoId);
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekEntryZCFCNInfoCOS);

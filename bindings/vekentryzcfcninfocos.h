@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/vekentryzcfcninfo.h"
-#include "bindings/cosbinding.h"
-#include "bindings/vekentryinfocos.h"
+#include "bindings/entryinfokindcos.h"
 
 namespace ZMK_CORE {
 class VekEntryZCFCNInfoCOS;
@@ -14,12 +13,12 @@ ZMK_COS_BOUND_CLASS(ZMK_CORE::VekEntryZCFCNInfo, ZMK_CORE::VekEntryZCFCNInfoCOS)
 
 namespace ZMK_CORE {
 
-class VekEntryZCFCNInfoCOS
-    : public COSBinding<VekEntryZCFCNInfoCOS, VekEntryZCFCNInfo, VekEntryInfoCOS> {
+class VekEntryZCFCNInfoCOS : public EntryInfoKindCOS<VekEntryZCFCNInfoCOS, VekEntryZCFCNInfo> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr std::array<EnumerationRegistration, 1> kEnumerations{
+        &VekEntryZCFCNInfo::getVekEntryZCFCNInfoAlgoEnum};
 
-    void defineMembers(ivra::COSClassBuilder& builder) override;
+    static void properties(MemberTable<VekEntryZCFCNInfoCOS>& table);
 };
 
 } // namespace ZMK_CORE

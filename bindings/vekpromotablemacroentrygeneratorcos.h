@@ -19,7 +19,7 @@ class VekPromotableMacroEntryGeneratorCOS
     : public COSBinding<VekPromotableMacroEntryGeneratorCOS, VekPromotableMacroEntryGenerator,
                         VekCFunctionEntryGeneratorCOS> {
 public:
-    static constexpr const char* kDescription = "";
+    static constexpr const char* kDescription = "some description";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;
 };

@@ -209,7 +209,10 @@ const char* VekBlockEntry::methodNameEnumToString(BlockMethodName method) {
 }
 
 void VekBlockEntry::addImplementation(const qvArray* methodName, CImplementation* impl) {
-    VEK_ASSERT(impl != nullptr, "impl != 0", 774);
+    // A script's empty implementation is bad input, not a broken invariant.
+    if (impl == nullptr) {
+        throwDiagnostic("InvalidParameterImplType");
+    }
     addImplementation(methodOf(methodName), impl);
 }
 

@@ -116,7 +116,8 @@ public:
 
     // --- Implementations ------------------------------------------------------------
     // Appends `impl` (one reference taken) to the method that the host value
-    // names; a name that is none throws "InvalidPropertyValue".
+    // names; a name that is none throws "InvalidPropertyValue", a missing
+    // implementation "InvalidParameterImplType".
     void addImplementation(const qvArray* methodName, CImplementation* impl);
     void addImplementation(BlockMethodName method, CImplementation* impl);
     // Null when the method has none.

@@ -249,7 +249,7 @@ protected:
 };
 
 TEST_P(RegisteredClass, MatchesItsTable) {
-    expectMatchesTable(GetParam());
+    expectRegisteredAs(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(PackageZMK, RegisteredClass, ::testing::ValuesIn(tables()),

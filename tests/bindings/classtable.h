@@ -182,8 +182,10 @@ inline std::vector<Member> ofKind(const std::vector<Member>& members, Member::Ki
     return selected;
 }
 
-// Compares the registered class with its expected table, kind by kind.
-inline void expectMatchesTable(const ClassTable& expected) {
+// Compares the class registered under the table's name with the table:
+// description, superclasses, each kind of own member in order, and the
+// values of each enumeration type in order of addition.
+inline void expectRegisteredAs(const ClassTable& expected) {
     const ivra::COSClass* cls = ivra::COSClass::getClass(expected.name.c_str());
     ASSERT_NE(cls, nullptr);
     ASSERT_NE(cls->getClassInfo(), nullptr);

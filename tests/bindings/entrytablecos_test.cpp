@@ -174,7 +174,7 @@ protected:
 };
 
 TEST_P(RegisteredEntryOrTableClass, MatchesItsTable) {
-    expectMatchesTable(GetParam());
+    expectRegisteredAs(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(PackageZMK, RegisteredEntryOrTableClass, ::testing::ValuesIn(tables()),

@@ -419,7 +419,7 @@ TEST_F(ScriptedEntryTest, TheCopyConstructorMakesAnIndependentEntry) {
     // An empty input names no entry to copy.
     HostValue none(ivra::omCreateIVRAMatrix(0, 0, "ZMK.VekCFunctionEntry"));
     EXPECT_EQ(raisedBy([&] { ivra::createObject("ZMK.VekCFunctionEntry", {*none}); }).identifier,
-              "Ferrovane:vek:EntryInvalidParameterArgType");
+              "Ferrovane:vek:InvalidParamEntryType");
 }
 
 TEST_F(ScriptedEntryTest, GeneratorAndScriptedClassesConstructTheirKinds) {

@@ -332,6 +332,7 @@ public:
     void setDerivedArgsProp(qvArray* value);
     // A "ZMK.VekArg" object, else "EntryInvalidParameterArgType".
     void addConceptualArgMethod(qvArray* value);
+    // A "ZMK.VekArgDWork" object, else "EntryInvalidParameterArgType".
     void addDWorkArgMethod(qvArray* value);
 
     // --- Modes -------------------------------------------------------------------
