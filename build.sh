@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ gcc libboost-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ gcc libboost-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libopenblas-dev)
 
 install_missing() {
     local missing=()
