@@ -222,4 +222,109 @@ INSTANTIATE_TEST_SUITE_P(
                     "reshape<creal_T[20]*>(&b), 4, 0, &tempVar[0, 0], 3);\n"}),
     [](const ::testing::TestParamInfo<ProductCase>& info) { return info.param.name; });
 
+// --- Single operators and the Hermitian ----------------------------------------------
+
+class LinalgOperators : public LinalgLowering {
+protected:
+    VekEntry* unaryEntry(VekCOperationEntry::OperationType operation, const char* base,
+                         const char* name) {
+        return add(
+            matrixEntry<VekCOperationEntry>(operation, 2, base, name, "ops.h", {"u1", "y1"}));
+    }
+    CG::Fcn* complexFcn(std::uint64_t rows, std::uint64_t cols, CG::Type* out) {
+        return matrixFcn("f", {mat(complex(), rows, cols)}, out);
+    }
+};
+
+TEST_F(LinalgOperators, AConjugateAndATransposeInEitherOrderAreOneHermitian) {
+    VekEntry* herm = unaryEntry(VekCOperationEntry::ZMK_OP_HERMITIAN, "cdouble", "my_herm");
+    useControl();
+    CG::Fcn* f = complexFcn(2, 3, mat(complex(), 3, 2));
+    CG::Expr* t = transpose(f, in(f, 0));
+    assign(f, conj(f, t));
+    CG::Fcn* g = matrixFcn("g", {mat(complex(), 2, 3)}, mat(complex(), 3, 2));
+    CG::Expr* u = transpose(g, conj(g, in(g, 0)));
+    assign(g, u);
+    CG::cg_linalg_lowering_scope(module);
+    EXPECT_EQ(body(f), "y = my_herm(reshape<creal_T[6]*>(&a), &tempVar[0, 0]);\n");
+    EXPECT_EQ(body(g), "y = my_herm(reshape<creal_T[6]*>(&a), &tempVar[0, 0]);\n");
+    EXPECT_EQ(herm->getUsageCount(), 2);
+    // The call site the lookup kept is the transpose the call replaced, not
+    // the conjugate that went.
+    EXPECT_EQ(herm->getCGExpr(), u);
+}
+
+TEST_F(LinalgOperators, TwoTransposesOrTwoConjugatesAreNoHermitian) {
+    unaryEntry(VekCOperationEntry::ZMK_OP_HERMITIAN, "cdouble", "my_herm");
+    useControl();
+    CG::Fcn* f = complexFcn(2, 3, mat(complex(), 2, 3));
+    assign(f, transpose(f, transpose(f, in(f, 0))));
+    CG::Fcn* g = matrixFcn("g", {mat(complex(), 2, 3)}, mat(complex(), 2, 3));
+    assign(g, conj(g, conj(g, in(g, 0))));
+    CG::cg_linalg_lowering_scope(module);
+    EXPECT_EQ(body(f), "y = transpose(transpose(a));\n");
+    EXPECT_EQ(body(g), "y = conj(conj(a));\n");
+}
+
+TEST_F(LinalgOperators, TheConjugateTravelsAcrossAReshapeToItsTranspose) {
+    unaryEntry(VekCOperationEntry::ZMK_OP_HERMITIAN, "cdouble", "my_herm");
+    useControl();
+    CG::Fcn* f = complexFcn(2, 3, mat(complex(), 2, 3));
+    assign(f, conj(f, reshape(f, transpose(f, in(f, 0)), mat(complex(), 2, 3))));
+    // The reshape stays above the Hermitian; as it keeps the linear order,
+    // the call writes y's elements directly.
+    EXPECT_EQ(lowered(f), "y = my_herm(reshape<creal_T[6]*>(&a), &tempVar[0, 0]);\n");
+}
+
+TEST_F(LinalgOperators, OnlyAVectorsReshapeIsATranspose) {
+    unaryEntry(VekCOperationEntry::ZMK_OP_TRANS, "double", "my_trans");
+    useControl();
+    CG::Fcn* row = matrixFcn("row", {mat(real, 1, 3)}, mat(real, 3, 1));
+    assign(row, reshape(row, in(row, 0), mat(real, 3, 1)));
+    CG::Fcn* square = matrixFcn("square", {mat(real, 2, 3)}, mat(real, 3, 2));
+    assign(square, reshape(square, in(square, 0), mat(real, 3, 2)));
+    CG::cg_linalg_lowering_scope(module);
+    EXPECT_EQ(body(row), "y = my_trans(reshape<real_T[3]*>(&a), &tempVar[0, 0]);\n");
+    // A 2x3 into a 3x2 keeps the linear order of the elements.
+    EXPECT_EQ(body(square), "y = reshape<real_T[3][2]>(a);\n");
+}
+
+TEST_F(LinalgOperators, AReshapeIsNeverTakenForTheMultiply) {
+    add(matrixEntry<VekCBlasEntryGenerator>(VekCOperationEntry::ZMK_OP_TRMUL, 3, "double",
+                                            "cblas_dgemm", "cblas.h", kCBlasGemm));
+    add(matrixEntry<VekCBlasEntryGenerator>(VekCOperationEntry::ZMK_OP_HMMUL, 3, "double",
+                                            "cblas_dgemm", "cblas.h", kCBlasGemm));
+    useControl();
+    CG::Fcn* f = matrixFcn("f", {mat(real, 2, 3)}, mat(real, 3, 2));
+    assign(f, reshape(f, in(f, 0), mat(real, 3, 2)));
+    EXPECT_EQ(lowered(f), "y = reshape<real_T[3][2]>(a);\n");
+}
+
+TEST_F(LinalgOperators, ATransposeWithANodeBeforeTheMultiplyStays) {
+    add(matrixEntry<VekCBlasEntryGenerator>(VekCOperationEntry::ZMK_OP_TRMUL, 3, "cdouble",
+                                            "cblas_zgemm", "cblas.h", kCBlasGemm));
+    useControl();
+    CG::Fcn* f = matrixFcn("f", {mat(complex(), 5, 3), mat(complex(), 5, 4)}, mat(complex(), 3, 4));
+    assign(f, mul(f, conj(f, transpose(f, in(f, 0))), in(f, 1), mat(complex(), 3, 4)));
+    EXPECT_EQ(lowered(f), "y = mtimes(conj(transpose(a)), b);\n");
+}
+
+TEST_F(LinalgOperators, AConjugateOfOtherModesStaysOutOfTheHermitianProduct) {
+    add(matrixEntry<VekCBlasEntryGenerator>(VekCOperationEntry::ZMK_OP_HMMUL, 3, "cdouble",
+                                            "cblas_zgemm", "cblas.h", kCBlasGemm));
+    useControl();
+    CG::Fcn* f = matrixFcn("f", {mat(complex(), 5, 3), mat(complex(), 5, 4)}, mat(complex(), 3, 4));
+    CG::Expr* c = conj(f, transpose(f, in(f, 0)));
+    c->setOverflowMode(CG::OVERFLOW_SATURATE);
+    assign(f, mul(f, c, in(f, 1), mat(complex(), 3, 4)));
+    EXPECT_EQ(lowered(f), "y = mtimes(conj(transpose(a)), b);\n");
+}
+
+TEST_F(LinalgOperators, WithoutMatrixOperationEntriesNothingIsSearched) {
+    useControl();
+    CG::Fcn* f = matrixFcn("f", {mat(real, 5, 3), mat(real, 5, 4)}, mat(real, 3, 4));
+    assign(f, mul(f, transpose(f, in(f, 0)), in(f, 1), mat(real, 3, 4)));
+    EXPECT_EQ(lowered(f), "y = mtimes(transpose(a), b);\n");
+}
+
 } // namespace
