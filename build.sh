@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Builds and runs the example program or the test suite.
 #   ./build.sh example   build and run the example (the road of a call)
-#   ./build.sh test      build and run all tests: a normal build, then one
-#                        under AddressSanitizer + UndefinedBehaviorSanitizer
+#   ./build.sh test      build and run all tests: a normal build (gcc), then
+#                        one under AddressSanitizer + UndefinedBehaviorSanitizer
+#                        built with clang, so every run sees both compilers
 set -euo pipefail
 cd "$(dirname "$0")"
 
+<<<<<<< HEAD
 packages=(cmake ninja-build g++ gcc libboost-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libopenblas-dev)
+=======
+packages=(cmake ninja-build g++ gcc clang clang-format libboost-dev libssl-dev libgtest-dev
+          libgmock-dev libbenchmark-dev)
+>>>>>>> main
 
 install_missing() {
     local missing=()
@@ -25,9 +31,23 @@ install_missing() {
 
 jobs=$(nproc)
 
-configure_and_build() { # <build dir> <extra cmake arguments...>
-    local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+configure_and_build() { # <build dir> <C compiler> <C++ compiler> <extra cmake arguments...>
+    local dir=$1 cc=$2 cxx=$3; shift 3
+    # A folder configured with another compiler (or the same one by another
+    # name) starts afresh: CMake would start over by itself, but without the
+    # options given here.
+    local cache="$dir/CMakeCache.txt"
+    if [ -f "$cache" ]; then
+        local configured
+        configured=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
+        if [ "$configured" != "$cxx" ] && [ "$configured" != "$(command -v "$cxx")" ]; then
+            rm -rf "$cache" "$dir/CMakeFiles"
+        fi
+    fi
+    # The C compiler is named for C sources the project may come to build;
+    # until then CMake would warn that it is unused.
+    cmake -S . -B "$dir" -G Ninja --no-warn-unused-cli \
+        -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 
@@ -40,17 +60,19 @@ run_tests() { # <build dir>
 case "${1:-}" in
 example)
     install_missing
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DZMK_BUILD_TESTS=OFF -DZMK_BUILD_BENCH=OFF
+    configure_and_build build/release gcc g++ \
+        -DCMAKE_BUILD_TYPE=Release -DZMK_BUILD_TESTS=OFF -DZMK_BUILD_BENCH=OFF
     ./build/release/road_of_a_call
     ;;
 test)
     install_missing
     echo "== normal build"
-    configure_and_build build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build build/normal gcc g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build/normal
     if [ -x bench/run ]; then bench/run --smoke build/normal; fi
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-    configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZMK_SANITIZE=ON -DZMK_BUILD_BENCH=OFF
+    configure_and_build build/sanitize clang clang++ \
+        -DCMAKE_BUILD_TYPE=Debug -DZMK_SANITIZE=ON -DZMK_BUILD_BENCH=OFF
     run_tests build/sanitize
     ;;
 *)

@@ -5,6 +5,8 @@
 #include <kadtools/md5checksummodendian.h>
 #include <libqv/qvarray.h>
 
+#include <vector>
+
 namespace ZMK_CORE {
 
 namespace {
@@ -76,23 +78,61 @@ qvArray* StringResolver::getSymbolMap() const {
 
 bool StringResolver::replaceSymbol(std::string& text, const std::string& key,
                                    const std::string& replacement) {
+    std::string result;
     if (replacement.find(key) != std::string::npos) {
         // Searching again from the start would find the key inside its own
         // value forever: put the value in once per occurrence instead.
-        for (std::size_t at = text.find(key); at != std::string::npos;
-             at = text.find(key, at + replacement.size())) {
-            text.replace(at, key.size(), replacement);
+        std::size_t from = 0;
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, from)) {
+            result.append(text, from, at - from).append(replacement);
+            from = at + key.size();
         }
+        text = result.append(text, from, std::string::npos);
         return false;
     }
+    // Each round replaces the first occurrence and searches again from the
+    // start, so a replacement may complete a key with the text around it.
+    // The text before the first occurrence holds no key, so the result is
+    // built once, in order: `result` is that settled text, and the rest is
+    // read from a stack of sources, the input at the bottom and on top the
+    // replacements not yet read. A key completes where a source's next
+    // character follows the marker at the end of the result; a replacement
+    // holds no key of its own, so only the input is searched.
+    struct Source {
+        const std::string* text;
+        std::size_t position;
+    };
+    std::vector<Source> sources{{&text, 0}};
     std::size_t replacements = 0;
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key)) {
-        if (replacements++ == kMaxReplacementsPerSymbol) {
-            return false;
+    while (!sources.empty()) {
+        Source& source = sources.back();
+        const std::string& from = *source.text;
+        if (source.position == from.size()) {
+            sources.pop_back();
+            continue;
         }
-        text.replace(at, key.size(), replacement);
+        if (!result.empty() && result.back() == key[0] && from[source.position] == key[1]) {
+            if (replacements++ == kMaxReplacementsPerSymbol) {
+                break;
+            }
+            result.pop_back();
+            ++source.position;
+            sources.push_back({&replacement, 0});
+            continue;
+        }
+        // Up to and with the marker of the next key in this source.
+        std::size_t const at =
+            source.text == &text ? from.find(key, source.position) : std::string::npos;
+        std::size_t const end = at == std::string::npos ? from.size() : at + 1;
+        result.append(from, source.position, end - source.position);
+        source.position = end;
     }
-    return true;
+    bool const complete = sources.empty();
+    for (auto rest = sources.rbegin(); rest != sources.rend(); ++rest) {
+        result.append(*rest->text, rest->position, std::string::npos);
+    }
+    text = std::move(result);
+    return complete;
 }
 
 std::string StringResolver::resolve(const std::string& in) {

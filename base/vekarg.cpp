@@ -201,7 +201,11 @@ bool VekArg::matchMethod(qvArray* actual, short charBits, short shortBits, short
     opts.intBits = intBits;
     opts.longBits = longBits;
     opts.longLongBits = longLongBits;
+    // An empty array holds no argument to compare with.
     VekArg* bound = VekArgCOS::findBoundObject(ivra::omGetArrayElement(actual, 0));
+    if (bound == nullptr) {
+        return false;
+    }
     return match(bound, opts, nullptr);
 }
 

@@ -48,6 +48,16 @@ double roundHalfUp(double value) {
     return std::floor(value + 0.5);
 }
 
+// Dimension sizes are counts: NaN and negative numbers are none (Inf is).
+bool areSizes(const double* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::isnan(values[i]) || values[i] < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Sizes are whole numbers, written in full; anything else (Inf, NaN) in the
 // stream's default form, with "Inf" as scripts write it.
 std::string dimensionText(double value) {
@@ -275,6 +285,9 @@ void VekArgMatrix::setDimRange(const qvArray* value) {
     }
     OwnedArray range(qvDuplicateArray(value));
     double* values = qvGetPr(range.get());
+    if (!areSizes(values, 2 * qvGetN(range.get()))) {
+        throwDiagnostic("VekArgMatrixInvalidDimRange");
+    }
     for (std::size_t column = 0; column < qvGetN(range.get()); ++column) {
         const double a = values[2 * column];
         const double b = values[2 * column + 1];
@@ -307,6 +320,10 @@ void VekArgMatrix::setDimRange(std::size_t index, const qvArray* value) {
     }
     const double a = value->numberAt(0);
     const double b = value->numberAt(1);
+    const double pair[2] = {a, b};
+    if (!areSizes(pair, 2)) {
+        throwDiagnostic("VekArgMatrixInvalidDimRange");
+    }
     OwnedArray range(qvDuplicateArray(m_dimRange.get()));
     double* values = qvGetPr(range.get());
     values[2 * (index - 1)] = roundHalfUp(std::min(a, b));

@@ -63,7 +63,8 @@ public:
     // --- Dimensions (numbered from 1) ------------------------------------------
     // A double array with two dimensions: one row is a list of exact sizes
     // (setDim); two rows are ranges, each column rounded to whole numbers and
-    // put in order. Anything else throws "VekArgMatrixInvalidDimRange".
+    // put in order. Anything else, and NaN or negative sizes, throws
+    // "VekArgMatrixInvalidDimRange" and changes nothing.
     void setDimRange(const qvArray* value);
     // Exact sizes from the values of `value`, one column per value.
     void setDim(const qvArray* value);

@@ -54,6 +54,31 @@ qvArray targetCharacteristicsValue(const qvArray& registry, const char* library,
         .at(0);
 }
 
+bool TableFile::isScript() const {
+    return extension.empty() || extension == ".m" || extension == ".p" || extension == ".M" ||
+           extension == ".P";
+}
+
+bool TableFile::isData() const {
+    return extension == ".mat" || extension == ".MAT";
+}
+
+boost::optional<std::string> TableFile::tableName() const {
+    if (isScript()) {
+        return name;
+    }
+    if (isData()) {
+        return fileText();
+    }
+    return boost::none;
+}
+
+TableFile splitTableFile(const std::string& element) {
+    std::vector<qvArray> parts = callOrRaise("fileparts", 3, {qvArray::string(element)});
+    return TableFile{textOf(parts.at(0)).value_or(""), textOf(parts.at(1)).value_or(""),
+                     textOf(parts.at(2)).value_or("")};
+}
+
 boost::optional<std::string> whichTable(const std::string& name) {
     tvsvFevalResult result = tvsvFEVAL_NoThrow("which", 1, {qvArray::string("/" + name)});
     if (!result.succeeded() || result.outputs.empty()) {

@@ -41,6 +41,25 @@ qvArray vekTableList(const qvArray& registry, const char* library, std::string& 
 qvArray targetCharacteristicsValue(const qvArray& registry, const char* library,
                                    const std::string& standard);
 
+// One element of a library's table list, split by "fileparts" (a failure of
+// the call is raised) into folder, name and extension.
+struct TableFile {
+    std::string folder;
+    std::string name;
+    std::string extension;
+
+    // Scripts: no extension, ".m", ".p", ".M" or ".P"; data files: ".mat"
+    // or ".MAT". Any other extension gives no table.
+    bool isScript() const;
+    bool isData() const;
+    // The name followed by the extension.
+    std::string fileText() const { return name + extension; }
+    // The name that loading gives the table of this file: the name for a
+    // script, the file text for a data file; none for any other file.
+    boost::optional<std::string> tableName() const;
+};
+TableFile splitTableFile(const std::string& element);
+
 // The path that "which" gives for "/" and the name; none when the call fails.
 boost::optional<std::string> whichTable(const std::string& name);
 

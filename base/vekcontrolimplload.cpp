@@ -25,15 +25,6 @@ namespace ZMK_CORE {
 
 namespace {
 
-bool isScriptExtension(const std::string& extension) {
-    return extension.empty() || extension == ".m" || extension == ".p" || extension == ".M" ||
-           extension == ".P";
-}
-
-bool isDataExtension(const std::string& extension) {
-    return extension == ".mat" || extension == ".MAT";
-}
-
 bool sameName(const char* a, const char* b) {
     return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
@@ -42,15 +33,11 @@ bool sameName(const char* a, const char* b) {
 // the file cannot give one. Host failures are raised; the folder is left as
 // it was on every path.
 PeerRef<VekTable> loadTableFile(const std::string& element) {
-    std::vector<qvArray> parts =
-        controlhost::callOrRaise("fileparts", 3, {qvArray::string(element)});
-    const std::string folder = controlhost::textOf(parts.at(0)).value_or("");
-    const std::string name = controlhost::textOf(parts.at(1)).value_or("");
-    const std::string extension = controlhost::textOf(parts.at(2)).value_or("");
-    const std::string fileText = name + extension;
+    const controlhost::TableFile file = controlhost::splitTableFile(element);
+    const std::string fileText = file.fileText();
 
     controlhost::ScopedFolder enteredFolder;
-    if (!folder.empty() && !enteredFolder.enter(folder)) {
+    if (!file.folder.empty() && !enteredFolder.enter(file.folder)) {
         return {};
     }
     tvsvFevalResult exists =
@@ -65,12 +52,10 @@ PeerRef<VekTable> loadTableFile(const std::string& element) {
     }
 
     PeerRef<VekTable> table;
-    std::string loadedName;
-    if (isScriptExtension(extension)) {
-        std::vector<qvArray> result = controlhost::callOrRaise(name, 1, {});
+    if (file.isScript()) {
+        std::vector<qvArray> result = controlhost::callOrRaise(file.name, 1, {});
         table.reset(controlhost::tableOf(result.at(0)));
-        loadedName = name;
-    } else if (isDataExtension(extension)) {
+    } else if (file.isData()) {
         std::vector<qvArray> result =
             controlhost::callOrRaise("load", 1, {qvArray::string(fileText)});
         const qvArray& loaded = result.at(0);
@@ -78,12 +63,11 @@ PeerRef<VekTable> loadTableFile(const std::string& element) {
                 loaded.isStruct() && !loaded.isEmpty() ? loaded.field(0, "hVekTable") : nullptr) {
             table.reset(controlhost::tableOf(*field));
         }
-        loadedName = fileText;
     }
     if (!table) {
         return {};
     }
-    table->setName(loadedName.c_str());
+    table->setName(file.tableName()->c_str());
     const std::string tableName = table->getName() != nullptr ? table->getName() : "";
     boost::optional<std::string> fullName = controlhost::whichTable(tableName);
     if (!fullName) {

@@ -416,10 +416,10 @@ void VekControlImpl::increaseUsageCount(VekEntry* entry, bool recordSourceLocati
 
 void VekControlImpl::adjustUsageInfoForUndoRepl(VekEntry* entry, CG::Expr* expr) {
     if (fRecording) {
-        VEK_ASSERT(entry->getRecordedUsageCount() > 0, "entry->getRecordedUsageCount() > 0");
+        VEK_ASSERT(entry->getRecordedUsageCount() > 0, "entry->getRecordedUsageCount()>0");
         entry->setRecordedUsageCount(entry->getRecordedUsageCount() - 1);
     } else {
-        VEK_ASSERT(entry->getUsageCount() > 0, "entry->getUsageCount() > 0");
+        VEK_ASSERT(entry->getUsageCount() > 0, "entry->getUsageCount()>0");
         entry->setUsageCount(entry->getUsageCount() - 1);
     }
     if (entry->getUsageCount() == 0 && entry->getRecordedUsageCount() == 0) {

@@ -31,9 +31,12 @@ struct HostValueDeleter {
 };
 using HostValue = std::unique_ptr<qvArray, HostValueDeleter>;
 
-// Whether the loaded table is still the one that the list element names.
+// Whether the loaded table is still the one that the list element names:
+// the element gives the name that loading gave it (a list may name a table
+// with its folder and extension), and the file has not changed.
 bool tableIsCurrent(VekTable& table, const std::string& element) {
-    if (table.getName() == nullptr || element != table.getName()) {
+    boost::optional<std::string> const listed = controlhost::splitTableFile(element).tableName();
+    if (table.getName() == nullptr || !listed || *listed != table.getName()) {
         return false;
     }
     boost::optional<std::string> path = controlhost::whichTable(table.getName());

@@ -525,6 +525,8 @@ void VekEntry::addImplArgsInfo(Implementation* implementation) {
         if (argument->getBaseType() == nullptr) {
             throwDiagnostic("NULLVekArgBaseType");
         }
+        // Not reached: an argument without a type has no base type either,
+        // so the test above has raised already.
         if (argument->getType() == nullptr) {
             throwDiagnostic("NULLVekArgemptyType");
         }

@@ -4,10 +4,14 @@
 
 namespace ZMK_CORE {
 
-// The member table comes with the bindings of subsystem 8; for now the class
-// only carries the peers of block properties.
 void BlockPropertyCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder);
+    members(builder)
+        .property("Name", &BlockProperty::getName, &BlockProperty::setName)
+        .property("Value", &BlockProperty::getValueProp, &BlockProperty::setValueProp)
+        .property("EvaledValue", &BlockProperty::getQvValueProp, &BlockProperty::setQvValue,
+                  PropertyAttribute::PassedOn)
+        .constructor<>()
+        .constructor<const char*, const char*>();
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(BlockPropertyCOS);

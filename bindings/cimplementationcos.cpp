@@ -6,20 +6,24 @@
 
 namespace ZMK_CORE {
 
-// The members that written table scripts use; the others come with the
-// rest of the implementation bindings.
 void CImplementationCOS::defineMembers(ivra::COSClassBuilder& builder) {
+    using Impl = Implementation;
+    // The visible names of the four hidden file properties of the base.
     members(builder)
         .superclass()
-        .property<ImplementationCOS>("HeaderFile", &Implementation::getDeclarationFile,
-                                     &Implementation::setDeclarationFile)
-        .property<ImplementationCOS>("SourceFile", &Implementation::getDefinitionFile,
-                                     &Implementation::setDefinitionFile)
-        .property<ImplementationCOS>("HeaderPath", &Implementation::getDeclarationPath,
-                                     &Implementation::setDeclarationPath)
-        .property<ImplementationCOS>("SourcePath", &Implementation::getDefinitionPath,
-                                     &Implementation::setDefinitionPath)
-        .method("setReturn", &CImplementation::setReturnProp, ivra::factory::Sealed);
+        .property<ImplementationCOS>("HeaderFile", &Impl::getDeclarationFile,
+                                     &Impl::setDeclarationFile)
+        .property<ImplementationCOS>("SourceFile", &Impl::getDefinitionFile,
+                                     &Impl::setDefinitionFile)
+        .property<ImplementationCOS>("HeaderPath", &Impl::getDeclarationPath,
+                                     &Impl::setDeclarationPath)
+        .property<ImplementationCOS>("SourcePath", &Impl::getDefinitionPath,
+                                     &Impl::setDefinitionPath)
+        .property("Return", &CImplementation::getReturnProp, &CImplementation::setReturnProp)
+        .property("StructFieldMap", &CImplementation::getStructPackingMapProp,
+                  &CImplementation::setStructPackingMapProp)
+        .method("setReturn", &CImplementation::setReturnProp, ivra::factory::Sealed)
+        .constructor<>();
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(CImplementationCOS);

@@ -87,6 +87,14 @@ template <class Convert> void convertOrRaise(Convert&& convert) {
 
 [[noreturn]] void raiseWrongNumberOfInputs(const char* name, int given);
 
+// Refuses to construct an instance whose nearest bound class is another one:
+// a class that declares no constructors of its own would otherwise run its
+// superclass's and bind an object of the base class. Classes written in the
+// scripting language are passed over, so they keep their superclass's
+// constructors.
+void checkConstructedClass(ivra::COSInterface* instance, ivra::COSTypeId constructedClass,
+                           const char* constructedClassName);
+
 // The converted values of inputs [Offset, Offset + N) of a call; texts live
 // until the holders go, which frees them also when the call throws.
 template <class List> struct Holders;

@@ -27,6 +27,7 @@
 
 #include "bindings/cosadapters.h"
 #include "bindings/cosconstructor.h"
+#include "bindings/heskpackage.h"
 
 #include <ivra/cosclass.h>
 #include <ivra/cosclassbuilder.h>
@@ -74,6 +75,17 @@ void checkBindingRoot(ivra::COSTypeId binder, const std::type_info& root, const 
 
 template <class Self> class MemberTable;
 
+// Property attribute words as the class object system takes them; a member
+// table names them, never the numbers.
+struct PropertyAttribute {
+    static constexpr std::uint32_t None = 0;
+    // Left out of the class's property lists; still read and written.
+    static constexpr std::uint32_t Hidden = 0x800;
+    // Handed to the class object system, which decides what it means.
+    static constexpr std::uint32_t PassedOn = 0x800000;
+    static constexpr std::uint32_t HiddenPassedOn = Hidden | PassedOn;
+};
+
 template <class Self, class T, class SuperclassBinding = NoSuperclassBinding>
 class COSBinding
     : public ivra::factory::HandleClassInfo<typename cos::StorageRoot<T, SuperclassBinding>::type,
@@ -106,9 +118,15 @@ public:
         return builder.addClass(&instance());
     }
 
-    // The class, registered on demand (with its superclass bindings) when the
-    // package has not been loaded yet.
+    // The class, registered on demand when the package has not been loaded
+    // yet: the whole package, so that its classes stand in the list's order
+    // rather than in the order of first use; a class outside the list alone
+    // (with its superclass bindings).
     static ivra::COSClass* ensureClass() {
+        if (ivra::COSClass* cls = ivra::COSClass::getClass(scriptingName())) {
+            return cls;
+        }
+        heskpackage::getIVRA_ZMKPackage();
         if (ivra::COSClass* cls = ivra::COSClass::getClass(scriptingName())) {
             return cls;
         }
@@ -235,7 +253,8 @@ public:
     }
 
     template <class Lookup = Self, class Get, class Set>
-    MemberTable& property(const char* name, Get getter, Set setter, std::uint32_t attributes = 0) {
+    MemberTable& property(const char* name, Get getter, Set setter,
+                          std::uint32_t attributes = PropertyAttribute::None) {
         m_builder.addProperty(new ivra::factory::impl::PropertyImpl(
             name, new cos::AccessorGetter<Lookup, Get>(std::move(getter)),
             new cos::AccessorSetter<Lookup, Set>(std::move(setter)), attributes));
@@ -243,7 +262,8 @@ public:
     }
 
     template <class Lookup = Self, class Get>
-    MemberTable& readOnlyProperty(const char* name, Get getter, std::uint32_t attributes = 0) {
+    MemberTable& readOnlyProperty(const char* name, Get getter,
+                                  std::uint32_t attributes = PropertyAttribute::None) {
         m_builder.addProperty(new ivra::factory::impl::PropertyImpl(
             name, new cos::AccessorGetter<Lookup, Get>(std::move(getter)), nullptr, attributes));
         return *this;

@@ -63,6 +63,7 @@ public:
             ivra::raiseError(ivra::errors::NotAnObject,
                              {plhs[0] != nullptr ? plhs[0]->className() : std::string("none")});
         }
+        cos::checkConstructedClass(instance, m_typeId, m_fullClassName.c_str());
         if (T* existing = m_findBound(instance)) {
             // Constructed before: the object stays and the inputs are ignored.
             existing->setCOSI(instance);

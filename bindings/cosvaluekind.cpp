@@ -98,9 +98,8 @@ std::vector<ivra::COSInterface*> instancesFromHost(const std::string& className,
 
 qvArray* instancesToHost(const std::string& className,
                          const std::vector<ivra::COSInterface*>& instances) {
-    if (instances.size() == 1) {
-        return ivra::omCreateIVRAScalar(instances.front());
-    }
+    // An array of the declared class, also for one instance: a subclass
+    // instance does not make the result an array of its own class.
     qvArray* array =
         ivra::omCreateIVRAMatrix(instances.size(), instances.empty() ? 0 : 1, className.c_str());
     for (std::size_t i = 0; i < instances.size(); ++i) {

@@ -58,6 +58,8 @@ std::vector<double> numberListFromHost(const qvArray* value);
 // empty (or null) value.
 std::vector<ivra::COSInterface*> instancesFromHost(const std::string& className,
                                                    const qvArray* value);
+// An object array of the class (0 x 0 for none, else one column) holding the
+// instances, whichever subclass each one's own class is.
 qvArray* instancesToHost(const std::string& className,
                          const std::vector<ivra::COSInterface*>& instances);
 
@@ -248,6 +250,19 @@ template <> struct COSValueKind<qvArray*> {
 
     private:
         qvArray* m_value;
+    };
+};
+
+// Read-only host arrays, for mutators that copy what they keep.
+template <> struct COSValueKind<const qvArray*> {
+    static const char* typeName() { return "any"; }
+    class Holder {
+    public:
+        explicit Holder(const qvArray* value) : m_value(value) {}
+        const qvArray* get() const { return m_value; }
+
+    private:
+        const qvArray* m_value;
     };
 };
 

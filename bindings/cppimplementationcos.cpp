@@ -5,10 +5,11 @@
 
 namespace ZMK_CORE {
 
-// The member that written table scripts use.
 void CPPImplementationCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder).superclass().property("NameSpace", &CPPImplementation::getNameSpace,
-                                           &CPPImplementation::setNameSpace);
+    members(builder)
+        .superclass()
+        .property("NameSpace", &CPPImplementation::getNameSpace, &CPPImplementation::setNameSpace)
+        .constructor<>();
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(CPPImplementationCOS);

@@ -9,9 +9,9 @@ void DataAlignmentCOS::defineMembers(ivra::COSClassBuilder& builder) {
         // Writing either list is accepted and changes nothing: the two
         // methods below are the way in.
         .property("AlignmentSpecifications", &DataAlignment::getAlignmentSpecifications,
-                  &DataAlignment::setAlignmentSpecifications, 0x800000)
+                  &DataAlignment::setAlignmentSpecifications, PropertyAttribute::PassedOn)
         .property("ComplexTypeAlignment", &DataAlignment::getComplexTypeAlignmentProp,
-                  &DataAlignment::setComplexTypeAlignmentProp, 0x800000)
+                  &DataAlignment::setComplexTypeAlignmentProp, PropertyAttribute::PassedOn)
         .property("DefaultMallocAlignment", &DataAlignment::getDefaultMallocAlignment,
                   &DataAlignment::setDefaultMallocAlignment)
         .method("addAlignmentSpecification", &DataAlignment::addAlignmentSpecification)

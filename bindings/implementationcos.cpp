@@ -8,13 +8,24 @@
 
 namespace ZMK_CORE {
 
-// The members that written table scripts use; the others come with the
-// rest of the implementation bindings.
 void ImplementationCOS::defineMembers(ivra::COSClassBuilder& builder) {
+    using Impl = Implementation;
+    constexpr std::uint32_t hidden = PropertyAttribute::Hidden;
     members(builder)
         .superclass(qvHeterogeneousMixinClassName)
-        .property("Name", &Implementation::getName, &Implementation::setName)
-        .method("addArgument", &Implementation::addArgument);
+        .property("Name", &Impl::getName, &Impl::setName)
+        .property("Arguments", &Impl::getArgumentsProp, &Impl::setArgumentsProp)
+        .property("DeclarationFile", &Impl::getDeclarationFile, &Impl::setDeclarationFile, hidden)
+        .property("DefinitionFile", &Impl::getDefinitionFile, &Impl::setDefinitionFile, hidden)
+        .property("DeclarationPath", &Impl::getDeclarationPath, &Impl::setDeclarationPath, hidden)
+        .property("DefinitionPath", &Impl::getDefinitionPath, &Impl::setDefinitionPath, hidden)
+        .property("ArgumentDescriptor", &Impl::getDescriptorProp, &Impl::setDescriptorProp)
+        // Accepted and without effect: the count is that of the arguments.
+        .property("NumInputs", &Impl::getNumInputs, &Impl::setNumInputs,
+                  PropertyAttribute::HiddenPassedOn)
+        .method("addArgument", &Impl::addArgument)
+        .method("getPreview", &Impl::getPreviewMethod)
+        .constructor<>();
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(ImplementationCOS);

@@ -9,7 +9,7 @@ void TargetCharacteristicsCOS::defineMembers(ivra::COSClassBuilder& builder) {
     members(builder)
         .property("DataAlignment", &Target::getDataAlignmentProp, &Target::setDataAlignmentProp)
         .property("EnableRelaxedCastBeforeOPReplacement", &Target::enableRelaxedCBOMatch,
-                  &Target::setRelaxedCBOMatch, 0x800)
+                  &Target::setRelaxedCBOMatch, PropertyAttribute::Hidden)
         .method("copy", &Target::getCopyMethod)
         .constructor<>()
         // Its body is a function of the host's scripting language.

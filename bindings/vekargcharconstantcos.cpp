@@ -5,7 +5,13 @@
 namespace ZMK_CORE {
 
 void VekArgCharConstantCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder).superclass();
+    using Constant = VekArgCharConstant;
+    members(builder)
+        .superclass()
+        .property("Value", &Constant::getValue, &Constant::setValue)
+        .constructor<>()
+        .constructor<const char*>()
+        .constructor<const char*, Argument::IOType>();
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekArgCharConstantCOS);

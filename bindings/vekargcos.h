@@ -19,8 +19,7 @@ namespace ZMK_CORE {
 class VekArgCOS : public COSBinding<VekArgCOS, VekArg, ArgumentCOS> {
 public:
     static constexpr const char* kClassName = "VekArg";
-    static constexpr const char* kDescription =
-        "class VekArg: base class of the conceptual arguments of VEK entries.";
+    static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;
 };

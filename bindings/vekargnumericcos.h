@@ -16,8 +16,7 @@ namespace ZMK_CORE {
 class VekArgNumericCOS : public COSBinding<VekArgNumericCOS, VekArgNumeric, VekArgCOS> {
 public:
     static constexpr const char* kClassName = "VekArgNumeric";
-    static constexpr const char* kDescription =
-        "class VekArgNumeric: a scalar numeric conceptual argument.";
+    static constexpr const char* kDescription = "";
 
     void defineMembers(ivra::COSClassBuilder& builder) override;
 };

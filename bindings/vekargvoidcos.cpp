@@ -5,7 +5,12 @@
 namespace ZMK_CORE {
 
 void VekArgVoidCOS::defineMembers(ivra::COSClassBuilder& builder) {
-    members(builder).superclass();
+    members(builder)
+        .superclass()
+        .constructor<>([] { return new VekArgVoid(nullptr, Argument::ZMK_IO_INPUT); })
+        .constructor<const char*>(
+            [](const char* name) { return new VekArgVoid(name, Argument::ZMK_IO_INPUT); })
+        .constructor<const char*, Argument::IOType>();
 }
 
 ZMK_REGISTER_PACKAGE_CLASS(VekArgVoidCOS);

@@ -363,7 +363,7 @@ void CImplementation::populateArgMapsIfNecessary(const std::vector<VekArg*>& con
         if (implArgs[k] != nullptr) {
             indices = findCargIdx(conceptual, implArgs[k]->getName(), &used);
             for (int concept_index : indices) {
-                VEK_ASSERT(concept_index >= 0, "concept_index >= 0");
+                VEK_ASSERT(concept_index >= 0, "concept_index>=0");
                 setImplInputArgIndex(static_cast<std::size_t>(concept_index), static_cast<int>(k));
             }
         }

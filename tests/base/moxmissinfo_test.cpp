@@ -166,7 +166,8 @@ TEST_F(MoxMissInfoTest, CopiesKeepClassKindReasonAndTexts) {
           static_cast<const MoxMissInfo*>(plain.get())}) {
         std::string const originalText = record->toString() ? record->toString() : "(null)";
         Ref<MoxMissInfo> copy = Ref<MoxMissInfo>::adopt(record->getCopy());
-        EXPECT_EQ(typeid(*copy), typeid(*record));
+        const MoxMissInfo& copied = *copy;
+        EXPECT_EQ(typeid(copied), typeid(*record));
         EXPECT_EQ(copy->getRecordKind(), record->getRecordKind());
         EXPECT_EQ(copy->getID(), record->getID());
         EXPECT_NE(copy->getCOSI(), record->getCOSI());

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,112 @@ TEST_F(StringResolverTest, SelfReferentialSymbolsTerminateAndAreReported) {
     StringResolver mutual = resolverOf({text("$A"), text("$B"), text("$B"), text("$A")});
     EXPECT_EQ(mutual.resolve("$A"), "$A");
     EXPECT_EQ(mutual.resolve("$B"), "$A");
+}
+
+TEST_F(StringResolverTest, AReplacementCompletesAKeyWithTheTextAroundIt) {
+    // Each replacement is searched again from the start, so a value may join
+    // the text before or after it into a further occurrence of its key.
+    struct Case {
+        const char* value;
+        const char* in;
+        const char* resolved;
+    } const cases[] = {
+        {"x$", "$aa", "xx$"},       // the value's end and the following text
+        {"a", "$$a", "a"},          // the preceding marker and the value's start
+        {"", "$$aa", ""},           // an empty value joins its neighbours
+        {"$", "[$aaa]", "[$]"},     // the value is the marker itself
+        {"b", "$a$a", "bb"},        // plain occurrences
+        {"$b", "$a$$aa", "$b$$ba"}, // a completed key only where it occurs
+    };
+    for (const Case& c : cases) {
+        StringResolver resolver = resolverOf({text("$a"), text(c.value)});
+        EXPECT_EQ(resolver.resolve(c.in), c.resolved) << c.value << " in " << c.in;
+    }
+    EXPECT_TRUE(impl_test::reportedWarnings().empty());
+}
+
+TEST_F(StringResolverTest, ReplacementsStopAtTheBoundAndAreReported) {
+    // "$" followed by many "a": every round consumes one "a" and leaves the
+    // marker for the next one, until the bound stops it.
+    std::size_t const extra = 10;
+    std::string const in =
+        "$" + std::string(StringResolver::kMaxReplacementsPerSymbol + extra, 'a') + "/";
+    StringResolver resolver = resolverOf({text("$a"), text("$")});
+    EXPECT_EQ(resolver.resolve(in), "$" + std::string(extra, 'a') + "/");
+    ASSERT_EQ(impl_test::reportedWarnings(),
+              std::vector<std::string>{"Ferrovane:vek:StringResolutionSelfReference"});
+    EXPECT_EQ(tvsvReportedWarnings().front().arguments().front().text(), "$a");
+
+    std::string const exact =
+        "$" + std::string(StringResolver::kMaxReplacementsPerSymbol, 'a') + "/";
+    EXPECT_EQ(resolver.resolve(exact), "$/");
+    EXPECT_EQ(impl_test::reportedWarnings().size(), 1u);
+}
+
+// Keys "$a", "$b", ... each of whose values is 100 copies of the next key, so
+// the text multiplies by 100 per key until the bound holds it. Resolving
+// "$a" once searched its growing text from the start for every replacement.
+StringResolver chainOfCopies(std::size_t symbols, std::size_t copies) {
+    std::vector<qvArray> pairs;
+    for (std::size_t i = 0; i < symbols; ++i) {
+        std::string const key{'$', static_cast<char>('a' + i)};
+        std::string const next{'$', static_cast<char>('a' + i + 1)};
+        std::string value;
+        for (std::size_t c = 0; c < copies; ++c) {
+            value += next;
+        }
+        pairs.push_back(qvArray::string(key));
+        pairs.push_back(qvArray::string(value));
+    }
+    return resolverOf(std::move(pairs));
+}
+
+// `count` copies of the key "$" `letter`.
+std::string repeated(char letter, std::size_t count) {
+    std::string text{'$', letter};
+    while (text.size() < 2 * count) {
+        text += text;
+    }
+    text.resize(2 * count);
+    return text;
+}
+
+TEST_F(StringResolverTest, AChainOfCopiesResolvesInTimeProportionalToItsText) {
+    std::size_t const copies = 100;
+    std::size_t const bound = StringResolver::kMaxReplacementsPerSymbol;
+    std::chrono::steady_clock::duration resolving{};
+    for (std::size_t symbols : {4u, 6u}) {
+        tvsvClearReportedWarnings();
+        StringResolver resolver = chainOfCopies(symbols, copies);
+        auto const started = std::chrono::steady_clock::now();
+        std::string const resolved = resolver.resolve("$a");
+        resolving += std::chrono::steady_clock::now() - started;
+
+        // "$b" is replaced 100 times, "$c" and every later key only up to
+        // the bound, leftmost first: the text holds, from the left, the last
+        // round's value, then what each bounded round left of its own key.
+        char const last = static_cast<char>('a' + symbols);
+        std::string expected = repeated(last, bound * copies);
+        for (char key = static_cast<char>(last - 1); key > 'c'; --key) {
+            expected += repeated(key, bound * copies - bound);
+        }
+        expected += repeated('c', copies * copies - bound);
+        EXPECT_EQ(resolved.size(), expected.size()) << symbols << " symbols";
+        EXPECT_TRUE(resolved == expected) << symbols << " symbols";
+
+        std::vector<std::string> bounded;
+        for (const tvsvDiagnosticImpl& warning : tvsvReportedWarnings()) {
+            EXPECT_EQ(warning.identifier(), "Ferrovane:vek:StringResolutionSelfReference");
+            bounded.push_back(warning.arguments().front().text());
+        }
+        std::vector<std::string> expectedBounded;
+        for (char key = 'c'; key < last; ++key) {
+            expectedBounded.push_back(std::string{'$', key});
+        }
+        EXPECT_EQ(bounded, expectedBounded) << symbols << " symbols";
+    }
+    // A generous bound: searching from the start took 11 s and 22 s.
+    EXPECT_LT(resolving, std::chrono::seconds(2));
 }
 
 TEST_F(StringResolverTest, ResolvedTextsOutliveTheCacheAndTheirInput) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -132,6 +133,12 @@ struct WordLengthCase {
     bool longLong;
     const char* text;
 };
+
+// Prints the fields, not the bytes (whose padding is never set).
+void PrintTo(const WordLengthCase& c, std::ostream* os) {
+    *os << "{widths " << ::testing::PrintToString(c.widths) << ", long long " << c.longLong
+        << ", text " << ::testing::PrintToString(c.text) << "}";
+}
 
 class WordLengthTextTest : public ControlTest,
                            public ::testing::WithParamInterface<WordLengthCase> {};

@@ -473,14 +473,14 @@ TEST_F(VekControlLookupTest, UsageCanBeAddedAndTakenBack) {
         control->adjustUsageInfoForUndoRepl(sine, nullptr);
         FAIL() << "no invariant broke";
     } catch (const CG::AssertionFailure& failure) {
-        EXPECT_EQ(failure.expression(), "entry->getUsageCount() > 0");
+        EXPECT_EQ(failure.expression(), "entry->getUsageCount()>0");
     }
     control->setRecording(true);
     try {
         control->adjustUsageInfoForUndoRepl(sine, nullptr);
         FAIL() << "no invariant broke";
     } catch (const CG::AssertionFailure& failure) {
-        EXPECT_EQ(failure.expression(), "entry->getRecordedUsageCount() > 0");
+        EXPECT_EQ(failure.expression(), "entry->getRecordedUsageCount()>0");
     }
 }
 

@@ -112,6 +112,40 @@ TEST_F(VekControlValidationTest, UnchangedTablesOnlyRunTheirPostLoadCallbacks) {
     EXPECT_EQ(postLoads, 2);
 }
 
+TEST_F(VekControlValidationTest, TablesListedWithAFolderOrAnExtensionAreUnchangedToo) {
+    // The list names each table as its file; loading names it by the script
+    // name alone, or by name and extension for a data file.
+    struct Case {
+        const char* listed;
+        const char* loadedName;
+    } const cases[] = {
+        {"/libs/tables/libTable.m", "libTable"},
+        {"libTable.P", "libTable"},
+        {"libTable", "libTable"},
+        {"data/libData.mat", "libData.mat"},
+        {"libData.MAT", "libData.MAT"},
+    };
+    for (const Case& c : cases) {
+        impl().clearAllVekTables();
+        m_host.reset(); // its host functions go before the next one's come
+        m_host = std::make_unique<HostLibrary>();
+        produced = 0;
+        postLoads = 0;
+        host().addFile("Lib", c.listed, [this] {
+            ++produced;
+            return HostLibrary::tableValue([](VekTable& table) {
+                addFunction(table, "sin", "double", "lib_sin", "lib.h");
+                table.setPostLoadCallback("countLoads");
+            });
+        });
+        ASSERT_TRUE(control->loadLibrary("Lib")) << c.listed;
+        ASSERT_STREQ(impl().getVekTables().at(0)->getName(), c.loadedName) << c.listed;
+        control->validateLibrary();
+        EXPECT_EQ(produced, 1) << c.listed;
+        EXPECT_EQ(postLoads, 2) << c.listed;
+    }
+}
+
 TEST_F(VekControlValidationTest, AChangedFileDateReloadsTheLibrary) {
     oneTableLibrary();
     ASSERT_TRUE(control->loadLibrary("Lib"));

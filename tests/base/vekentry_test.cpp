@@ -24,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -1142,6 +1143,80 @@ TEST_F(EntryTest, ConceptualArgsPropertyReplacesTheList) {
     auto raised = raisedBy([&] { target->setConceptualArgsProp(wrong.get()); });
     EXPECT_EQ(raised.identifier, "Ferrovane:vek:EntryInvalidParameterArgType");
     EXPECT_EQ(target->getConceptualArgs().size(), 2u);
+}
+
+TEST_F(EntryTest, ArgumentListsTheHostCannotJoinRaiseVertcatFailed) {
+    Entry entry = newEntry("myfcn");
+    addInt16Signature(*entry);
+    Entry single = newEntry("myfcn");
+    add(*single, numeric("u1", kIn, int16()));
+    const tvsvScopedHostFunction failing(
+        "vertcat", [](int, const std::vector<qvArray>&) -> std::vector<qvArray> {
+            throw std::runtime_error("cannot join");
+        });
+    auto raised = raisedBy([&] { HostValue(entry->getConceptualArgsProp()); });
+    EXPECT_EQ(raised.identifier, "Ferrovane:vek:vertcatFailed");
+    // One argument needs no joining.
+    HostValue one(single->getConceptualArgsProp());
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->numel(), 1u);
+}
+
+TEST_F(EntryTest, ImplementationPropertyTakesOnlyImplementations) {
+    Entry entry = newEntry("myfcn");
+    auto implementation = Ref<CImplementation>::adopt(new CImplementation("my_fcn"));
+    HostValue value(ivra::omCreateIVRAScalar(implementation->getCOSI()));
+    entry->setImplementationProp(value.get());
+    ASSERT_EQ(entry->getImplementation(), implementation.get());
+
+    auto manager = Ref<VekTraceManager>::adopt(new VekTraceManager());
+    HostValue otherObject(ivra::omCreateIVRAScalar(manager->getCOSI()));
+    HostValue number(qvCreateDoubleScalar(1));
+    HostValue text(qvCreateString("my_fcn"));
+    struct Case {
+        const char* what;
+        qvArray* value;
+    } const cases[] = {
+        {"no value", nullptr},
+        {"a number", number.get()},
+        {"a text", text.get()},
+        {"an object of another class", otherObject.get()},
+    };
+    for (const Case& c : cases) {
+        auto raised = raisedBy([&] { entry->setImplementationProp(c.value); });
+        EXPECT_EQ(raised.identifier, "Ferrovane:vek:EntryInvalidParameterImplType") << c.what;
+        EXPECT_EQ(entry->getImplementation(), implementation.get()) << c.what;
+    }
+}
+
+TEST_F(EntryTest, ImplementationArgumentsAreRegisteredByNameAndNeedAType) {
+    Entry entry = newEntry("myfcn");
+    auto implementation = Ref<CImplementation>::adopt(new CImplementation("my_fcn"));
+    Ref<VekArg> named = numeric("u1", kIn, int16());
+    implementation->addArgument(named.get());
+    entry->addImplArgsInfo(implementation.get());
+    EXPECT_EQ(entry->getImplArgsInfo("u1"), named.get());
+    EXPECT_EQ(entry->getImplArgsInfo("u2"), nullptr);
+
+    struct Case {
+        const char* what;
+        const char* name;
+        bool typed;
+        const char* raised;
+    } const cases[] = {
+        {"no name", nullptr, true, "Ferrovane:vek:EmptyImplArgName"},
+        {"no type", "u2", false, "Ferrovane:vek:NULLVekArgBaseType"},
+        {"neither: the name is asked first", nullptr, false, "Ferrovane:vek:EmptyImplArgName"},
+    };
+    for (const Case& c : cases) {
+        auto faulty = Ref<CImplementation>::adopt(new CImplementation("my_fcn"));
+        Ref<VekArg> argument =
+            numeric(c.name, kIn, c.typed ? int16() : static_cast<Type*>(nullptr));
+        ASSERT_EQ(argument->getType() != nullptr, c.typed) << c.what;
+        faulty->addArgument(argument.get());
+        auto raised = raisedBy([&] { entry->addImplArgsInfo(faulty.get()); });
+        EXPECT_EQ(raised.identifier, c.raised) << c.what;
+    }
 }
 
 TEST_F(EntryTest, DerivedArgumentsTakeTextsOnly) {

@@ -42,6 +42,12 @@ template <class T> Ref<T> make() {
     return Ref<T>::adopt(new T());
 }
 
+// The dynamic class of an information; taken from a reference so that the
+// smart pointer's dereference stays outside typeid.
+std::type_index kindOf(const VekEntryInfo& info) {
+    return typeid(info);
+}
+
 // A miss list that frees its records.
 class Misses {
 public:
@@ -164,7 +170,7 @@ TEST_F(EntryInfoTest, FactoryChoosesTheKindOfEachIntrinsic) {
         Ref<VekEntryInfo> info =
             Ref<VekEntryInfo>::adopt(VekEntryInfoFactory::getVekEntryInfo(c.intrinsic));
         ASSERT_TRUE(info) << c.intrinsic;
-        EXPECT_EQ(std::type_index(typeid(*info)), c.kind) << c.intrinsic;
+        EXPECT_EQ(kindOf(*info), c.kind) << c.intrinsic;
         EXPECT_EQ(info->getInfoId(), c.stamped) << c.intrinsic;
         ASSERT_NE(info->getCOSI(), nullptr) << c.intrinsic;
         EXPECT_STREQ(info->getCOSI()->getClass()->getName(), c.peerClass) << c.intrinsic;
@@ -209,7 +215,7 @@ TEST_F(EntryInfoTest, ACopyRecordsIntoTheSameListWithoutTheCallSite) {
     table->setCSO(callSite);
 
     Ref<VekEntryInfo> copy = Ref<VekEntryInfo>::adopt(table->getCopy());
-    EXPECT_EQ(std::type_index(typeid(*copy)), std::type_index(typeid(VekEntrySineInfo)));
+    EXPECT_EQ(kindOf(*copy), std::type_index(typeid(VekEntrySineInfo)));
     EXPECT_EQ(copy->getMissInfoList(), misses.get());
     EXPECT_EQ(copy->getCSO(), nullptr);
     EXPECT_NE(copy->getCOSI(), table->getCOSI());
@@ -244,7 +250,7 @@ TEST_F(EntryInfoTest, PlainInformationComparesAndAddsOnlyItsNumber) {
     EXPECT_EQ(scriptOf(*plain), "");
     EXPECT_EQ(checksumOf(*plain), digestOfInts({16}));
     Ref<VekEntryInfo> copy = Ref<VekEntryInfo>::adopt(plain->getCopy());
-    EXPECT_EQ(std::type_index(typeid(*copy)), std::type_index(typeid(VekEntryInfo)));
+    EXPECT_EQ(kindOf(*copy), std::type_index(typeid(VekEntryInfo)));
     EXPECT_EQ(copy->getInfoId(), VekEntryInfo::NumInfoIds);
 }
 
@@ -367,7 +373,7 @@ TEST_F(EntryInfoTest, EachKindStartsWithItsDefaults) {
         EXPECT_EQ(checksumOf(*info), digestOfInts(kind.checksumInts)) << kind.name;
         // A copy has the same values.
         Ref<VekEntryInfo> copy = Ref<VekEntryInfo>::adopt(info->getCopy());
-        EXPECT_EQ(std::type_index(typeid(*copy)), std::type_index(typeid(*info))) << kind.name;
+        EXPECT_EQ(kindOf(*copy), kindOf(*info)) << kind.name;
         EXPECT_EQ(scriptOf(*copy), kind.script) << kind.name;
         EXPECT_EQ(checksumOf(*copy), checksumOf(*info)) << kind.name;
         EXPECT_TRUE(*info == *copy) << kind.name;

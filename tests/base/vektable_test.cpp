@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,22 @@ TEST_F(VekTableTest, EntryListsAreHandleScalarOrConcatenation) {
     ASSERT_EQ(two->numel(), 2U);
     EXPECT_EQ(ivra::omGetArrayElement(two.get(), 0), first->getCOSI());
     EXPECT_EQ(ivra::omGetArrayElement(two.get(), 1), second->getCOSI());
+}
+
+TEST_F(VekTableTest, EntryListsTheHostCannotJoinRaiseVertcatFailed) {
+    Table table = newTable();
+    registerCos(*table);
+    registerCos(*table);
+    Table single = newTable();
+    registerCos(*single);
+    const tvsvScopedHostFunction failing(
+        "vertcat", [](int, const std::vector<qvArray>&) -> std::vector<qvArray> {
+            throw std::runtime_error("cannot join");
+        });
+    EXPECT_EQ(raisedBy([&] { Array(table->getAllEntriesProp()); }), Raised{"vertcatFailed"});
+    // One entry needs no joining.
+    Array one(single->getAllEntriesProp());
+    EXPECT_EQ(one->numel(), 1U);
 }
 
 TEST_F(VekTableTest, UsedAndUnusedEntries) {

@@ -105,7 +105,13 @@ TEST_F(ScriptedVekTable, StaticCustomizationRegistrationIsPrecise) {
          qvArray::string("ENABLE")},
         1);
     ASSERT_EQ(result.size(), 1U);
-    EXPECT_TRUE(result[0].isA("ZMK.VekEntry"));
+    // A 1 x 1 array of the declared class, holding the new customization.
+    EXPECT_EQ(result[0].className(), "ZMK.VekEntry");
+    EXPECT_EQ(result[0].rows(), 1U);
+    EXPECT_EQ(result[0].cols(), 1U);
+    ivra::COSInterface* entry = ivra::omGetArrayElement(&result[0], 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->getClass()->getName(), "ZMK.VekCustomization");
     EXPECT_EQ(tableOf(table)->getNumEntries(), 1U);
 }
 

@@ -1,5 +1,7 @@
+#include "base/vektable.h"
 #include "bindings/heskpackage.h"
 #include "bindings/packageclassregistry.h"
+#include "bindings/peerref.h"
 
 #include <ivra/cosclassinfo.h>
 #include <ivra/coserrors.h>
@@ -8,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,6 +94,45 @@ TEST(PackageClassList, WithoutBindingsRegistersNothing) {
     RecordingBuilder builder;
     EXPECT_TRUE(registry.addClasses(builder));
     EXPECT_TRUE(builder.added.empty());
+}
+
+// A program that builds a table and entries in C++, which registers their
+// classes on demand, and only then asks for the package: it ends with 0 when
+// the package lists its classes in the list's order.
+[[noreturn]] void buildEntriesThenAskForThePackage() {
+    bool const nothingRegistered = ivra::COSPackage::getClassNames("ZMK").empty();
+    {
+        ZMK_CORE::PeerRef<ZMK_CORE::VekTable> table =
+            ZMK_CORE::PeerRef<ZMK_CORE::VekTable>::adopt(new ZMK_CORE::VekTable());
+        table->registerCFunctionEntry(100, 1, "cos", "double", "my_cos", "double", "my_cos.h",
+                                      nullptr, nullptr);
+        table->registerCustomizationEntry(100, 1, "sin", "double", "double", true, "ENABLE", true);
+    }
+    ondo_vek_getIVRA_ZMKPackage();
+
+    std::vector<std::string> expected;
+    for (const auto& row : kPackageClassRows) {
+        if (PackageClassRegistry::instance().isListed(row.bindingClass)) {
+            expected.push_back(row.scriptingClass);
+        }
+    }
+    std::vector<std::string> const names = ivra::COSPackage::getClassNames("ZMK");
+    if (!nothingRegistered || names != expected) {
+        std::fprintf(stderr, "registered before: %s; the package lists:",
+                     nothingRegistered ? "none" : "some");
+        for (const std::string& name : names) {
+            std::fprintf(stderr, " %s", name.c_str());
+        }
+        std::fprintf(stderr, "\n");
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
+TEST(PackageDeathTest, ListsItsClassesInListOrderAfterClassesRegisteredOnDemand) {
+    // A new process of this program, in which nothing is registered yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(buildEntriesThenAskForThePackage(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Package, IsNamedZMK) {

@@ -83,7 +83,10 @@ TEST_F(ScriptedTargetDescription, DataAlignmentMethodsAndInertLists) {
         }).identifier,
         "Ferrovane:vek:DataAlignDuplicateSpecification");
 
+    // Writes of the list are accepted and change nothing.
     ivra::setProperty(alignment, "AlignmentSpecifications", qvArray());
+    ivra::setProperty(alignment, "AlignmentSpecifications",
+                      ivra::createObject("ZMK.AlignmentSpecification"));
     qvArray const specs = ivra::getProperty(alignment, "AlignmentSpecifications");
     ASSERT_EQ(specs.numel(), 1u);
     EXPECT_EQ(ivra::omGetArrayElement(&specs, 0), ivra::omGetArrayElement(&spec, 0));
@@ -134,6 +137,64 @@ TEST_F(ScriptedTargetDescription, TargetCharacteristicsAndTheirCopy) {
 
     ivra::setProperty(target, "DataAlignment", qvArray());
     EXPECT_FALSE(bound->supportGlobalVarAlignment("c"));
+}
+
+TEST_F(ScriptedTargetDescription, EachRefusalOfTheAlignmentClasses) {
+    qvArray const spec = ivra::createObject("ZMK.AlignmentSpecification");
+    EXPECT_EQ(raisedBy([&] {
+                  ivra::setProperty(spec, "AlignmentType", qvArray::doubleScalar(3));
+              }).identifier,
+              "Ferrovane:vek:InvalidPropertyValue");
+    EXPECT_TRUE(ivra::getProperty(spec, "AlignmentType").isEmpty());
+
+    qvArray const alignment = ivra::createObject("ZMK.DataAlignment");
+    // A statement's template must end in ";".
+    qvArray const statement = globalVariablesOfC();
+    ivra::setProperty(statement, "AlignmentPosition",
+                      qvArray::string("DATA_ALIGNMENT_PRECEDING_STATEMENT"));
+    EXPECT_EQ(raisedBy([&] {
+                  ivra::callMethod("addAlignmentSpecification", {alignment, statement}, 0);
+              }).identifier,
+              "Ferrovane:vek:DataAlignInvalidAlignmentSpec");
+    // Variables take no alignment text after their declaration.
+    qvArray const after = globalVariablesOfC();
+    ivra::setProperty(after, "AlignmentPosition", qvArray::string("DATA_ALIGNMENT_POSTDIRECTIVE"));
+    EXPECT_EQ(raisedBy([&] {
+                  ivra::callMethod("addAlignmentSpecification", {alignment, after}, 0);
+              }).identifier,
+              "Ferrovane:vek:UnsupportedAlignmentPosition");
+    // An empty array passes no specification, which adds nothing.
+    ivra::callMethod("addAlignmentSpecification",
+                     {alignment, qvArray::objectArray(0, 1, "ZMK.AlignmentSpecification", {})}, 0);
+    EXPECT_TRUE(ivra::getProperty(alignment, "AlignmentSpecifications").isEmpty());
+
+    impl_test::Raised const baseType = raisedBy([&] {
+        ivra::callMethod("addComplexTypeAlignment",
+                         {alignment, qvArray::string("cquad"), qvArray::doubleScalar(8)}, 0);
+    });
+    EXPECT_EQ(baseType.identifier, "Ferrovane:vek:DataAlignInvalidComplexBaseType");
+    for (double boundary : {0.0, 3.0, 256.0, -2.0}) {
+        EXPECT_EQ(raisedBy([&] {
+                      ivra::callMethod(
+                          "addComplexTypeAlignment",
+                          {alignment, qvArray::string("cint16"), qvArray::doubleScalar(boundary)},
+                          0);
+                  }).identifier,
+                  "Ferrovane:vek:ArgDescInvalidAlignmentBoundary")
+            << boundary;
+    }
+    // Writing the complex list is accepted and changes nothing.
+    ivra::setProperty(alignment, "ComplexTypeAlignment",
+                      qvArray::cellRow({qvArray::string("cint8, 4")}));
+    EXPECT_TRUE(ivra::getProperty(alignment, "ComplexTypeAlignment").isEmpty());
+
+    ZMK_CORE::BlockPropertyCOS::ensureClass();
+    qvArray const target = ivra::createObject("ZMK.TargetCharacteristics");
+    for (const qvArray& wrong : {qvArray::string("DA"), ivra::createObject("ZMK.BlockProperty")}) {
+        EXPECT_EQ(raisedBy([&] { ivra::setProperty(target, "DataAlignment", wrong); }).identifier,
+                  "Ferrovane:vek:TgtCharInvalidDataAlignment");
+    }
+    EXPECT_TRUE(ivra::getProperty(target, "DataAlignment").isEmpty());
 }
 
 TEST_F(ScriptedTargetDescription, ClassShapes) {

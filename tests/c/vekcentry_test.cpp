@@ -16,6 +16,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,6 +159,14 @@ struct HeaderCase {
     bool inlineUtil;
     Texts expected;
 };
+
+// Prints the fields, not the bytes (whose padding is never set).
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << "{key " << ::testing::PrintToString(c.key) << ", declaration "
+        << ::testing::PrintToString(c.declarationFile) << ", generator "
+        << ::testing::PrintToString(c.genCallback) << ", inline utilities " << c.inlineUtil
+        << ", headers " << ::testing::PrintToString(c.expected) << "}";
+}
 
 class VekCEntryHeaders : public VekCEntryTest, public ::testing::WithParamInterface<HeaderCase> {};
 

@@ -201,7 +201,8 @@ TEST_F(VekToolsQueryTest, ArgumentKindFollowsTheIRTypeKind) {
             continue;
         }
         ASSERT_TRUE(argument) << c.what;
-        EXPECT_EQ(typeid(*argument), *c.kind) << c.what;
+        const VekArg& made = *argument;
+        EXPECT_EQ(typeid(made), *c.kind) << c.what;
         EXPECT_STREQ(argument->getName(), "y1") << c.what;
         EXPECT_EQ(argument->getIOType(), kOut) << c.what;
         EXPECT_NE(argument->getType(), nullptr) << c.what;

@@ -62,8 +62,9 @@ CallExpr* CallExprBuilder::create() {
     return call;
 }
 
-MultiOutputCallExprBuilder::MultiOutputCallExprBuilder(MemPool* pool, NodeFactory* factory)
-    : m_pool(pool), m_factory(factory) {
+// The calls live in the factory's graph; the pool is the caller's.
+MultiOutputCallExprBuilder::MultiOutputCallExprBuilder(MemPool* /*pool*/, NodeFactory* factory)
+    : m_factory(factory) {
     CG_ASSERT_AT("ondo/callexprbuilder", factory != nullptr);
 }
 

@@ -38,7 +38,8 @@ TEST(CompositeOwnership, CopyAssignmentIsDeep) {
     second = first;
     ASSERT_NE(second.getBaseType(), first.getBaseType());
     EXPECT_TRUE(second == first);
-    second = second;
+    PointerType& same = second; // self-assignment through another name
+    second = same;
     EXPECT_TRUE(second == first);
 }
 

@@ -11,7 +11,9 @@
 // GCC reports a false "maybe uninitialized" deep inside the rational
 // adaptor's normalisation; it is not ours to fix.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/multiprecision/cpp_int.hpp>
 #pragma GCC diagnostic pop
 

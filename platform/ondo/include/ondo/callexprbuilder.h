@@ -46,7 +46,6 @@ public:
     MultiOutputCallExpr* create();
 
 private:
-    MemPool* m_pool;
     NodeFactory* m_factory;
     Fcn* m_callee = nullptr;
     ConstExpr* m_calleeExpr = nullptr;
