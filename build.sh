@@ -7,12 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-<<<<<<< HEAD
-packages=(cmake ninja-build g++ gcc libboost-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libopenblas-dev)
-=======
 packages=(cmake ninja-build g++ gcc clang clang-format libboost-dev libssl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev)
->>>>>>> main
+          libgmock-dev libbenchmark-dev libopenblas-dev)
 
 install_missing() {
     local missing=()
