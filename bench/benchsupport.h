@@ -54,6 +54,7 @@ int repetitions();
 void registerLookupBenchmarks();
 void registerTableBenchmarks();
 void registerPassBenchmarks();
+void registerOperatorPassBenchmarks();
 
 // Timings of one kind within one run; the median resists the preemptions of
 // a loaded machine.

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -138,13 +138,14 @@ void printSummary(const SummaryReporter& r) {
     std::printf("2. Table search (first lookup, caches cold; control getImplementation;\n"
                 "   the three table sizes interleaved; 100 keys)\n");
     const std::string first = "table_search/intrinsic_key/candidates:1";
-    std::printf("   %-28s %12.0f %12.0f %12.0f %10s   %s\n", "ns per first lookup; entries:",
-                counter(r, first, "entries_0"), counter(r, first, "entries_1"),
-                counter(r, first, "entries_2"), "large/10", "goal <= 1.5");
+    std::printf("   %-28s %12.0f %12.0f %12.0f %10s   %s\n",
+                "ns per first lookup; entries:", counter(r, first, "entries_0"),
+                counter(r, first, "entries_1"), counter(r, first, "entries_2"), "large/10",
+                "goal <= 1.5");
     for (const char* kind : {"intrinsic_key", "named_key"}) {
         for (int candidates : {1, 8, 64}) {
-            const std::string name = std::string("table_search/") + kind +
-                                     "/candidates:" + std::to_string(candidates);
+            const std::string name =
+                std::string("table_search/") + kind + "/candidates:" + std::to_string(candidates);
             const double small = counter(r, name, "ns_0");
             const double mid = counter(r, name, "ns_1");
             const double large = counter(r, name, "ns_2");
@@ -156,10 +157,11 @@ void printSummary(const SummaryReporter& r) {
                         ratio, verdict(ratio, 1.5).c_str());
         }
     }
-    std::printf("   intrinsic_key: the query's key is \"exp\", the 99 others are named functions\n"
-                "   named_key: all 100 keys are named functions (the tables file them all under\n"
-                "   the intrinsic \"none\")\n"
-                "   * a table of \"10 entries\" with 64 candidates holds the 64 candidates only\n\n");
+    std::printf(
+        "   intrinsic_key: the query's key is \"exp\", the 99 others are named functions\n"
+        "   named_key: all 100 keys are named functions (the tables file them all under\n"
+        "   the intrinsic \"none\")\n"
+        "   * a table of \"10 entries\" with 64 candidates holds the 64 candidates only\n\n");
 
     // 3. The pass.
     std::printf("3. The pass (cg_transform_target_fcns, replace, mode 0; one function whose\n"
@@ -169,8 +171,8 @@ void printSummary(const SummaryReporter& r) {
     } else {
         const bool three = !std::isnan(counter(r, "pass", "calls_2"));
         const char* last = three ? "2" : "1";
-        std::printf("   %-28s %12.0f %12.0f %12.0f %10s   %s\n", "calls:",
-                    counter(r, "pass", "calls_0"), counter(r, "pass", "calls_1"),
+        std::printf("   %-28s %12.0f %12.0f %12.0f %10s   %s\n",
+                    "calls:", counter(r, "pass", "calls_0"), counter(r, "pass", "calls_1"),
                     counter(r, "pass", "calls_2"), "large/1k", "goal <= 1.5");
         const double ratio = counter(r, "pass", std::string("ns_per_call_") + last) /
                              counter(r, "pass", "ns_per_call_0");
@@ -185,13 +187,35 @@ void printSummary(const SummaryReporter& r) {
                     counter(r, "pass", "peak_bytes_per_call_2"), bytesRatio);
     }
 
+    // 3b. The operator pass, beside the function pass.
+    std::printf("3b. The operator pass (MOXOpReplacement::run over the multiplies; one function\n"
+                "   whose graph holds all the operators; one entry; sizes interleaved)\n");
+    if (r.find("operator_pass") == nullptr) {
+        std::printf("   not run\n\n");
+    } else {
+        const bool three = !std::isnan(counter(r, "operator_pass", "operators_2"));
+        const char* last = three ? "2" : "1";
+        std::printf("   %-28s %12.0f %12.0f %12.0f %10s   %s\n",
+                    "operators:", counter(r, "operator_pass", "operators_0"),
+                    counter(r, "operator_pass", "operators_1"),
+                    counter(r, "operator_pass", "operators_2"), "large/1k", "goal <= 1.5");
+        const double ratio = counter(r, "operator_pass", std::string("ns_per_operator_") + last) /
+                             counter(r, "operator_pass", "ns_per_operator_0");
+        std::printf("   %-28s %12.1f %12.1f %12.1f %10.2f   %s\n\n", "ns per operator",
+                    counter(r, "operator_pass", "ns_per_operator_0"),
+                    counter(r, "operator_pass", "ns_per_operator_1"),
+                    counter(r, "operator_pass", "ns_per_operator_2"), ratio,
+                    verdict(ratio, 1.5).c_str());
+    }
+
     // 4. The large table.
     const std::string load = "table_load";
     std::printf("4. A table of %.0f function entries (100 named keys)\n",
                 counter(r, load, "entries"));
     std::printf("   %-44s %12.0f bytes\n", "heap per entry (table and entries)",
                 counter(r, load, "bytes_per_entry"));
-    std::printf("   %-44s %12.0f ns\n", "building, per entry", counter(r, load, "build_ns_per_entry"));
+    std::printf("   %-44s %12.0f ns\n", "building, per entry",
+                counter(r, load, "build_ns_per_entry"));
     std::printf("   %-44s %12.2f ms\n", "loading into a control (registerTable)",
                 ns(r, load) / 1e6);
     std::printf("   %-44s %12.0f bytes\n", "heap per entry held by the loaded control",
@@ -226,6 +250,7 @@ int main(int argc, char** argv) {
     bench::registerLookupBenchmarks();
     bench::registerTableBenchmarks();
     bench::registerPassBenchmarks();
+    bench::registerOperatorPassBenchmarks();
 
     bench::SummaryReporter reporter;
     const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);

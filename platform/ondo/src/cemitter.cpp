@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -110,6 +111,76 @@ bool storedIntegerProperties(const Type* type, fxpDataTypeProp& out) {
     return out.mode != FXP_DT_SCALED_DOUBLE;
 }
 
+// Fixed-point arithmetic on stored integers, computed exactly in 128 bits:
+// the scaling of the result by a power of two (a division rounded as the IR's
+// rounding mode says: 0 toward zero, 1 nearest with ties up, 2 ceiling,
+// 3 floor, 5 nearest with ties away from zero, 6 nearest with ties to even),
+// then the fit into the result's word length (saturated, or wrapped as two's
+// complement). A quotient by zero is 0.
+const char* const kFixedPointHelpers =
+    "__extension__ typedef __int128 zmk_wide_T;\n"
+    "__extension__ typedef unsigned __int128 zmk_uwide_T;\n"
+    "\n"
+    "static inline zmk_wide_T zmk_fx_div(zmk_wide_T x, zmk_wide_T d, int mode)\n"
+    "{\n"
+    "    zmk_wide_T q = x / d;\n"
+    "    zmk_wide_T r = x % d;\n"
+    "    zmk_wide_T twice = 2 * (r < 0 ? -r : r);\n"
+    "    int tie = twice == d;\n"
+    "    int away = 0;\n"
+    "    if (r == 0) {\n"
+    "        return q;\n"
+    "    }\n"
+    "    switch (mode) {\n"
+    "    case 0:\n"
+    "        return q;\n"
+    "    case 2:\n"
+    "        return x > 0 ? q + 1 : q;\n"
+    "    case 3:\n"
+    "        return x < 0 ? q - 1 : q;\n"
+    "    case 1:\n"
+    "        away = twice > d || (tie && x > 0);\n"
+    "        break;\n"
+    "    case 5:\n"
+    "        away = twice >= d;\n"
+    "        break;\n"
+    "    default:\n"
+    "        away = twice > d || (tie && q % 2 != 0);\n"
+    "        break;\n"
+    "    }\n"
+    "    return away ? (x < 0 ? q - 1 : q + 1) : q;\n"
+    "}\n"
+    "\n"
+    "static inline zmk_wide_T zmk_fx_quot(zmk_wide_T n, zmk_wide_T d, int mode)\n"
+    "{\n"
+    "    if (d == 0) {\n"
+    "        return 0;\n"
+    "    }\n"
+    "    return d < 0 ? zmk_fx_div(-n, -d, mode) : zmk_fx_div(n, d, mode);\n"
+    "}\n"
+    "\n"
+    "static inline zmk_wide_T zmk_fx_scale(zmk_wide_T x, int shift, int mode)\n"
+    "{\n"
+    "    return shift >= 0 ? x * ((zmk_wide_T)1 << shift)\n"
+    "                      : zmk_fx_div(x, (zmk_wide_T)1 << -shift, mode);\n"
+    "}\n"
+    "\n"
+    "static inline zmk_wide_T zmk_fx_fit(zmk_wide_T x, int bits, int isSigned, int saturate)\n"
+    "{\n"
+    "    zmk_wide_T lo = isSigned ? -((zmk_wide_T)1 << (bits - 1)) : 0;\n"
+    "    zmk_wide_T hi = isSigned ? ((zmk_wide_T)1 << (bits - 1)) - 1 : ((zmk_wide_T)1 << bits) - "
+    "1;\n"
+    "    zmk_uwide_T u = (zmk_uwide_T)x & (((zmk_uwide_T)1 << bits) - 1);\n"
+    "    if (saturate) {\n"
+    "        return x < lo ? lo : x > hi ? hi : x;\n"
+    "    }\n"
+    "    return isSigned && u > (zmk_uwide_T)hi ? (zmk_wide_T)u - ((zmk_wide_T)1 << bits)\n"
+    "                                            : (zmk_wide_T)u;\n"
+    "}\n";
+
+// The widest intermediate the helpers compute exactly.
+constexpr int kWidestFixedPointBits = 126;
+
 bool isIntegerLike(const Type* type) {
     fxpDataTypeProp p;
     return storedIntegerProperties(type, p);
@@ -203,6 +274,8 @@ public:
 
     const CEmitterOptions& options() const { return m_options; }
     void needHeader(const std::string& header) { m_systemHeaders.insert(header); }
+    // The unit defines the fixed-point helpers before its functions.
+    void needFixedPointHelpers() { m_fixedPointHelpers = true; }
 
     // The C name of a type that is one value (no matrix).
     std::string typeName(const Type* type) {
@@ -308,6 +381,9 @@ public:
             out += "#include " +
                    (include[0] == '<' || include[0] == '"' ? include : "\"" + include + "\"") +
                    "\n";
+        }
+        if (m_fixedPointHelpers) {
+            out += "\n" + std::string(kFixedPointHelpers);
         }
         if (!m_prototypes.empty()) {
             out += "\n" + m_prototypes;
@@ -464,6 +540,7 @@ private:
     }
 
     const CEmitterOptions& m_options;
+    bool m_fixedPointHelpers = false;
     std::set<std::string> m_systemHeaders;
     std::set<std::string> m_definedTypes;
     std::string m_typeDefinitions;
@@ -911,16 +988,26 @@ private:
         case OP::ADD_FIXPT:
         case OP::MINUS:
         case OP::MINUS_FIXPT:
+            if (needsFixedPointArithmetic(e)) {
+                requireSameScaling(e);
+                return fixedPointText(e);
+            }
             requireArithmetic(e, OP::isAdd(e->op()) ? "addition" : "subtraction");
             requireSameScaling(e);
             return arithmeticText(e);
         case OP::MULTIPLY:
         case OP::MULTIPLY_FIXPT:
+            if (needsFixedPointArithmetic(e)) {
+                return fixedPointText(e);
+            }
             requireArithmetic(e, "multiplication");
             requireUnscaled(e, "multiplication");
             return arithmeticText(e);
         case OP::DIVIDE:
         case OP::DIVIDE_FIXPT:
+            if (needsFixedPointArithmetic(e)) {
+                return fixedPointText(e);
+            }
             requireArithmetic(e, "division");
             requireUnscaled(e, "division");
             requireTruncatingDivision(e);
@@ -1213,6 +1300,136 @@ private:
         return "&" + operand(target);
     }
 
+    // --- Fixed-point arithmetic ------------------------------------------------------
+    // Operations of stored integers that C's own operators do not compute as
+    // the IR does: a scaling other than the integers', saturation, or a
+    // division that does not truncate. Binary-point scalings only.
+    bool needsFixedPointArithmetic(const Expr* e) const {
+        if (e->numInData() != 2) {
+            return false;
+        }
+        fxpDataTypeProp p[3];
+        const Type* types[3] = {e->inDataType(0), e->inDataType(1), e->type()};
+        bool scaled = false;
+        for (int i = 0; i < 3; ++i) {
+            if (!storedIntegerProperties(types[i], p[i]) || BooleanType::isa(types[i])) {
+                return false;
+            }
+            scaled = scaled || !p[i].isInteger();
+        }
+        // A result narrower than its container wraps at its own word length.
+        const bool narrow = p[2].wordLength != containerBits(p[2].wordLength);
+        const bool truncating = e->rndMode() == ROUND_ZERO || !p[2].isSigned;
+        if (OP::isAdd(e->op()) || OP::isMinus(e->op())) {
+            return narrow || e->overflowMode() == OVERFLOW_SATURATE;
+        }
+        return scaled || narrow || e->overflowMode() == OVERFLOW_SATURATE ||
+               (OP::isDivide(e->op()) && !truncating);
+    }
+
+    bool needsFixedPointCast(const Expr* e, const fxpDataTypeProp& from,
+                             const fxpDataTypeProp& to) const {
+        return !sameScaling(from, to) || e->overflowMode() == OVERFLOW_SATURATE;
+    }
+
+    // The binary-point record of a stored integer the helpers can compute with.
+    static void requireBinaryPoint(const Type* type, const fxpDataTypeProp& p, const char* what) {
+        if (p.slopeAdjustmentFactor != 1.0 || p.bias != 0.0) {
+            refuse(std::string("the fixed-point ") + what + " of " + type->toString() +
+                   ", whose scaling is no power of two");
+        }
+        if (p.wordLength > 64) {
+            refuse(std::string("the fixed-point ") + what + " of " + type->toString() +
+                   ", wider than 64 bits");
+        }
+    }
+
+    std::string roundingArgument(const Expr* e, const char* what) const {
+        if (e->rndMode() == ROUND_SIMPLEST) {
+            refuse(std::string("the fixed-point ") + what + " of " + e->type()->toString() +
+                   " with the simplest rounding, which the target chooses");
+        }
+        return std::to_string(static_cast<int>(e->rndMode()));
+    }
+
+    std::string fitText(const Expr* e, const fxpDataTypeProp& result, const std::string& value) {
+        m_unit.needFixedPointHelpers();
+        return "(" + unqualified(m_unit.typeName(e->type())) + ")zmk_fx_fit(" + value + ", " +
+               std::to_string(result.wordLength) + ", " + (result.isSigned ? "1" : "0") + ", " +
+               (e->overflowMode() == OVERFLOW_SATURATE ? "1" : "0") + ")";
+    }
+
+    static std::string wide(const std::string& operandText) { return "(zmk_wide_T)" + operandText; }
+
+    static std::string powerOfTwo(int exponent) {
+        return "((zmk_wide_T)1 << " + std::to_string(exponent) + ")";
+    }
+
+    std::string fixedPointText(const Expr* e) {
+        const char* what = OP::isMultiply(e->op()) ? "multiplication"
+                           : OP::isDivide(e->op()) ? "division"
+                           : OP::isAdd(e->op())    ? "addition"
+                                                   : "subtraction";
+        fxpDataTypeProp a, b, r;
+        storedIntegerProperties(e->inDataType(0), a);
+        storedIntegerProperties(e->inDataType(1), b);
+        storedIntegerProperties(e->type(), r);
+        requireBinaryPoint(e->inDataType(0), a, what);
+        requireBinaryPoint(e->inDataType(1), b, what);
+        requireBinaryPoint(e->type(), r, what);
+        const std::string rounding = roundingArgument(e, what);
+        const std::string x = wide(operand(e->inData(0)));
+        const std::string y = wide(operand(e->inData(1)));
+        if (OP::isAdd(e->op()) || OP::isMinus(e->op())) {
+            return fitText(e, r, "(" + x + OP::text(e->op()) + y + ")");
+        }
+        if (OP::isMultiply(e->op())) {
+            // The exact product has the exponent E0 + E1.
+            const long long shift =
+                static_cast<long long>(a.fixedExponent) + b.fixedExponent - r.fixedExponent;
+            if (a.wordLength + b.wordLength + std::max(0LL, shift) > kWidestFixedPointBits ||
+                shift < -kWidestFixedPointBits) {
+                refuse("the fixed-point multiplication into " + e->type()->toString() +
+                       ", wider than C's widest integer");
+            }
+            return fitText(e, r,
+                           "zmk_fx_scale(" + x + " * " + y + ", " + std::to_string(shift) + ", " +
+                               rounding + ")");
+        }
+        // The quotient a * 2^k / b has the result's exponent for k = E0 - E1 - Eout.
+        const long long shift =
+            static_cast<long long>(a.fixedExponent) - b.fixedExponent - r.fixedExponent;
+        const int widest = std::max(a.wordLength, b.wordLength) +
+                           static_cast<int>(std::min<long long>(std::llabs(shift), 1000));
+        if (widest > kWidestFixedPointBits) {
+            refuse("the fixed-point division into " + e->type()->toString() +
+                   ", wider than C's widest integer");
+        }
+        const std::string n = shift > 0 ? x + " * " + powerOfTwo(static_cast<int>(shift)) : x;
+        const std::string d = shift < 0 ? y + " * " + powerOfTwo(static_cast<int>(-shift)) : y;
+        return fitText(e, r, "zmk_fx_quot(" + n + ", " + d + ", " + rounding + ")");
+    }
+
+    std::string fixedPointCastText(const Expr* e, const fxpDataTypeProp& from,
+                                   const fxpDataTypeProp& to) {
+        const Expr* input = e->inData(0);
+        requireBinaryPoint(input->type(), from, "cast");
+        requireBinaryPoint(e->type(), to, "cast");
+        // The stored integer at the exponent Ein, seen at Eout.
+        const long long shift = static_cast<long long>(from.fixedExponent) - to.fixedExponent;
+        if (from.wordLength + std::max(0LL, shift) > kWidestFixedPointBits ||
+            shift < -kWidestFixedPointBits) {
+            refuse("a fixed-point cast of " + input->type()->toString() + " to " +
+                   e->type()->toString() + " wider than C's widest integer");
+        }
+        std::string value = wide(operand(input));
+        if (shift != 0) {
+            value = "zmk_fx_scale(" + value + ", " + std::to_string(shift) + ", " +
+                    roundingArgument(e, "cast") + ")";
+        }
+        return fitText(e, to, value);
+    }
+
     std::string castText(const Expr* e) {
         const Type* to = e->type();
         const Expr* input = e->inData(0);
@@ -1245,6 +1462,9 @@ private:
         bool toStored = storedIntegerProperties(to, toProps);
         bool fromStored = storedIntegerProperties(from, fromProps);
         if (toStored && fromStored) {
+            if (needsFixedPointCast(e, fromProps, toProps)) {
+                return fixedPointCastText(e, fromProps, toProps);
+            }
             if (!sameScaling(toProps, fromProps)) {
                 refuse("a fixed-point cast of " + from->toString() + " to " + to->toString() +
                        " that changes the scaling");

@@ -263,9 +263,41 @@ TEST_F(CEmitterTest, FixedPointValuesAreStoredIntegersOfTheContainer) {
     std::string text = definition();
     EXPECT_NE(text.find("    int16_T a;\n"), std::string::npos) << text;
     EXPECT_NE(text.find("a = 40;"), std::string::npos) << text;
-    // Stored integers of one scaling add as integers, wrapping.
-    EXPECT_NE(text.find("b = (int16_T)((uint32_T)a + (uint32_T)a);"), std::string::npos) << text;
+    // Stored integers of one scaling add as integers, wrapping at their own
+    // word length (12 bits, not the container's 16).
+    EXPECT_NE(text.find("b = (int16_T)zmk_fx_fit(((zmk_wide_T)a + (zmk_wide_T)a), 12, 1, 0);"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("y = (real_T)((real_T)b * 0.0625);"), std::string::npos) << text;
+    expectCompiles();
+}
+
+// Saturation, rounding and changes of scaling are computed exactly on the
+// stored integers by the unit's fixed-point helpers.
+TEST_F(CEmitterTest, FixedPointModesAreComputedByTheUnitsHelpers) {
+    CG::Type* int16 = types->integerType(16, true);
+    CG::Type* q4 = types->fixptTypeBinptScaling(true, 16, -4);
+    CG::Type* q2 = types->fixptTypeBinptScaling(true, 16, -2);
+    CG::MathModes saturateNearest;
+    saturateNearest.overflow = CG::OVERFLOW_SATURATE;
+    saturateNearest.rounding = CG::ROUND_NEAREST;
+    CG::Var* i = local(int16, "i");
+    CG::Var* a = local(q4, "a");
+    CG::Var* c = local(q2, "c");
+    appendAssign(i, number(300, int16));
+    appendAssign(a, number(2.5, q4));
+    appendAssign(i, nodes->addExpr(read(i), read(i), int16, saturateNearest));
+    appendAssign(i, nodes->divideExpr(read(i), read(i), int16));
+    appendAssign(a, nodes->multiplyExpr(read(a), read(a), q4, saturateNearest));
+    appendAssign(c, nodes->castExpr(read(a), q2, saturateNearest));
+    std::string text = definition();
+    for (const char* line :
+         {"i = (int16_T)zmk_fx_fit(((zmk_wide_T)i + (zmk_wide_T)i), 16, 1, 1);",
+          "i = (int16_T)zmk_fx_fit(zmk_fx_quot((zmk_wide_T)i, (zmk_wide_T)i, 3), 16, 1, 0);",
+          "a = (int16_T)zmk_fx_fit(zmk_fx_scale((zmk_wide_T)a * (zmk_wide_T)a, -4, 1), 16, 1, 1);",
+          "c = (int16_T)zmk_fx_fit(zmk_fx_scale((zmk_wide_T)a, -2, 1), 16, 1, 1);"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
     expectCompiles();
 }
 
@@ -415,12 +447,14 @@ TEST_F(CEmitterTest, WhatCCannotExpressIsRefusedWithTheFunctionAndTheConstruct) 
              appendAssign(z, nodes->addExpr(read(z), read(z), complex));
          },
          "the addition of creal_T (C operators take single numbers)"},
-        {"saturating addition",
+        {"fixed-point slope",
          [&] {
-             CG::Var* i = local(int16, "i");
-             appendAssign(i, nodes->addExpr(read(i), read(i), int16, saturate));
+             CG::Type* slope3 =
+                 types->fixptType(fxpDataTypeProp(FXP_DT_FIXPT, true, 16, 0, 3.0, 0.0));
+             CG::Var* i = local(slope3, "i");
+             appendAssign(i, nodes->multiplyExpr(read(i), read(i), slope3));
          },
-         "the saturating integer addition of int16_T (C integer arithmetic wraps)"},
+         "whose scaling is no power of two"},
         {"conceptual function",
          [&] { appendAssign(y, call(libraryFcn("rSqrt", 1, real), {read(x)})); },
          "the conceptual function rSqrt, which has no C function"},
@@ -433,12 +467,14 @@ TEST_F(CEmitterTest, WhatCCannotExpressIsRefusedWithTheFunctionAndTheConstruct) 
              appendAssign(y, call(variant, {read(x)}));
          },
          "the call of f_impl, whose outputs have not yet moved into its inputs"},
-        {"signed division rounding to floor",
+        {"simplest rounding",
          [&] {
              CG::Var* i = local(int16, "i");
-             appendAssign(i, nodes->divideExpr(read(i), read(i), int16));
+             CG::MathModes simplest;
+             simplest.rounding = CG::ROUND_SIMPLEST;
+             appendAssign(i, nodes->divideExpr(read(i), read(i), int16, simplest));
          },
-         "a signed integer division of int16_T that does not round toward zero"},
+         "with the simplest rounding, which the target chooses"},
         {"string constant",
          [&] {
              CG::ConstFactory constants(ctx);

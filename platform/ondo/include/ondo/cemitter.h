@@ -21,12 +21,19 @@
 //   ceil, or C's truncation; like C, it is defined for values in range);
 // - integer addition, subtraction, multiplication and negation wrap as in
 //   the IR: computed in an unsigned type of at least 32 bits, converted back;
+// - fixed-point arithmetic and casts of binary-point scalings (saturation,
+//   rounding, changes of scaling, word lengths narrower than the container)
+//   are computed exactly on the stored integers in 128 bits by static helpers
+//   the unit defines (zmk_fx_*): the product or quotient is brought to the
+//   result's exponent with the rounding mode (all but the simplest, which
+//   the target chooses), then saturated or wrapped to the word length; a
+//   quotient by zero is 0;
 // - locals that no statement uses are not declared;
 // - intrinsics and functions of the C library scope are written with the C
 //   function of their type (cfunctions.def: sinf for single precision).
 // Other external functions are declared by the headers the caller passes.
 // What C cannot express (dynamic matrices, complex or matrix arithmetic,
-// saturating integer arithmetic, conceptual functions without a C function,
+// scalings that are no power of two, conceptual functions without a C function,
 // calls still waiting for their outputs to move in, ...) is refused with a
 // CEmitterError naming the function and the construct; nothing is written.
 #pragma once

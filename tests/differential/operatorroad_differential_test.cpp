@@ -1,0 +1,155 @@
+// The operator road run as C before and after the operator pass: fixed-point
+// multiplies, divides, a multiply on stored integers and a product shifted
+// right, with their rounding and overflow modes, emitted as C integer
+// arithmetic before and as calls of the entries' implementations
+// (tests/data/operators) after, compared bit for bit over the stored
+// integers' edge values and a seeded sweep of their whole range.
+#include "xform/moxopreplacement.h"
+#include "xform/opreplacementtestsupport.h"
+
+#include "c/cimplementation.h"
+
+#include <hesk/stringvector.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace opreplacement_test;
+
+class OperatorRoadDifferential : public OpReplacementTest {
+protected:
+    // Files the entry's implementation under the operators' data files.
+    VekEntry* implemented(VekEntry* entry) {
+        auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
+        EXPECT_NE(impl, nullptr);
+        impl->setDefinitionFile("fxp_ops.c");
+        return entry;
+    }
+    // Runs the pass over the operation's code and compares the two programs.
+    differential::Outcome
+    runAndCompare(CG::Fcn* f, CG::OP::Code op, const char* name,
+                  const std::map<std::string, differential::InputValues>& inputs = {}) {
+        before = differential::emitProgram(f, {});
+        CG::MOXOpReplacement(module, {op}).run();
+        StringVector headers;
+        control->getUsedHeaders(&headers);
+        after = differential::emitProgram(f, texts(headers));
+        differential::DifferentialCase run;
+        run.name = name;
+        run.comparison = differential::Comparison::bitwise();
+        const std::string data = differential::dataDir() + "/operators";
+        run.includeDirs.push_back(data);
+        StringVector sources;
+        control->getUsedSourceFiles(&sources);
+        for (const std::string& source : texts(sources)) {
+            run.sources.push_back(data + "/" + source);
+        }
+        run.inputs = inputs;
+        run.sweep = 400;
+        return differential::compare(run, before, after);
+    }
+    static differential::InputValues wholeRange(double low, double high) {
+        differential::InputValues values;
+        values.low = low;
+        values.high = high;
+        return values;
+    }
+
+    differential::CProgram before;
+    differential::CProgram after;
+};
+
+struct OperatorCase {
+    const char* name;
+    CG::OP::Code op;
+    CG::OverflowMode overflow;
+    CG::RoundingMode rounding;
+    fxpModeRounding_tag entryRounding;
+    const char* implName;
+};
+
+class OperatorModeDifferential : public OperatorRoadDifferential,
+                                 public ::testing::WithParamInterface<OperatorCase> {};
+
+// sfix16_En4 op sfix16_En4 -> sfix16_En4 with the case's modes.
+TEST_P(OperatorModeDifferential, TheEntryComputesWhatTheOperatorComputed) {
+    const OperatorCase c = GetParam();
+    CG::Type* q = fix(true, 16, -4);
+    implemented(addOperation(c.op == CG::OP::MULTIPLY ? "ZMK_OP_MUL" : "ZMK_OP_DIV", {q, q}, q,
+                             c.overflow, {c.entryRounding}, c.implName, "fxp_ops.h"));
+    useControl();
+    CG::ScopedFeatureValue storedOff(TVFEAT_MoxMulStoredIntRepl, 0);
+    CG::ScopedFeatureValue storedDivOff(TVFEAT_MoxDivStoredIntRepl, 0);
+    CG::Fcn* f = model({q, q}, q);
+    assign(f, nodes(f).binaryExpr(c.op, in(f, 0), in(f, 1), q, modes(c.overflow, c.rounding)));
+    differential::Outcome outcome = runAndCompare(
+        f, c.op, c.name, {{"a", wholeRange(-32768, 32767)}, {"b", wholeRange(-32768, 32767)}});
+    EXPECT_NE(after.unit.source.find(c.implName), std::string::npos) << after.unit.source;
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+    EXPECT_GT(outcome.cases, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OperatorModeDifferential,
+    ::testing::Values(OperatorCase{"mulFloorSaturate", CG::OP::MULTIPLY, CG::OVERFLOW_SATURATE,
+                                   CG::ROUND_FLOOR, FXP_ROUND_FLOOR, "fxp_mul_q4_floor_sat"},
+                      OperatorCase{"mulNearestWrap", CG::OP::MULTIPLY, CG::OVERFLOW_WRAP,
+                                   CG::ROUND_NEAREST, FXP_ROUND_NEAREST, "fxp_mul_q4_nearest_wrap"},
+                      OperatorCase{"divZeroSaturate", CG::OP::DIVIDE, CG::OVERFLOW_SATURATE,
+                                   CG::ROUND_ZERO, FXP_ROUND_ZERO, "fxp_div_q4_zero_sat"},
+                      OperatorCase{"divConvergentWrap", CG::OP::DIVIDE, CG::OVERFLOW_WRAP,
+                                   CG::ROUND_CONVERGENT, FXP_ROUND_CONVERGENT,
+                                   "fxp_div_q4_convergent_wrap"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OperatorRoadDifferential, AMultiplyOnStoredIntegersComputesTheSameBits) {
+    // sfix16_E2 * int16 -> int16: the input's stored integer shifted left by 2.
+    implemented(addOperation("ZMK_OP_MUL", {s(32), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                             {FXP_ROUND_FLOOR}, "fxp_imul", "fxp_ops.h"));
+    useControl();
+    CG::Fcn* f = model({fix(true, 16, 2), s(16)}, s(16));
+    assign(f, nodes(f).multiplyExpr(in(f, 0), in(f, 1), s(16)));
+    differential::Outcome outcome = runAndCompare(f, CG::OP::MULTIPLY, "storedIntegers");
+    EXPECT_NE(after.unit.source.find("fxp_imul("), std::string::npos) << after.unit.source;
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
+
+TEST_F(OperatorRoadDifferential, AProductShiftedRightComputesTheSameBits) {
+    implemented(addOperation("ZMK_OP_MUL_SRA", {s(8), s(8), u(8)}, s(32), CG::OVERFLOW_WRAP,
+                             {FXP_ROUND_FLOOR}, "fxp_mulsra", "fxp_ops.h"));
+    addOperation("ZMK_OP_SRA", {real, real}, real);
+    useControl();
+    CG::ScopedFeatureValue ranges(TVFEAT_MoxRangeAnalysis, 1);
+    CG::Fcn* f = model({s(8), s(8)}, s(32));
+    CG::NodeFactory& n = nodes(f);
+    CG::Expr* m = n.multiplyExpr(n.castExpr(in(f, 0), s(32)), n.castExpr(in(f, 1), s(32)), s(32));
+    assign(f, n.binaryExpr(CG::OP::SHIFT_RIGHT_ARITHMETIC, m, n.numericConstExpr(3, u(8)), s(32)));
+    differential::Outcome outcome =
+        runAndCompare(f, CG::OP::SHIFT_RIGHT_ARITHMETIC, "mulShiftRight",
+                      {{"a", wholeRange(-128, 127)}, {"b", wholeRange(-128, 127)}});
+    EXPECT_NE(after.unit.source.find("fxp_mulsra("), std::string::npos) << after.unit.source;
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
+
+// The harness's own check: an entry that rounds otherwise than the operator
+// is caught.
+TEST_F(OperatorRoadDifferential, AnEntryOfAnotherRoundingIsCaught) {
+    CG::Type* q = fix(true, 16, -4);
+    // The entry claims nearest but its implementation floors.
+    implemented(addOperation("ZMK_OP_MUL", {q, q}, q, CG::OVERFLOW_SATURATE, {FXP_ROUND_NEAREST},
+                             "fxp_mul_q4_floor_sat", "fxp_ops.h"));
+    useControl();
+    CG::ScopedFeatureValue storedOff(TVFEAT_MoxMulStoredIntRepl, 0);
+    CG::Fcn* f = model({q, q}, q);
+    assign(f, nodes(f).multiplyExpr(in(f, 0), in(f, 1), q,
+                                    modes(CG::OVERFLOW_SATURATE, CG::ROUND_NEAREST)));
+    differential::Outcome outcome =
+        runAndCompare(f, CG::OP::MULTIPLY, "wrongRounding",
+                      {{"a", wholeRange(-32768, 32767)}, {"b", wholeRange(-32768, 32767)}});
+    EXPECT_TRUE(outcome.ran) << outcome.summary();
+    EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
+}
+
+} // namespace
