@@ -2,6 +2,7 @@
 
 #include "facade/corevekfacade.h"
 #include "xform/matrixpatterns.h"
+#include "xform/moxaddminusopsearcher.h"
 #include "xform/passtools.h"
 #include "xform/vekfunctionlowering.h"
 
@@ -69,6 +70,8 @@ enum PatternId {
     HERMITIAN,
     ATOMIC_WITH_CAST_REMOVAL,
     ATOMIC,
+    ADD_MINUS,
+    MUL_DIV,
     NUM_PATTERNS
 };
 
@@ -104,8 +107,12 @@ struct LinalgLowering {
         patterns[ATOMIC_WITH_CAST_REMOVAL] =
             std::make_unique<AtomicOperWithCastRemoval_Matrix>(pool, answers);
         patterns[ATOMIC] = std::make_unique<AtomicOper_Matrix>(pool, answers);
+        addMinus = std::make_unique<MOXAddMinusOpSearcher>(facade.get(), ctx);
+        patterns[ADD_MINUS] = std::make_unique<AddMinusOper_Matrix>(pool, answers, addMinus.get());
+        patterns[MUL_DIV] = std::make_unique<MulDivOper_Matrix>(pool, answers);
     }
     ~LinalgLowering() {
+        addMinus.reset();
         for (auto& pattern : patterns) {
             pattern.reset();
         }
@@ -121,6 +128,7 @@ struct LinalgLowering {
     std::unique_ptr<CoreVekFacade> facade;
     std::map<std::int32_t, std::vector<PatternSearch*>> patternLists;
     KeyAnswers answers;
+    std::unique_ptr<MOXAddMinusOpSearcher> addMinus;
     std::unique_ptr<PatternSearch> patterns[NUM_PATTERNS];
 };
 

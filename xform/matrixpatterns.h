@@ -28,6 +28,28 @@ public:
     static std::int32_t keyOf(const Expr* expr);
 };
 
+class MOXAddMinusOpSearcher;
+
+// Additions and subtractions of matrices, through the pass's add/minus searcher.
+class AddMinusOper_Matrix : public PatternSearch {
+public:
+    AddMinusOper_Matrix(MemPool* pool, KeyAnswers& answers, MOXAddMinusOpSearcher* searcher)
+        : PatternSearch(pool, answers), m_searcher(searcher) {}
+    bool searchAndReplace(Expr* expr, CG_Ctx* ctx, CoreVekFacade* facade) override;
+    Expr* replace(Expr*, ZMK_CORE::VekEntry*, CG_Ctx*, CoreVekFacade*) override { return nullptr; }
+
+private:
+    MOXAddMinusOpSearcher* m_searcher;
+};
+
+// Products and element-wise products, through a multiply/divide searcher per call.
+class MulDivOper_Matrix : public PatternSearch {
+public:
+    using PatternSearch::PatternSearch;
+    bool searchAndReplace(Expr* expr, CG_Ctx* ctx, CoreVekFacade* facade) override;
+    Expr* replace(Expr*, ZMK_CORE::VekEntry*, CG_Ctx*, CoreVekFacade*) override { return nullptr; }
+};
+
 // The node lists of a match, from the consumer end to the producer end.
 using PatternNodes = std::vector<Expr*>;
 

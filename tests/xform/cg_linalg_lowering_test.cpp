@@ -76,6 +76,18 @@ TEST_P(LinalgProducts, TheRoutineGetsTheArgumentsOfTheShapes) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, LinalgProducts,
     ::testing::Values(
+        ProductCase{"cblas_plain_rectangular",
+                    true,
+                    VekCOperationEntry::ZMK_OP_MUL,
+                    "cblas_dgemm",
+                    "double",
+                    {3, 5},
+                    {5, 4},
+                    {3, 4},
+                    0,
+                    0,
+                    "y = cblas_dgemm(102, 111, 111, 3, 4, 5, 1, reshape<real_T[15]*>(&a), 3, "
+                    "reshape<real_T[20]*>(&b), 5, 0, &tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_rectangular_first_transposed",
                     true,
                     VekCOperationEntry::ZMK_OP_TRMUL,
