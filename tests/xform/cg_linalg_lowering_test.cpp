@@ -339,4 +339,19 @@ TEST_F(LinalgOperators, WithoutMatrixOperationEntriesNothingIsSearched) {
     EXPECT_EQ(lowered(f), "y = mtimes(transpose(a), b);\n");
 }
 
+TEST_F(LinalgOperators, NothingInAnIfOnAMatrixIsReplaced) {
+    add(matrixEntry<VekCBlasEntryGenerator>(VekCOperationEntry::ZMK_OP_TRMUL, 3, "double",
+                                            "cblas_dgemm", "cblas.h", kCBlasGemm));
+    useControl();
+    CG::Fcn* f = matrixFcn("f", {mat(real, 3, 3), mat(real, 3, 3)}, mat(real, 3, 3));
+    CG::NodeFactory& factory = nodes(f);
+    f->cfg()->appendStmt(factory.ifStmt(in(f, 0)));
+    assign(f, mul(f, transpose(f, in(f, 0)), in(f, 1), mat(real, 3, 3)));
+    f->cfg()->appendStmt(factory.endIfStmt());
+    assign(f, mul(f, transpose(f, in(f, 0)), in(f, 1), mat(real, 3, 3)));
+    std::string text = lowered(f);
+    EXPECT_NE(text.find("    y = mtimes(transpose(a), b);\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\ny = cblas_dgemm("), std::string::npos) << text;
+}
+
 } // namespace
