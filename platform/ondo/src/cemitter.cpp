@@ -1199,6 +1199,9 @@ private:
         if (target == nullptr) {
             refuse("an assignment to nothing");
         }
+        if (MatrixType::isa(target->type()) && isMatrixProduct(e->inData(1))) {
+            return matrixProductText(target, e->inData(1));
+        }
         if (MatrixType::isa(target->type())) {
             refuse("an assignment of the whole matrix " + target->type()->toString() +
                    " (C arrays are not assigned)");
@@ -1213,6 +1216,69 @@ private:
             lhs = expr(target);
         }
         return lhs + " = " + expr(e->inData(1));
+    }
+
+    // --- Real matrix products, transposes and conjugates as loops ---------------------
+    // y = a * b (either operand possibly transposed or conjugated) over real
+    // column-major matrices; what a library routine computes in one call.
+
+    // Rows and columns of a column-major matrix (a vector is one column).
+    static bool matrixShape(const Type* type, std::uint64_t& rows, std::uint64_t& cols) {
+        const StaticMatrixType* matrix = StaticMatrixType::cast(type);
+        if (matrix == nullptr || !matrix->isColumnMajor() || !matrix->hasKnownSize() ||
+            matrix->numDims() < 1 || matrix->numDims() > 2 || MatrixType::isa(matrix->base()) ||
+            ComplexType::isa(matrix->base()) || ComplexLowType::isa(matrix->base())) {
+            return false;
+        }
+        rows = matrix->dimensions()[0].value();
+        cols = matrix->numDims() == 2 ? matrix->dimensions()[1].value() : 1;
+        return true;
+    }
+    static bool isMatrixOperand(const Expr* e) {
+        std::uint64_t rows = 0;
+        std::uint64_t cols = 0;
+        if (e == nullptr || !matrixShape(e->type(), rows, cols)) {
+            return false;
+        }
+        if (e->op() == OP::MATRIX_TRANSPOSE || e->op() == OP::COMPLEX_CONJUGATE) {
+            return isMatrixOperand(e->inData(0));
+        }
+        return VarExpr::isa(e);
+    }
+    static bool isMatrixProduct(const Expr* e) {
+        return e != nullptr && e->op() == OP::MATRIX_MULTIPLY && isMatrixOperand(e->inData(0)) &&
+               isMatrixOperand(e->inData(1));
+    }
+    // Element (i, j) of an operand; the conjugate of a real number is itself.
+    std::string elementText(const Expr* e, const std::string& i, const std::string& j) {
+        if (e->op() == OP::MATRIX_TRANSPOSE) {
+            return elementText(e->inData(0), j, i);
+        }
+        if (e->op() == OP::COMPLEX_CONJUGATE) {
+            return elementText(e->inData(0), i, j);
+        }
+        std::uint64_t rows = 0;
+        std::uint64_t cols = 0;
+        matrixShape(e->type(), rows, cols);
+        return varText(VarExpr::cast(e)->var(), true) + "[" + i + " + " + j + " * " +
+               std::to_string(rows) + "]";
+    }
+    std::string matrixProductText(const Expr* target, const Expr* product) {
+        std::uint64_t rows = 0;
+        std::uint64_t cols = 0;
+        std::uint64_t inner = 0;
+        std::uint64_t unused = 0;
+        if (!VarExpr::isa(target) || !matrixShape(target->type(), rows, cols) ||
+            !matrixShape(product->inData(0)->type(), unused, inner)) {
+            refuse("a matrix product into " + target->type()->toString());
+        }
+        std::string element = m_unit.typeName(MatrixType::cast(target->type())->base());
+        return "for (int i = 0; i < " + std::to_string(rows) + "; ++i) for (int j = 0; j < " +
+               std::to_string(cols) + "; ++j) { " + element + " s = 0; for (int k = 0; k < " +
+               std::to_string(inner) +
+               "; ++k) { s += " + elementText(product->inData(0), "i", "k") + " * " +
+               elementText(product->inData(1), "k", "j") + "; } " + elementText(target, "i", "j") +
+               " = s; }";
     }
 
     std::string addressText(const Expr* target) {

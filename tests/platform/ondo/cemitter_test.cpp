@@ -433,12 +433,11 @@ TEST_F(CEmitterTest, WhatCCannotExpressIsRefusedWithTheFunctionAndTheConstruct) 
              appendAssign(y, nodes->matrixSubExpr(read(d), {number(0, int16)}));
          },
          "the dynamic matrix type real_T[:4] (a C array has a size fixed when it is compiled)"},
-        {"matrix multiply",
+        {"matrix copy",
          [&] {
              CG::Var* m = local(matrix, "m");
              CG::Var* n = local(matrix, "n");
-             cfg->appendStmt(nodes->exprStmt(nodes->assignExpr(
-                 read(n), nodes->binaryExpr(CG::OP::MATRIX_MULTIPLY, read(m), read(m), matrix))));
+             cfg->appendStmt(nodes->exprStmt(nodes->assignExpr(read(n), read(m))));
          },
          "an assignment of the whole matrix real_T[2][2] (C arrays are not assigned)"},
         {"complex arithmetic",

@@ -87,12 +87,17 @@ std::string commandLine(const std::vector<std::string>& includeDirs) {
 
 CommandResult CCompiler::build(const std::vector<std::string>& sources,
                                const std::vector<std::string>& includeDirs,
-                               const std::string& executable) {
+                               const std::string& executable,
+                               const std::vector<std::string>& linkFlags) {
     std::string line = commandLine(includeDirs);
     for (const std::string& source : sources) {
         line += " " + shellQuoted(source);
     }
-    line += " -o " + shellQuoted(executable) + " -lm";
+    line += " -o " + shellQuoted(executable);
+    for (const std::string& flag : linkFlags) {
+        line += " " + shellQuoted(flag);
+    }
+    line += " -lm";
     CommandResult result = runCommand(line);
     if (!result.ok()) {
         result.output = line + "\n" + result.output;

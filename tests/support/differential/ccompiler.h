@@ -44,10 +44,12 @@ struct CCompiler {
     static std::vector<std::string> flags() { return {"-std=c99", "-Wall", "-Werror"}; }
     // Whether the compiler answers at all; the text says what to install.
     static CommandResult probe();
-    // Compiles and links the sources into an executable (with the math library).
+    // Compiles and links the sources into an executable (with the given
+    // libraries, e.g. -lopenblas, and the math library).
     static CommandResult build(const std::vector<std::string>& sources,
                                const std::vector<std::string>& includeDirs,
-                               const std::string& executable);
+                               const std::string& executable,
+                               const std::vector<std::string>& linkFlags = {});
     // Compiles one source to an object, for sources without a main.
     static CommandResult compile(const std::string& source,
                                  const std::vector<std::string>& includeDirs,

@@ -401,7 +401,7 @@ bool buildAndRun(const DifferentialCase& c, const TempDir& dir, const Plan& plan
     std::vector<std::string> includeDirs = {dir.path() + "/" + side.label};
     includeDirs.insert(includeDirs.end(), c.includeDirs.begin(), c.includeDirs.end());
     std::string executable = dir.path() + "/" + folder + "run";
-    CommandResult built = CCompiler::build(sources, includeDirs, executable);
+    CommandResult built = CCompiler::build(sources, includeDirs, executable, c.linkFlags);
     if (!built.ok()) {
         problem = "the " + side.label + " program does not compile:\n" + built.output +
                   "\n--- model.c\n" + program.unit.source;

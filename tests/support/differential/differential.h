@@ -73,6 +73,8 @@ struct DifferentialCase {
     // The C sources both programs are built with, and where their headers are.
     std::vector<std::string> sources;
     std::vector<std::string> includeDirs;
+    // Libraries both programs link (e.g. -lopenblas).
+    std::vector<std::string> linkFlags;
     // How every output compares, unless it is named in `outputs`.
     Comparison comparison;
     std::map<std::string, Comparison> outputs;

@@ -1,0 +1,290 @@
+// The linear-algebra lowering checked by running: a product of (transposed,
+// conjugate-transposed) matrices is emitted as C loops before the pass and
+// as a call of Debian's OpenBLAS after it, through the CBLAS entries and
+// through the Fortran-convention BLAS ones; both runs agree within the
+// rounding of a dot product of the case's length.
+#include "xform/cg_linalg_lowering.h"
+#include "xform/linalgtestsupport.h"
+
+#include <hesk/stringvector.h>
+#include <ondo/moxtags.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace linalg_test;
+using ZMK_CORE::VekBlasEntryGenerator;
+using ZMK_CORE::VekCBlasEntryGenerator;
+
+struct ProductRun {
+    const char* name;
+    bool cblas;
+    VekCOperationEntry::OperationType operation;
+    const char* routine;
+    const char* base;
+    std::uint64_t a[2];
+    std::uint64_t b[2];
+    std::uint64_t y[2];
+    // 0 as it is, 1 transposed, 2 conjugate-transposed.
+    int transformA;
+    int transformB;
+    // |before - after| <= absolute + relative * max: a sum of k products of
+    // inputs in [-10, 10], summed in another order by the library.
+    double relative;
+    double absolute;
+};
+
+const double kDouble = 1e-13;
+const double kSingle = 1e-5;
+
+const std::vector<std::string> kBlasGemv = {"c",  "n", "n", "n",  "u1", "n",
+                                            "u2", "n", "n", "y1", "n"};
+
+class LinalgLoweringDifferential : public LinalgTest,
+                                   public ::testing::WithParamInterface<ProductRun> {
+protected:
+    void addEntry(const ProductRun& c) {
+        bool gemv = std::string(c.routine).find("gemv") != std::string::npos;
+        if (c.cblas) {
+            add(matrixEntry<VekCBlasEntryGenerator>(c.operation, 3, c.base, c.routine, "cblas.h",
+                                                    gemv ? kCBlasGemv : kCBlasGemm));
+        } else {
+            add(matrixEntry<VekBlasEntryGenerator>(c.operation, 3, c.base, c.routine, "blas_wrap.h",
+                                                   gemv ? kBlasGemv : kBlasGemm));
+        }
+    }
+    // The call the pass made writes its output in place.
+    void moveOutputsIn(CG::Fcn* fcn) {
+        for (CG::Node* node : fcn->cfg()->nodes()) {
+            auto* call = CG::AbstractCallExpr::cast(node);
+            CG::TagMoxMoveOutToIn* tag =
+                call != nullptr && call->isLive()
+                    ? CG::TagMoxMoveOutToIn::getTag(call->calleeFcnOrNull())
+                    : nullptr;
+            if (tag != nullptr) {
+                CG::CoreVekFacade(fcn->cfg(), nullptr).moveOutToIn(call, tag);
+                return;
+            }
+        }
+    }
+    differential::DifferentialCase how(const ProductRun& c) {
+        differential::DifferentialCase run;
+        run.name = c.name;
+        run.comparison = differential::Comparison::within(c.relative, c.absolute);
+        differential::InputValues values;
+        values.edges = {0.0, 1.0, -1.0, 0.5};
+        values.typeEdges = false;
+        run.inputs["a"] = values;
+        run.inputs["b"] = values;
+        run.sweep = 50;
+        run.linkFlags = {"-lopenblas"};
+        if (!c.cblas) {
+            std::string data = differential::dataDir() + "/linalg";
+            run.includeDirs.push_back(data);
+            run.sources.push_back(data + "/blas_wrap.c");
+        }
+        return run;
+    }
+    CG::Type* element(const char* base) { return std::string(base) == "single" ? single : real; }
+    CG::Expr* operand(CG::Fcn* f, int index, int transform) {
+        CG::Expr* x = in(f, index);
+        return transform == 0 ? x : transform == 1 ? transpose(f, x) : conj(f, transpose(f, x));
+    }
+};
+
+TEST_P(LinalgLoweringDifferential, TheLibraryCallComputesTheProduct) {
+    const ProductRun& c = GetParam();
+    addEntry(c);
+    useControl();
+    CG::Type* e = element(c.base);
+    CG::Fcn* f =
+        matrixFcn("f", {mat(e, c.a[0], c.a[1]), mat(e, c.b[0], c.b[1])}, mat(e, c.y[0], c.y[1]));
+    assign(f, mul(f, operand(f, 0, c.transformA), operand(f, 1, c.transformB),
+                  mat(e, c.y[0], c.y[1])));
+    differential::CProgram before = differential::emitProgram(f, {});
+    CG::cg_linalg_lowering_scope(module);
+    moveOutputsIn(f);
+    ASSERT_NE(body(f).find(c.routine), std::string::npos) << body(f);
+    StringVector headers;
+    control->getUsedHeaders(&headers);
+    differential::CProgram after = differential::emitProgram(f, texts(headers));
+    differential::Outcome outcome = differential::compare(how(c), before, after);
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+    EXPECT_GT(outcome.comparedValues, 0) << outcome.summary();
+}
+
+// The comparison sees a wrong transposition: the library's product of a
+// transposed square matrix is not the plain product.
+TEST_F(LinalgLoweringDifferential, ALostTransposeIsSeen) {
+    ProductRun c{"lost_transpose",
+                 true,
+                 VekCOperationEntry::ZMK_OP_TRMUL,
+                 "cblas_dgemm",
+                 "double",
+                 {3, 3},
+                 {3, 3},
+                 {3, 3},
+                 1,
+                 0,
+                 kDouble,
+                 1e-11};
+    addEntry(c);
+    useControl();
+    CG::Fcn* plain = matrixFcn("f", {mat(real, 3, 3), mat(real, 3, 3)}, mat(real, 3, 3));
+    assign(plain, mul(plain, in(plain, 0), in(plain, 1), mat(real, 3, 3)));
+    differential::CProgram before = differential::emitProgram(plain, {});
+    module->destroySymbol(plain);
+    CG::Fcn* f = matrixFcn("f", {mat(real, 3, 3), mat(real, 3, 3)}, mat(real, 3, 3));
+    assign(f, mul(f, transpose(f, in(f, 0)), in(f, 1), mat(real, 3, 3)));
+    CG::cg_linalg_lowering_scope(module);
+    moveOutputsIn(f);
+    StringVector headers;
+    control->getUsedHeaders(&headers);
+    differential::CProgram after = differential::emitProgram(f, texts(headers));
+    differential::Outcome outcome = differential::compare(how(c), before, after);
+    ASSERT_TRUE(outcome.ran) << outcome.summary();
+    EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, LinalgLoweringDifferential,
+                         ::testing::Values(ProductRun{"cblas_plain",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_MUL,
+                                                      "cblas_dgemm",
+                                                      "double",
+                                                      {3, 5},
+                                                      {5, 4},
+                                                      {3, 4},
+                                                      0,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"blas_plain",
+                                                      false,
+                                                      VekCOperationEntry::ZMK_OP_MUL,
+                                                      "blas_dgemm",
+                                                      "double",
+                                                      {3, 5},
+                                                      {5, 4},
+                                                      {3, 4},
+                                                      0,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"cblas_first_transposed",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_TRMUL,
+                                                      "cblas_dgemm",
+                                                      "double",
+                                                      {5, 3},
+                                                      {5, 4},
+                                                      {3, 4},
+                                                      1,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"cblas_second_transposed",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_TRMUL,
+                                                      "cblas_dgemm",
+                                                      "double",
+                                                      {3, 5},
+                                                      {4, 5},
+                                                      {3, 4},
+                                                      0,
+                                                      1,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"cblas_both_transposed_square",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_TRMUL,
+                                                      "cblas_dgemm",
+                                                      "double",
+                                                      {3, 3},
+                                                      {3, 3},
+                                                      {3, 3},
+                                                      1,
+                                                      1,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"cblas_single",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_TRMUL,
+                                                      "cblas_sgemm",
+                                                      "single",
+                                                      {2, 3},
+                                                      {2, 4},
+                                                      {3, 4},
+                                                      1,
+                                                      0,
+                                                      kSingle,
+                                                      1e-4},
+                                           ProductRun{"cblas_hermitian_real",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_HMMUL,
+                                                      "cblas_dgemm",
+                                                      "double",
+                                                      {3, 5},
+                                                      {4, 5},
+                                                      {3, 4},
+                                                      0,
+                                                      2,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"cblas_matrix_vector",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_TRMUL,
+                                                      "cblas_dgemv",
+                                                      "double",
+                                                      {4, 3},
+                                                      {4, 1},
+                                                      {3, 1},
+                                                      1,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"blas_first_transposed",
+                                                      false,
+                                                      VekCOperationEntry::ZMK_OP_TRMUL,
+                                                      "blas_dgemm",
+                                                      "double",
+                                                      {5, 3},
+                                                      {5, 4},
+                                                      {3, 4},
+                                                      1,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"blas_single",
+                                                      false,
+                                                      VekCOperationEntry::ZMK_OP_TRMUL,
+                                                      "blas_sgemm",
+                                                      "single",
+                                                      {2, 3},
+                                                      {2, 4},
+                                                      {3, 4},
+                                                      1,
+                                                      0,
+                                                      kSingle,
+                                                      1e-4},
+                                           ProductRun{"blas_matrix_vector",
+                                                      false,
+                                                      VekCOperationEntry::ZMK_OP_TRMUL,
+                                                      "blas_dgemv",
+                                                      "double",
+                                                      {4, 3},
+                                                      {4, 1},
+                                                      {3, 1},
+                                                      1,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11}),
+                         [](const ::testing::TestParamInfo<ProductRun>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
