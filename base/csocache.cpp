@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace ZMK_CORE {
 namespace {
@@ -51,13 +52,14 @@ bool sameText(const char* a, const char* b) {
 
 // Hashes only what CG::Type::equals compares with the cache's options
 // (scopes ignored; names, dimensions, qualifiers and structure tags compared),
-// so that equal types always share a bucket.
+// so that equal types always share a bucket. Type names are left out: they
+// rarely tell signatures apart, and every lookup pays for the hash.
 std::size_t hashType(const CG::Type* type, int depth) {
     if (type == nullptr) {
         return 0x51ed27;
     }
-    std::size_t h = combine(static_cast<std::size_t>(type->kind()), hashText(type->name()));
-    h = combine(h, (type->isReadOnly() ? 1u : 0u) | (type->isVolatile() ? 2u : 0u));
+    std::size_t h = static_cast<std::size_t>(type->kind()) * 4 + (type->isReadOnly() ? 1u : 0u) +
+                    (type->isVolatile() ? 2u : 0u);
     if (depth >= kMaxHashDepth) {
         return h;
     }
@@ -126,14 +128,47 @@ std::size_t signatureHash(CG::VekFacade::Intrinsic intrinsic, const char* key,
     return h;
 }
 
+// Kinds without parts: under the cache's options two of them are equal when
+// their names and qualifiers are.
+bool hasNoParts(CG::TypeKind kind) {
+    switch (kind) {
+    case CG::TypeKind::Unknown:
+    case CG::TypeKind::Void:
+    case CG::TypeKind::Boolean:
+    case CG::TypeKind::Char:
+    case CG::TypeKind::Double:
+    case CG::TypeKind::Single:
+    case CG::TypeKind::String:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Names as the IR compares them: no name equals only no name.
+bool sameName(const char* a, const char* b) {
+    return a == b || (a != nullptr && b != nullptr && std::strcmp(a, b) == 0);
+}
+
+// CG::Type::equals with the cache's options (scopes ignored); the scalars of
+// every call are answered here without the general comparison.
+bool sameType(const CG::Type* type, const CG::Type* recorded) {
+    if (type == recorded) {
+        return true;
+    }
+    if (type == nullptr || recorded == nullptr || type->kind() != recorded->kind()) {
+        return false;
+    }
+    if (hasNoParts(type->kind())) {
+        return type->qualifiers() == recorded->qualifiers() &&
+               sameName(type->name(), recorded->name());
+    }
+    return type->equals(recorded, 0, 1, 0, 0, 0, 0);
+}
+
 bool sameTypes(const CsoCache::TypeArray& query, const CsoCache::TypeArray& record) {
     for (int i = 0; i < query.size(); ++i) {
-        const CG::Type* type = query[i];
-        const CG::Type* recorded = record[i];
-        if (type == recorded) {
-            continue;
-        }
-        if (type == nullptr || !type->equals(recorded, 0, 1, 0, 0, 0, 0)) {
+        if (!sameType(query[i], record[i])) {
             return false;
         }
     }
@@ -172,11 +207,6 @@ int sineAlgorithmCode(CG::VekFacade::Intrinsic intrinsic) {
         }
     }
     return -1;
-}
-
-const CsoCache::TypeArray& orEmpty(const CsoCache::TypeArray* types,
-                                   const CsoCache::TypeArray& empty) {
-    return types != nullptr ? *types : empty;
 }
 
 } // namespace
@@ -219,9 +249,13 @@ VekEntry* CsoCache::getQueryEntry(CG::VekFacade::Intrinsic intrinsic, const char
         blockPropertyValues = nullptr;
         blockPropertyFlags = nullptr;
     }
-    const TypeArray empty(m_pool);
-    const TypeArray& inputs = orEmpty(inputTypes, empty);
-    const TypeArray& outputs = orEmpty(outputTypes, empty);
+    // A list of no types only when a side has none (a list costs the pool).
+    std::optional<TypeArray> empty;
+    if (inputTypes == nullptr || outputTypes == nullptr) {
+        empty.emplace(m_pool);
+    }
+    const TypeArray& inputs = inputTypes != nullptr ? *inputTypes : *empty;
+    const TypeArray& outputs = outputTypes != nullptr ? *outputTypes : *empty;
 
     const std::size_t hash = signatureHash(intrinsic, key, inputs, outputs, overflowMode,
                                            roundingModes, numRoundingModes, algorithmInfo, kind);

@@ -233,7 +233,17 @@ void VekControlImpl::getIncrBuildNum(std::uint32_t words[4]) const {
 }
 
 bool VekControlImpl::fcnXformNotSupported(const char* name) const {
-    return name != nullptr && fFcnXformNotSupported.count(name) != 0;
+    if (name == nullptr) {
+        return false;
+    }
+    // Asked on every call lookup; the set holds a name or two, so a pass of
+    // comparisons is cheaper than a search of the tree.
+    for (const std::string& excluded : fFcnXformNotSupported) {
+        if (std::strcmp(excluded.c_str(), name) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool VekControlImpl::IsBlockKeyRegistered(const char* name) const {

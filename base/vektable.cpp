@@ -132,6 +132,11 @@ const std::vector<VekEntry*>* VekTable::Bucket::candidates(std::int32_t intrinsi
     return found == index.end() ? nullptr : found->second;
 }
 
+const std::vector<VekEntry*>* VekTable::Bucket::namedCandidates(const char* key) const {
+    auto const found = namedByKey.find(key != nullptr ? key : "");
+    return found == namedByKey.end() ? nullptr : &found->second;
+}
+
 const VekTable::Bucket* VekTable::findBucket(const char* className) const {
     auto const found = m_classMap.find(className != nullptr ? className : "");
     return found == m_classMap.end() ? nullptr : &found->second;
@@ -185,7 +190,12 @@ void VekTable::addEntry(VekEntry* entry, bool generateUid) {
         bucket.index.emplace(intrinsic, &keyAt->second);
     }
     keyAt->second.push_back(entry);
+    if (entry->getIntrinsic().isNone()) {
+        const char* const key = entry->getKey();
+        bucket.namedByKey[key != nullptr ? key : ""].push_back(entry);
+    }
     m_held[entry].push_back(intrinsic);
+    m_intrinsics.insert(intrinsic);
     ++m_numEntries;
     entry->getReference();
     dropReservedIdInfos();
@@ -214,12 +224,14 @@ void VekTable::clearTable() {
     ClassMap entries;
     entries.swap(m_classMap);
     m_held.clear();
+    m_intrinsics.clear();
     m_numEntries = 0;
     dropReservedIdInfos();
     while (!entries.empty()) {
         auto bucket = entries.begin();
         auto& byIntrinsic = bucket->second.byIntrinsic;
         bucket->second.index.clear();
+        bucket->second.namedByKey.clear();
         while (!byIntrinsic.empty()) {
             std::vector<VekEntry*>& list = byIntrinsic.begin()->second;
             for (VekEntry* entry : list) {

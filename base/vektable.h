@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class StringVector;
@@ -381,12 +382,17 @@ public:
 
 private:
     // The entries of one class name: by intrinsic id in ascending order, each
-    // list in insertion order, with a hashed index for the search.
+    // list in insertion order, with a hashed index for the search. The entries
+    // without intrinsic (named functions) are filed by key text as well, in
+    // insertion order, so that a search need not walk every named function.
     struct Bucket {
         std::map<std::int32_t, std::vector<VekEntry*>> byIntrinsic;
         std::unordered_map<std::int32_t, std::vector<VekEntry*>*> index;
+        std::unordered_map<std::string, std::vector<VekEntry*>> namedByKey;
 
         const std::vector<VekEntry*>* candidates(std::int32_t intrinsic) const;
+        // The named entries filed under the key text (null: empty), or null.
+        const std::vector<VekEntry*>* namedCandidates(const char* key) const;
     };
     using ClassMap = std::map<std::string, Bucket, std::less<>>;
 
@@ -431,6 +437,9 @@ private:
     // Where each entry stands (the intrinsic ids it was filed under); makes
     // contains and addEntry independent of the number of entries per key.
     std::unordered_map<const VekEntry*, std::vector<std::int32_t>> m_held;
+    // The intrinsic ids of all buckets: whether the table registers a key is
+    // asked on every call lookup.
+    std::unordered_set<std::int32_t> m_intrinsics;
     std::size_t m_numEntries = 0;
     std::int16_t m_majorVersion = 1;
     std::int16_t m_minorVersion = 0;

@@ -70,7 +70,15 @@ VekTable::SearchResult VekTable::search(VekEntry* query, const VekControl::Optio
     if (bucket == nullptr) {
         return found;
     }
-    const std::vector<VekEntry*>* candidates = bucket->candidates(query->getIntrinsic().value());
+    // Without tracing, a named entry under another key would refuse the query
+    // at its key test and leave nothing behind (no miss record; its place in
+    // the visited set is only read while tracing), so only the entries of the
+    // query's key are tried. With tracing each tried entry keeps a miss
+    // record for the query, so the whole walk stays.
+    const std::vector<VekEntry*>* candidates =
+        query->getIntrinsic().isNone() && !opts.trace
+            ? bucket->namedCandidates(query->getKey())
+            : bucket->candidates(query->getIntrinsic().value());
     if (candidates == nullptr) {
         return found;
     }
@@ -220,12 +228,7 @@ bool VekTable::keyNameIsRegistered(const char* key) const {
 }
 
 bool VekTable::keyNameIsRegistered(const CG::VekFacade::Intrinsic& intrinsic) const {
-    for (const auto& [className, bucket] : m_classMap) {
-        if (bucket.candidates(intrinsic.value()) != nullptr) {
-            return true;
-        }
-    }
-    return false;
+    return m_intrinsics.count(intrinsic.value()) != 0;
 }
 
 bool VekTable::keyNameIsRegistered(const CG::VekFacade::Intrinsic& intrinsic,

@@ -144,8 +144,9 @@ PeerRef<VekTable> makeSpreadTable(const char* name, std::size_t size, int keys,
     for (int k = 1; k < keys; ++k) {
         others.push_back(namedKey(k));
     }
-    const std::size_t rest =
-        size > static_cast<std::size_t>(candidates) ? size - static_cast<std::size_t>(candidates) : 0;
+    const std::size_t rest = size > static_cast<std::size_t>(candidates)
+                                 ? size - static_cast<std::size_t>(candidates)
+                                 : 0;
     for (std::size_t i = 0; i < rest; ++i) {
         const std::string& key = others[i % others.size()];
         const std::string implName = key + "_impl" + std::to_string(i / others.size());

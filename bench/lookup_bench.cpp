@@ -11,7 +11,10 @@
 //    over 100 keys, with 1, 8 and 64 candidates under the query's key. The
 //    query's key is either an intrinsic ("exp"), whose candidates the tables
 //    file apart, or a named library function, which the tables file with all
-//    other named functions under the intrinsic "none".
+//    other named functions under the intrinsic "none" and by its key text.
+//    Named keys run with the options' tracing off (the search tries the
+//    entries of the key) and on (the search walks every named entry, since
+//    each tried entry keeps a miss record for the query).
 
 #include "benchsupport.h"
 
@@ -105,7 +108,19 @@ void hitPath(benchmark::State& state) {
     state.counters["baseline_ns"] = base.median();
 }
 
-enum class KeyKind { Intrinsic, Named };
+enum class KeyKind { Intrinsic, Named, NamedTraced };
+
+const char* kindName(KeyKind kind) {
+    switch (kind) {
+    case KeyKind::Intrinsic:
+        return "intrinsic_key";
+    case KeyKind::Named:
+        return "named_key";
+    case KeyKind::NamedTraced:
+        return "named_key_traced";
+    }
+    return "";
+}
 
 // The table sizes; a smoke run stops at 10,000 entries.
 std::vector<std::size_t> tableSizes() {
@@ -119,15 +134,22 @@ std::vector<std::size_t> tableSizes() {
 // canonical query of the signature.
 class SearchWorld {
 public:
-    SearchWorld(const std::string& key, std::size_t size, int candidates)
-        : m_control(makeControl()),
-          m_table(makeSpreadTable("T", size, kKeys, key, candidates)) {
+    SearchWorld(const std::string& key, std::size_t size, int candidates, bool trace)
+        : m_control(makeControl()), m_table(makeSpreadTable("T", size, kKeys, key, candidates)),
+          // Under tracing every tried entry keeps a record for each query:
+          // forget them after each lookup, so that all lookups see the same.
+          m_queriesPerReset(trace ? 1 : kQueriesPerReset) {
+        if (trace) {
+            VekControl::Options_tag options = m_control->getOptions();
+            options.trace = true;
+            m_control->setOptions(options);
+        }
         m_control->registerTable(m_table.get());
         m_control->resetUsageCounts();
         m_canonical =
             PeerRef<VekEntry>::adopt(m_control->createQueryFcnEntry(key.c_str(), "double"));
         m_expected = m_control->getImplementation(m_canonical.get(), kCounted);
-        m_queries.reserve(kQueriesPerReset);
+        m_queries.reserve(m_queriesPerReset);
     }
     ~SearchWorld() { forget(); }
 
@@ -137,10 +159,10 @@ public:
     // so a new query object of the same signature (a copy of
     // the canonical one, made untimed) finds the hit index and the miss set
     // cold and walks the tables; only getImplementation is timed. Every
-    // kQueriesPerReset lookups the lookup history is emptied (untimed) and
-    // the queries are released. Negative when the answer changed.
+    // so many lookups the lookup history is emptied (untimed) and the
+    // queries are released. Negative when the answer changed.
     double firstLookupNs() {
-        if (m_queries.size() == kQueriesPerReset) {
+        if (m_queries.size() >= m_queriesPerReset) {
             forget();
         }
         m_queries.push_back(PeerRef<VekEntry>::adopt(m_canonical->getCopy()));
@@ -162,6 +184,7 @@ private:
 
     std::unique_ptr<VekControl> m_control;
     PeerRef<VekTable> m_table;
+    std::size_t m_queriesPerReset;
     PeerRef<VekEntry> m_canonical;
     VekEntry* m_expected = nullptr;
     std::vector<PeerRef<VekEntry>> m_queries;
@@ -177,7 +200,8 @@ void tableSearch(benchmark::State& state, KeyKind kind, int candidates) {
     std::vector<std::unique_ptr<SearchWorld>> worlds;
     const std::vector<std::size_t> sizes = tableSizes();
     for (std::size_t size : sizes) {
-        worlds.push_back(std::make_unique<SearchWorld>(key, size, candidates));
+        worlds.push_back(
+            std::make_unique<SearchWorld>(key, size, candidates, kind == KeyKind::NamedTraced));
         if (!worlds.back()->ok()) {
             state.SkipWithError("the query found no entry");
             return;
@@ -216,16 +240,14 @@ void registerLookupBenchmarks() {
         ->Repetitions(repetitions())
         ->Iterations(smoke() ? 2 : 4000);
 
-    for (KeyKind kind : {KeyKind::Intrinsic, KeyKind::Named}) {
+    for (KeyKind kind : {KeyKind::Intrinsic, KeyKind::Named, KeyKind::NamedTraced}) {
         for (int candidates : {1, 8, 64}) {
-            const std::string name =
-                std::string("table_search/") +
-                (kind == KeyKind::Intrinsic ? "intrinsic_key" : "named_key") +
-                "/candidates:" + std::to_string(candidates);
+            const std::string name = std::string("table_search/") + kindName(kind) +
+                                     "/candidates:" + std::to_string(candidates);
             benchmark::RegisterBenchmark(name.c_str(), tableSearch, kind, candidates)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond)
-                ->Iterations(fixedIterations(kind == KeyKind::Named ? 10 : 400))
+                ->Iterations(fixedIterations(kind == KeyKind::NamedTraced ? 4 : 400))
                 ->Repetitions(repetitions());
         }
     }

@@ -24,8 +24,8 @@ namespace bench {
 
 namespace {
 
-const char* const kKeys[] = {"exp", "log", "sqrt", "floor", "ceil",
-                             "tanh", "cosh", "sinh", "atan", "cbrt"};
+const char* const kKeys[] = {"exp",  "log",  "sqrt", "floor", "ceil",
+                             "tanh", "cosh", "sinh", "atan",  "cbrt"};
 
 std::vector<std::size_t> passSizes() {
     // For a profiler: ZMK_BENCH_PASS_CALLS=N runs the one size.
@@ -62,7 +62,7 @@ PassRun lowerScope(VekControl* control, std::size_t calls) {
         CG::lowering::TargetFcnsUsage usage(model.ctx, pool);
         const auto start = std::chrono::steady_clock::now();
         CG::lowering::cg_transform_target_fcns(model.module, pool, "bench", true,
-                                                CG::lowering::VEK_LOWER_ALL, &usage);
+                                               CG::lowering::VEK_LOWER_ALL, &usage);
         const auto stop = std::chrono::steady_clock::now();
         run.ns = std::chrono::duration<double, std::nano>(stop - start).count();
         run.peakBytes = static_cast<double>(heap.peak());

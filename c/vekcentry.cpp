@@ -14,6 +14,7 @@
 #include <ivra/typedenumstringtype.h>
 #include <kadtools/md5checksummodendian.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -431,9 +432,18 @@ bool VekCEntry::getInPlaceImplInfo(Implementation* impl, std::map<int, int>* pai
     if (impl == nullptr || !impl->isC() || impl->getArgs().empty()) {
         return false;
     }
+    // Asked on every hit: an implementation none of whose arguments names a
+    // partner has no pair, and its argument maps need not be read.
+    const std::vector<Argument*>& implArgs = impl->getArgs();
+    auto const namesPartner = [](const Argument* arg) {
+        return arg != nullptr && arg->isVekArg() &&
+               static_cast<const VekArg*>(arg)->getArgForInPlaceUse() != nullptr;
+    };
+    if (std::none_of(implArgs.begin(), implArgs.end(), namesPartner)) {
+        return false;
+    }
     impl->populateArgMapsIfNecessary(getConceptualArgs(), getDWorkArgs());
     bool found = false;
-    const std::vector<Argument*>& implArgs = impl->getArgs();
     for (std::size_t i = 0; i < implArgs.size(); ++i) {
         const std::list<int>& indices = impl->getConceptualArgIndexList(i);
         if (indices.size() != 1 || indices.front() < 0) {

@@ -14,6 +14,7 @@
 #include "base/vekcontrol.h"
 #include "base/vekmisstracing.h"
 #include "base/vektypenamecreators.h"
+#include "blockroad.h"
 #include "road.h"
 
 #include <kadtools/embeddedtypes.h>
@@ -116,5 +117,8 @@ int main() {
 
     std::printf("\nThe road of the calls of one model function\n");
     road::print(road::travel(), stdout);
+
+    std::printf("\nThe road of a whole block\n");
+    road::print(road::travelBlock(), stdout);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "road.h"
 
+#include "emitc.h"
+
 #include "base/moxmissinfo.h"
 #include "base/vekcontrol.h"
 #include "base/vekcontrolimpl.h"
@@ -201,13 +203,9 @@ std::vector<MissRecord> missesOf(const VekTable& table, const std::set<std::stri
 // The function as C including the headers.
 void emitC(const CG::Fcn* fcn, const std::vector<std::string>& headers, CG::CUnit& unit,
            RoadReport& report) {
-    CG::CEmitterOptions options;
-    options.includes = headers;
-    try {
-        unit = CG::CEmitter::emit(fcn, options);
-        report.signatureC = CG::CEmitter::signature(fcn);
-    } catch (const CG::CEmitterError& refused) {
-        report.cRefusal = refused.what();
+    std::string refusal = road::emitFunctionAsC(fcn, headers, unit, report.signatureC);
+    if (!refusal.empty()) {
+        report.cRefusal = refusal;
     }
 }
 
@@ -260,8 +258,7 @@ RoadReport travel() {
         StringVector sources;
         control.getUsedSourceFiles(&sources);
         report.usedSources = texts(sources);
-        report.misses =
-            missesOf(*control.impl()->getVekTables().front(), model.unreplacedSites());
+        report.misses = missesOf(*control.impl()->getVekTables().front(), model.unreplacedSites());
         emitC(model.step, report.usedHeaders, report.afterC, report);
         ctx->setVekControlHost(nullptr);
     }

@@ -10,11 +10,13 @@
 
 #include <ivra/objectarray.h>
 #include <libqv/qvarray.h>
+#include <ondo_vek/base/implementation.h>
 #include <ondo_vek/base/vekentry.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -463,6 +465,133 @@ TEST_F(VekTableSearchTest, LargeTableSearchTriesOnlyTheCandidatesOfTheKey) {
     EXPECT_EQ(find(), wanted);
     EXPECT_EQ(gMatched.size(), 1U);
     EXPECT_EQ(m_table->getNumEntries(), 20001U);
+}
+
+// --- Named functions, traced and untraced ---------------------------------------------------
+
+// A table of real C function entries of one class that mixes an intrinsic
+// key with named functions: the untraced search tries only the entries of
+// the query's key, the traced one every named entry, and both agree on the
+// winner.
+struct NamedKeyCase {
+    const char* key;
+    const char* winner;
+    std::size_t sameKey;
+};
+
+class NamedKeySearchTest : public VekTableSearchTest,
+                           public ::testing::WithParamInterface<NamedKeyCase> {
+protected:
+    void SetUp() override {
+        VekTableSearchTest::SetUp();
+        struct Row {
+            int priority;
+            const char* key;
+            const char* impl;
+        };
+        const Row rows[] = {
+            {100, "exp", "exp_impl"}, {100, "zmk_a", "a_first"}, {100, "zmk_b", "b_first"},
+            {50, "zmk_a", "a_lower"}, {90, "zmk_b", "b_lower"},  {90, "zmk_b", "b_tie"},
+            {10, "zmk_c", "c_only"},  {5, "exp", "exp_lower"},
+        };
+        for (const Row& row : rows) {
+            VekEntry* entry = m_table->registerCFunctionEntry(
+                row.priority, 1, row.key, "double", row.impl, "double", "h.h", nullptr, nullptr);
+            m_entries.push_back(entry);
+            if (std::string(row.key) != "exp") {
+                m_named.push_back(entry);
+            }
+        }
+        m_opts.charBits = 8;
+        m_opts.shortBits = 16;
+        m_opts.intBits = 32;
+        m_opts.longBits = 64;
+        m_opts.longLongBits = 64;
+    }
+    void TearDown() override {
+        // The control's call-site cache holds the queries' peers.
+        m_control.reset();
+        VekTableSearchTest::TearDown();
+    }
+
+    // A new query of the case's key on double, searched with tracing as told.
+    struct Searched {
+        PeerRef<VekEntry> query;
+        VekEntry* winner = nullptr;
+    };
+    Searched search(bool trace) {
+        Searched searched;
+        searched.query =
+            PeerRef<VekEntry>::adopt(m_control->createQueryFcnEntry(GetParam().key, "double"));
+        m_opts.trace = trace;
+        searched.winner = m_table->findMatch(searched.query.get(), m_opts, true, nullptr);
+        return searched;
+    }
+    std::size_t entriesWithRecordFor(const VekEntry* query) const {
+        std::size_t count = 0;
+        for (VekEntry* entry : m_entries) {
+            if (entry->traceManager()->findMissRecord(query) != nullptr) {
+                ++count;
+            }
+        }
+        return count;
+    }
+    static const char* implName(const VekEntry* entry) {
+        return entry != nullptr ? entry->getImplementation()->getName() : "(none)";
+    }
+
+    std::unique_ptr<VekControl> m_control = std::make_unique<VekControl>();
+    std::vector<VekEntry*> m_entries;
+    std::vector<VekEntry*> m_named;
+};
+
+TEST_P(NamedKeySearchTest, TracedAndUntracedSearchesAgreeOnTheWinner) {
+    const Searched untraced = search(false);
+    const Searched traced = search(true);
+    EXPECT_STREQ(implName(untraced.winner), GetParam().winner);
+    EXPECT_STREQ(implName(traced.winner), GetParam().winner);
+}
+
+TEST_P(NamedKeySearchTest, UntracedSearchVisitsOnlyTheKeysEntriesAndLeavesNoRecord) {
+    const Searched untraced = search(false);
+    const std::set<VekEntry*>& visited = untraced.query->getVisited();
+    EXPECT_EQ(visited.size(), GetParam().sameKey);
+    for (VekEntry* entry : visited) {
+        EXPECT_STREQ(entry->getKey(), GetParam().key);
+    }
+    EXPECT_EQ(entriesWithRecordFor(untraced.query.get()), 0U);
+}
+
+TEST_P(NamedKeySearchTest, TracedSearchWalksEveryNamedEntryAndRecordsEach) {
+    const Searched traced = search(true);
+    EXPECT_EQ(traced.query->getVisited(), std::set<VekEntry*>(m_named.begin(), m_named.end()));
+    // Every tried entry holds the query's record; the intrinsic entries were
+    // not tried.
+    EXPECT_EQ(entriesWithRecordFor(traced.query.get()), m_named.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NamedKeySearchTest,
+                         ::testing::Values(NamedKeyCase{"zmk_a", "a_lower", 2},
+                                           NamedKeyCase{"zmk_b", "b_lower", 3},
+                                           NamedKeyCase{"zmk_c", "c_only", 1},
+                                           NamedKeyCase{"zmk_none", "(none)", 0}));
+
+TEST_F(VekTableSearchTest, IntrinsicKeyWinsTheSameWithAndWithoutTracing) {
+    VekControl control;
+    VekEntry* first = m_table->registerCFunctionEntry(100, 1, "exp", "double", "exp_first",
+                                                      "double", "h.h", nullptr, nullptr);
+    m_table->registerCFunctionEntry(100, 1, "zmk_a", "double", "a", "double", "h.h", nullptr,
+                                    nullptr);
+    VekEntry* lower = m_table->registerCFunctionEntry(50, 1, "exp", "double", "exp_lower", "double",
+                                                      "h.h", nullptr, nullptr);
+    m_opts.intBits = 32;
+    for (bool trace : {false, true}) {
+        PeerRef<VekEntry> query =
+            PeerRef<VekEntry>::adopt(control.createQueryFcnEntry("exp", "double"));
+        m_opts.trace = trace;
+        EXPECT_EQ(m_table->findMatch(query.get(), m_opts, true, nullptr), lower) << trace;
+        EXPECT_EQ(query->getVisited(), (std::set<VekEntry*>{first, lower})) << trace;
+    }
 }
 
 } // namespace

@@ -4,34 +4,24 @@
 #include <hesk/hkinterface.h>
 
 #include <stdexcept>
-#include <unordered_set>
 
 namespace {
 
-// The interfaces alive, for the leak count. Never destroyed, so that
-// interfaces that end during process exit can still leave it.
-std::unordered_set<HKInterface*>& liveInterfaces() {
-    static auto* live = new std::unordered_set<HKInterface*>();
-    return *live;
-}
+// The interfaces alive, for the leak count.
+std::size_t liveInterfaces = 0;
 
 } // namespace
 
 HKInterface::HKInterface(void* object, HKClass* hkClass, void* database, int subtype)
     : m_object(object), m_class(hkClass), m_database(database), m_subtype(subtype) {
-    liveInterfaces().insert(this);
     if (m_class != nullptr) {
-        try {
-            m_class->instanceCreated(*this);
-        } catch (...) {
-            liveInterfaces().erase(this);
-            throw;
-        }
+        m_class->instanceCreated(*this);
     }
+    ++liveInterfaces;
 }
 
 HKInterface::~HKInterface() {
-    liveInterfaces().erase(this);
+    --liveInterfaces;
     if (m_class != nullptr) {
         m_class->instanceDestroyed(*this);
     }
@@ -94,5 +84,5 @@ bool HKInterface::isA(const char* applicationName, const char* className) const 
 }
 
 std::size_t HKInterface::getLiveCount() {
-    return liveInterfaces().size();
+    return liveInterfaces;
 }

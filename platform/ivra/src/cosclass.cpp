@@ -242,8 +242,18 @@ bool COSClass::isA(const char* fullName) const {
     if (m_name == fullName) {
         return true;
     }
-    std::vector<std::string> const ancestors = getAncestorNames();
+    // Asked on every use of an instance: no copy of a known chain.
+    std::vector<std::string> scratch;
+    const std::vector<std::string>& ancestors = ancestorNames(scratch);
     return std::find(ancestors.begin(), ancestors.end(), fullName) != ancestors.end();
+}
+
+const std::vector<std::string>& COSClass::ancestorNames(std::vector<std::string>& scratch) const {
+    if (m_ancestorsKnown) {
+        return m_ancestors;
+    }
+    scratch = getAncestorNames();
+    return scratch;
 }
 
 COSInterfacePtr COSClass::createInstance() {
@@ -259,7 +269,8 @@ void COSClass::initializeNewInstance(COSInterface* instance) {
     // Stored properties of this class and its script superclasses, nearest
     // declaration first.
     std::vector<const COSClass*> chain{this};
-    for (const std::string& name : getAncestorNames()) {
+    std::vector<std::string> scratch;
+    for (const std::string& name : ancestorNames(scratch)) {
         if (const COSClass* cls = getClass(name.c_str())) {
             chain.push_back(cls);
         }

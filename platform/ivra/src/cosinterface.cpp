@@ -29,15 +29,16 @@ void* COSInterface::getBoundObject(COSTypeId typeId) const {
     if (typeId == nullptr) {
         return nullptr;
     }
-    for (const auto& binding : m_bindings) {
-        if (binding.first == typeId) {
-            return binding.second;
+    const std::size_t count = numBindings();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (binding(i).first == typeId) {
+            return binding(i).second;
         }
     }
     // An object bound for a subclass is also the object of its bases.
-    for (const auto& binding : m_bindings) {
-        if (binding.first->isA(typeId)) {
-            return binding.second;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (binding(i).first->isA(typeId)) {
+            return binding(i).second;
         }
     }
     return nullptr;
@@ -49,9 +50,10 @@ void* COSInterface::getBoundObject(const char* className) const {
 
 std::pair<void*, COSTypeId> COSInterface::findBinding(const char* className) const {
     if (className != nullptr) {
-        for (const auto& binding : m_bindings) {
-            if (binding.first->isA(className)) {
-                return {binding.second, binding.first};
+        const std::size_t count = numBindings();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (binding(i).first->isA(className)) {
+                return {binding(i).second, binding(i).first};
             }
         }
     }
@@ -62,21 +64,40 @@ void COSInterface::setBoundObject(COSTypeId typeId, void* object) {
     if (typeId == nullptr) {
         return;
     }
-    auto found = std::find_if(m_bindings.begin(), m_bindings.end(),
-                              [typeId](const auto& binding) { return binding.first == typeId; });
+    const std::size_t count = numBindings();
+    std::size_t found = 0;
+    while (found < count && binding(found).first != typeId) {
+        ++found;
+    }
     if (object == nullptr) {
-        if (found != m_bindings.end()) {
-            m_bindings.erase(found);
+        if (found < count) {
+            eraseBinding(found);
         }
-    } else if (found != m_bindings.end()) {
-        found->second = object;
+    } else if (found < count) {
+        binding(found).second = object;
+    } else if (count == 0) {
+        m_first = {typeId, object};
     } else {
-        m_bindings.emplace_back(typeId, object);
+        m_more.emplace_back(typeId, object);
     }
 }
 
+void COSInterface::eraseBinding(std::size_t i) {
+    if (i == 0) {
+        if (m_more.empty()) {
+            m_first = {nullptr, nullptr};
+            return;
+        }
+        m_first = m_more.front();
+        m_more.erase(m_more.begin());
+        return;
+    }
+    m_more.erase(m_more.begin() + static_cast<std::ptrdiff_t>(i - 1));
+}
+
 void COSInterface::clearBoundObjects() {
-    m_bindings.clear();
+    m_first = {nullptr, nullptr};
+    m_more.clear();
 }
 
 void COSInterface::addReference() {
@@ -96,8 +117,12 @@ void COSInterface::releaseReference() {
     m_beingDestroyed = true;
     // Each object goes back to the description that bound it, latest first;
     // the instance stays readable while they are destroyed.
-    auto bindings = std::move(m_bindings);
-    m_bindings.clear();
+    std::vector<Binding> bindings;
+    bindings.reserve(numBindings());
+    for (std::size_t i = 0; i < numBindings(); ++i) {
+        bindings.push_back(binding(i));
+    }
+    clearBoundObjects();
     for (auto binding = bindings.rbegin(); binding != bindings.rend(); ++binding) {
         COSClassInfo* info = binding->first->getClassInfo();
         if (info != nullptr && info->ownsBoundObjects()) {
@@ -112,7 +137,10 @@ void COSInterface::releaseReference() {
 }
 
 const qvArray* COSInterface::getStoredValue(const std::string& name) const {
-    for (const auto& stored : m_storedValues) {
+    if (!m_storedValues) {
+        return nullptr;
+    }
+    for (const auto& stored : *m_storedValues) {
         if (stored.first == name) {
             return &stored.second;
         }
@@ -121,13 +149,16 @@ const qvArray* COSInterface::getStoredValue(const std::string& name) const {
 }
 
 void COSInterface::setStoredValue(const std::string& name, const qvArray& value) {
-    for (auto& stored : m_storedValues) {
+    if (!m_storedValues) {
+        m_storedValues = std::make_unique<StoredValues>();
+    }
+    for (auto& stored : *m_storedValues) {
         if (stored.first == name) {
             stored.second = value;
             return;
         }
     }
-    m_storedValues.emplace_back(name, value);
+    m_storedValues->emplace_back(name, value);
 }
 
 const char* COSInterface::className() const {

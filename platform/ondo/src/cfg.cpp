@@ -6,10 +6,18 @@
 #include <ondo/fcn.h>
 #include <ondo/mempool.h>
 
-#include <unordered_set>
-
 namespace CG {
 namespace {
+
+// Marks the node and the tree below it as reached (or not).
+void markTree(Node* node, bool reached, void (*mark)(Node*, bool)) {
+    mark(node, reached);
+    for (int i = 0; i < node->numChildren(); ++i) {
+        if (Expr* input = node->child(i)) {
+            markTree(input, reached, mark);
+        }
+    }
+}
 
 void collectPostOrder(const Node* node, std::vector<Node*>& out) {
     for (int i = 0; i < node->numChildren(); ++i) {
@@ -140,17 +148,22 @@ int Cfg::makeCompact() {
         }
         s = next;
     }
-    std::unordered_set<const Node*> live;
-    for (Node* node : nodes()) {
-        live.insert(node);
+    // The nodes that hang in the trees of the linked statements stay; a mark
+    // on each costs less than a set of them in a large graph.
+    auto const mark = [](Node* node, bool reached) { node->m_reached = reached; };
+    for (Stmt* s = m_start; s != nullptr; s = s->m_next) {
+        markTree(s, true, mark);
     }
     int dropped = 0;
     for (const std::unique_ptr<Node>& node : m_nodes) {
-        if (!node->m_dropped && live.count(node.get()) == 0) {
+        if (!node->m_dropped && !node->m_reached) {
             node->m_dropped = true;
             node->m_markedForDeletion = true;
             ++dropped;
         }
+    }
+    for (Stmt* s = m_start; s != nullptr; s = s->m_next) {
+        markTree(s, false, mark);
     }
     // Marked nodes that a live tree still holds stay: their consumer uses them.
     if (dropped > 0) {

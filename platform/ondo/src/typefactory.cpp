@@ -6,36 +6,57 @@
 #include <ondo/ctx.h>
 #include <ondo/symbolicsize.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
-#include <sstream>
+#include <cstring>
+#include <string>
 
 namespace CG {
 namespace {
 
 // The key of a description: kind, parts (children by identity), name,
 // qualifiers. The scope is part of the key because each scope has its types.
+// Built by appending to one string: types are made and re-made on every
+// rewrite, so the key must be cheap.
 class KeyBuilder {
 public:
     KeyBuilder(TypeKind kind, const Scope* scope, const char* name, TypeQualifiers quals) {
-        m_text << static_cast<int>(kind) << '|' << static_cast<const void*>(scope) << '|'
-               << (name ? name : "") << '|' << quals.readOnly << quals.isVolatile;
+        m_text.reserve(64);
+        appendNumber(static_cast<long long>(kind));
+        m_text += '|';
+        appendPointer(scope);
+        m_text += '|';
+        if (name != nullptr) {
+            m_text += name;
+        }
+        m_text += '|';
+        m_text += quals.readOnly ? '1' : '0';
+        m_text += quals.isVolatile ? '1' : '0';
     }
     KeyBuilder& add(const void* part) {
-        m_text << '|' << part;
+        m_text += '|';
+        appendPointer(part);
         return *this;
     }
     KeyBuilder& add(long long number) {
-        m_text << '|' << number;
+        m_text += '|';
+        appendNumber(number);
         return *this;
     }
     KeyBuilder& add(double number) {
         char buffer[40];
         std::snprintf(buffer, sizeof buffer, "%.17g", number);
-        m_text << '|' << buffer;
+        m_text += '|';
+        m_text += buffer;
         return *this;
     }
     KeyBuilder& add(const char* text) {
-        m_text << "|'" << (text ? text : "") << "'";
+        m_text += "|'";
+        if (text != nullptr) {
+            m_text += text;
+        }
+        m_text += '\'';
         return *this;
     }
     KeyBuilder& add(const Size64& size) {
@@ -44,10 +65,23 @@ public:
         }
         return add(static_cast<long long>(size.rawValue()));
     }
-    std::string str() const { return m_text.str(); }
+    const std::string& str() const { return m_text; }
 
 private:
-    std::ostringstream m_text;
+    void appendNumber(long long number) {
+        char buffer[24];
+        auto const end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+        m_text.append(buffer, end);
+    }
+    void appendPointer(const void* pointer) {
+        char buffer[24];
+        auto const end = std::to_chars(buffer, buffer + sizeof buffer,
+                                       reinterpret_cast<std::uintptr_t>(pointer), 16)
+                             .ptr;
+        m_text.append(buffer, end);
+    }
+
+    std::string m_text;
 };
 
 // Sizes as another context keeps them: symbolic identifiers in its strings.
@@ -346,6 +380,13 @@ Type* TypeFactory::containerType(const Type* type) {
 
 Type* Type::copy(CG_Ctx* ctx, Scope* scope, const char* name, TypeQualifiers quals) const {
     CG_ASSERT_AT("ondo/type", ctx != nullptr);
+    // Every type is interned, so the same description in the same scope is
+    // this very object.
+    if (ctx == m_ctx && scope == m_scope && quals == m_qualifiers &&
+        (name == m_name ||
+         (name != nullptr && m_name != nullptr && std::strcmp(name, m_name) == 0))) {
+        return const_cast<Type*>(this);
+    }
     TypeFactory f(ctx, scope);
     auto sub = [&](Type* part) -> Type* {
         if (part == nullptr || (part->ctx() == ctx && part->scope() == scope)) {
@@ -426,9 +467,8 @@ Type* Type::copy(CG_Ctx* ctx, Scope* scope, const char* name, TypeQualifiers qua
         return plain;
     }
     // Scalars with a name or qualifiers: intern the variant under its own key.
-    std::ostringstream key;
-    key << "named|" << static_cast<const void*>(plain) << '|' << (name ? name : "") << '|'
-        << quals.readOnly << quals.isVolatile;
+    KeyBuilder key(m_kind, nullptr, name, quals);
+    key.add("named").add(static_cast<const void*>(plain));
     TypeTable& table = ctx->typeTable();
     if (Type* existing = table.find(key.str())) {
         return existing;

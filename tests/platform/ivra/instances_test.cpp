@@ -39,6 +39,22 @@ TEST_F(Instances, AnObjectBoundForABaseIsNotTheSubclassesObject) {
     EXPECT_EQ(instance->getBoundObject("Test.Counter"), nullptr);
 }
 
+TEST_F(Instances, SeveralBindingsKeepTheirOrderWhenTheFirstGoes) {
+    COSInterfacePtr instance = bigCounterClass().createInstance();
+    Counter first;
+    BigCounter second;
+    instance->setBoundObject(counterClass().getTypeId(), &first);
+    instance->setBoundObject(bigCounterClass().getTypeId(), static_cast<Counter*>(&second));
+    // The first binding that serves the class answers.
+    EXPECT_EQ(instance->getBoundObject("Test.Counter"), &first);
+    EXPECT_EQ(instance->getBoundObject(bigCounterClass().getTypeId()), &second);
+    instance->setBoundObject(counterClass().getTypeId(), nullptr);
+    EXPECT_TRUE(instance->hasBoundObjects());
+    EXPECT_EQ(instance->getBoundObject("Test.Counter"), &second);
+    instance->setBoundObject(bigCounterClass().getTypeId(), nullptr);
+    EXPECT_FALSE(instance->hasBoundObjects());
+}
+
 TEST_F(Instances, TheLastReleaseDestroysTheBoundObjectExactlyOnce) {
     int const before = Counter::destructions;
     COSInterface* instance = counterClass().createInstance().release();

@@ -68,6 +68,8 @@ TEST(VekIntrinsic, ZeroIsNone) {
     // Keys are compared exactly.
     EXPECT_EQ(Intrinsic::fromString("SIN"), Intrinsic(0));
     EXPECT_EQ(Intrinsic::fromString("sin "), Intrinsic(0));
+    EXPECT_EQ(Intrinsic::fromString("si"), Intrinsic(0));
+    EXPECT_EQ(Intrinsic::fromString("ZMK_OP_ADDX"), Intrinsic(0));
     EXPECT_FALSE(CG::VekFacade::isOperationIntrinsic(0));
 }
 

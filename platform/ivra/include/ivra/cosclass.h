@@ -83,6 +83,8 @@ private:
     bool membersDeclared() const;
     const COSClass* nearestWithConstructors() const;
     std::vector<const COSClass*> resolvedSuperclasses() const;
+    // The ancestor names: the known chain itself, or a fresh walk in `scratch`.
+    const std::vector<std::string>& ancestorNames(std::vector<std::string>& scratch) const;
 
     struct Members;
 

@@ -7,6 +7,8 @@
 #include <libqv/qvarray.h>
 #include <libqv/qvobject.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +39,7 @@ public:
     void setBoundObject(COSTypeId typeId, void* object);
     // Unbinds every object.
     void clearBoundObjects();
-    bool hasBoundObjects() const { return !m_bindings.empty(); }
+    bool hasBoundObjects() const { return m_first.first != nullptr; }
 
     void addReference();
     // The last release destroys the instance and its bound objects.
@@ -66,11 +68,23 @@ private:
     explicit COSInterface(COSClass* cls);
     ~COSInterface() override;
 
+    using Binding = std::pair<COSTypeId, void*>;
+    using StoredValues = std::vector<std::pair<std::string, qvArray>>;
+
+    // The bindings in binding order: the first in place (nearly every
+    // instance has exactly one), the others after it. An instance costs no
+    // allocation beyond itself until it has a second binding or a stored value.
+    std::size_t numBindings() const { return m_first.first == nullptr ? 0 : 1 + m_more.size(); }
+    Binding& binding(std::size_t i) { return i == 0 ? m_first : m_more[i - 1]; }
+    const Binding& binding(std::size_t i) const { return i == 0 ? m_first : m_more[i - 1]; }
+    void eraseBinding(std::size_t i);
+
     COSClass* m_class;
     long m_referenceCount = 0;
     bool m_beingDestroyed = false;
-    std::vector<std::pair<COSTypeId, void*>> m_bindings;
-    std::vector<std::pair<std::string, qvArray>> m_storedValues;
+    Binding m_first{nullptr, nullptr};
+    std::vector<Binding> m_more;
+    std::unique_ptr<StoredValues> m_storedValues;
 };
 
 // Holds one reference on an instance. reset() takes the new reference before

@@ -90,6 +90,8 @@ private:
     int m_consumerIndex = -1;
     bool m_markedForDeletion = false;
     bool m_dropped = false;
+    // Set only while the graph compacts itself: the node hangs in its tree.
+    bool m_reached = false;
     bool m_visited = false;
     unsigned m_visitation = 0;
 };
