@@ -191,6 +191,24 @@ void AlgoClassifierAdapter::recordOperationAsResult(NodeGroup& group) {
     group.m_output = m_operation;
 }
 
+int32_t AlgoClassifierAdapter::verdictCode(const FXP::AlgoClassifier& classifier, bool caoAllowed,
+                                           bool cboAllowed, Recorder record) {
+    int32_t code = CODE_NONE;
+    if (caoAllowed && classifier.isCastAfterOp()) {
+        code = CODE_CAO;
+        (this->*record)(classifier);
+    }
+    if (cboAllowed && classifier.isCastBeforeOp()) {
+        if (code == CODE_NONE) {
+            code = CODE_CBO;
+            (this->*record)(classifier);
+        } else {
+            code = CODE_BOTH;
+        }
+    }
+    return code;
+}
+
 Type* AlgoClassifierAdapter::getResultInputType(int index) const {
     return index == 0 || index == 1 ? m_resultInputTypes[index] : nullptr;
 }

@@ -102,6 +102,11 @@ protected:
     void dropCachedClassifier() { m_cachedClassifier.reset(); }
     bool hasCachedClassifier() const { return m_cachedClassifier != nullptr; }
     bool rawFailCode(int32_t kind, int32_t& raw) const;
+    // The code of the classifier's verdicts on the allowed kinds: CAO, else
+    // CBO, or both; `record` runs for the first accepted kind only.
+    using Recorder = void (AlgoClassifierAdapter::*)(const FXP::AlgoClassifier&);
+    int32_t verdictCode(const FXP::AlgoClassifier& classifier, bool caoAllowed, bool cboAllowed,
+                        Recorder record);
 
 private:
     std::unique_ptr<FXP::AlgoClassifier> m_cachedClassifier;

@@ -57,18 +57,8 @@ int32_t SumBlkClassifier::classify() {
     if (!classifier) {
         return code;
     }
-    if (isKindRequested(KIND_CAO) && classifier->isCastAfterOp()) {
-        code = CODE_CAO;
-        recordModes(*classifier);
-    }
-    if (isKindRequested(KIND_CBO) && classifier->isCastBeforeOp()) {
-        if (code == CODE_NONE) {
-            code = CODE_CBO;
-            recordModes(*classifier);
-        } else if (code == CODE_CAO) {
-            code = CODE_BOTH;
-        }
-    }
+    code = verdictCode(*classifier, isKindRequested(KIND_CAO), isKindRequested(KIND_CBO),
+                       &AlgoClassifierAdapter::recordModes);
     recordFailCodes(*classifier);
     return code;
 }

@@ -243,18 +243,8 @@ int32_t AddMinusClassifierAdapter::classify() {
         classifier = createClassifier(*group);
     }
     if (classifier) {
-        if (group->isAllowed(KIND_CAO) && classifier->isCastAfterOp()) {
-            code = CODE_CAO;
-            recordResult(*classifier);
-        }
-        if (group->isAllowed(KIND_CBO) && classifier->isCastBeforeOp()) {
-            if (code == CODE_NONE) {
-                code = CODE_CBO;
-                recordResult(*classifier);
-            } else if (code == CODE_CAO) {
-                code = CODE_BOTH;
-            }
-        }
+        code = verdictCode(*classifier, group->isAllowed(KIND_CAO), group->isAllowed(KIND_CBO),
+                           &AlgoClassifierAdapter::recordResult);
         recordFailCodes(*classifier);
     }
     if (code == CODE_NONE && group->castCount() == 0 && group->isAllowed(KIND_CBO)) {
