@@ -6,6 +6,7 @@
 #include "bindings/peerref.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
+#include "c/vekcsemaphoreentry.h"
 
 #include <ondo_vek/base/implementation.h>
 #include <ondo_vek/base/vekentry.h>
@@ -14,6 +15,8 @@
 #include <libqv/qvarray.h>
 
 #include <cstring>
+#include <ostream>
+#include <set>
 #include <vector>
 
 namespace ZMK_CORE {
@@ -27,6 +30,44 @@ void appendFlag(std::string& out, const char* name, bool value) {
     out += name;
     out += "', ";
     VekEntry::serializeBoolean(out, value);
+}
+
+VekCSemaphoreEntry* asSemaphore(VekEntry& entry) {
+    return entry.isCSemaphoreEntry() ? static_cast<VekCSemaphoreEntry*>(&entry) : nullptr;
+}
+
+// Clears the written marks of an entry and of the allocators it names, which
+// need not be in the table: a mark left from an earlier text would keep an
+// allocator out of this one. Collects the allocators.
+void clearSerialized(VekEntry& entry, std::set<const VekEntry*>& allocators) {
+    entry.setIsSerialized(false);
+    VekCSemaphoreEntry* const semaphore = asSemaphore(entry);
+    for (VekCSemaphoreEntry* allocator = semaphore != nullptr ? semaphore->getDWorkAllocatorEntry()
+                                                              : nullptr;
+         allocator != nullptr; allocator = allocator->getDWorkAllocatorEntry()) {
+        allocator->setIsSerialized(false);
+        allocators.insert(allocator);
+    }
+}
+
+// An allocator in the middle of a chain holds no state of its own, so its
+// text does not name it; the entries after it in the chain need the name.
+void nameAllocator(std::ostream& out, VekEntry& entry,
+                   const std::set<const VekEntry*>& allocators) {
+    VekCSemaphoreEntry* const semaphore = asSemaphore(entry);
+    if (semaphore != nullptr && allocators.count(semaphore) != 0 &&
+        semaphore->VekEntry::getDWorkArgs()->empty() && semaphore->getEntryTag() != nullptr) {
+        out << semaphore->getEntryTag() << " = hEnt;\n";
+    }
+}
+
+// An allocator that an earlier entry's text wrote is added in its own place,
+// through the variable of its tag.
+void addWrittenAllocator(std::ostream& out, VekEntry& entry) {
+    VekCSemaphoreEntry* const semaphore = asSemaphore(entry);
+    if (semaphore != nullptr && semaphore->getEntryTag() != nullptr) {
+        out << "hLib.addEntry( " << semaphore->getEntryTag() << " ); \n\n";
+    }
 }
 
 bool isExactly(const char* className, const char* expected) {
@@ -58,17 +99,20 @@ void MoxSerializer::serializeTable(VekTable& table) {
         quotedLine("PostLoadCallback", table.getPostLoadCallback(), ";\n\n");
         quotedLine("PreZMKBuildCallback", table.getPreZMKBuildCallback(), ";\n\n");
         std::vector<VekEntry*> entries;
-        table.forEachEntry([&entries](VekEntry* entry) {
-            entry->setIsSerialized(false);
+        std::set<const VekEntry*> allocators;
+        table.forEachEntry([&entries, &allocators](VekEntry* entry) {
+            clearSerialized(*entry, allocators);
             entries.push_back(entry);
         });
         for (VekEntry* entry : entries) {
             if (entry->getIsSerialized()) {
+                addWrittenAllocator(m_stream, *entry);
                 continue;
             }
             const char* key = entry->getKey();
             m_stream << "%---------- entry: " << (key != nullptr ? key : "") << " ----------- \n";
             entry->accept(*this);
+            nameAllocator(m_stream, *entry, allocators);
             m_stream << "hLib.addEntry( hEnt ); \n\n";
             entry->setIsSerialized(true);
         }

@@ -824,7 +824,9 @@ void VekEntry::setDerivedArgsProp(qvArray* value) {
     m_derivedArgs = std::move(texts);
 }
 
-void VekEntry::addConceptualArgMethod(qvArray* value) {
+namespace {
+
+VekArg* scriptArgument(qvArray* value) {
     if (value == nullptr || !value->isA(VekArg::getKorlanPackageClassName())) {
         throwDiagnostic("EntryInvalidParameterArgType");
     }
@@ -832,7 +834,17 @@ void VekEntry::addConceptualArgMethod(qvArray* value) {
     if (argument == nullptr) {
         throwDiagnostic("EntryInvalidParameterArgType");
     }
-    addConceptualArg(argument);
+    return argument;
+}
+
+} // namespace
+
+void VekEntry::addConceptualArgMethod(qvArray* value) {
+    addConceptualArg(scriptArgument(value));
+}
+
+void VekEntry::addDWorkArgMethod(qvArray* value) {
+    addDWorkArg(scriptArgument(value));
 }
 
 // --- Modes --------------------------------------------------------------------------------

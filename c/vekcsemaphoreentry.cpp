@@ -228,9 +228,14 @@ const char* VekCSemaphoreEntry::serialize() {
     std::string text;
     if (m_allocator && !m_allocator->getIsSerialized()) {
         text += m_allocator->serialize();
-        // Added here, since the table writer skips entries that another
-        // entry's text wrote.
-        text += "hLib.addEntry( hEnt );\n\n";
+        // This text names the allocator by its tag; an allocator without
+        // state of its own does not name itself. The table writer adds it
+        // where it stands in the table.
+        if (m_allocator->VekCEntry::getDWorkArgs()->empty() && m_allocator->m_entryTag != nullptr) {
+            text += m_allocator->m_entryTag;
+            text += " = hEnt;\n";
+        }
+        text += "\n";
     }
     setIsSerialized(true);
     text += VekCEntry::serialize();

@@ -3,7 +3,13 @@
 // kind; and every entry's own script text builds the same entry.
 #include "tablescripttestsupport.h"
 
+#include "base/vekargnumeric.h"
+#include "base/vekargnumericconstant.h"
 #include "bindings/vekentrycos.h"
+#include "c/vekblasentrygenerator.h"
+#include "c/vekblockentry.h"
+#include "c/vekblockentryqz.h"
+#include "c/vekcblasentrygenerator.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcfunctionentrygenerator.h"
 #include "c/vekcfunctionentryqz.h"
@@ -13,6 +19,10 @@
 #include "c/vekcoperationentrygenerator_range.h"
 #include "c/vekcoperationentrygenerator_range_fixedexp.h"
 #include "c/vekcoperationentryqz.h"
+#include "c/vekcsemaphoreentry.h"
+#include "c/vekcsemaphoreentryqz.h"
+#include "c/vekippblasentrygenerator.h"
+#include "c/vekpromotablemacroentrygenerator.h"
 
 #include <ondo_vek/base/vekentry.h>
 
@@ -28,6 +38,7 @@ using ZMK_CORE::Argument;
 using ZMK_CORE::VekCEntry;
 using ZMK_CORE::VekCFunctionEntry;
 using ZMK_CORE::VekCOperationEntry;
+using ZMK_CORE::VekCSemaphoreEntry;
 using ZMK_CORE::VekEntry;
 
 void plainFunction(VekTable& table) {
@@ -92,8 +103,18 @@ void operation(VekTable& table, VekCOperationEntry::OperationType op, const char
     table.addEntry(entry.get(), true);
 }
 
-// Generators compute the scaling: their arguments leave it open.
+// Generators compute the scaling: their arguments leave it open, either in
+// the type text or by switching the checks off after creation.
 constexpr const char kOpenScaling[] = "fixdt(1,16,*,*)";
+
+void openScalingChecks(VekEntry& entry) {
+    for (ZMK_CORE::VekArg* arg : entry.getConceptualArgs()) {
+        auto* numeric = dynamic_cast<ZMK_CORE::VekArgNumeric*>(arg);
+        ASSERT_NE(numeric, nullptr);
+        numeric->setCheckSlope(false);
+        numeric->setCheckBias(false);
+    }
+}
 
 void operations(VekTable& table) {
     operation<VekCOperationEntry>(table, VekCOperationEntry::ZMK_OP_MUL, "int16", 2);
@@ -103,8 +124,19 @@ void operations(VekTable& table) {
 }
 
 void operationGenerators(VekTable& table) {
-    operation<ZMK_CORE::VekCOperationEntryGenerator>(table, VekCOperationEntry::ZMK_OP_ADD,
-                                                     kOpenScaling, 2);
+    PeerRef<ZMK_CORE::VekCOperationEntryGenerator> const checksOff =
+        PeerRef<ZMK_CORE::VekCOperationEntryGenerator>::adopt(
+            new ZMK_CORE::VekCOperationEntryGenerator(VekCEntry::FCN_IMPL_FUNCT, 50,
+                                                      VekCOperationEntry::ZMK_OP_ADD));
+    checksOff->addConceptualArg(argument("y1", "fixdt(1,16,1,0)", Argument::ZMK_IO_OUTPUT).get());
+    checksOff->addConceptualArg(argument("u1", "fixdt(1,16,1,0)").get());
+    checksOff->addConceptualArg(argument("u2", "fixdt(1,16,1,0)").get());
+    openScalingChecks(*checksOff);
+    cImpl(*checksOff).setName("my_op");
+    cImpl(*checksOff).setReturn(argument("y1", "int16", Argument::ZMK_IO_OUTPUT).get());
+    cImpl(*checksOff).addArgument(argument("u1", "int16").get());
+    cImpl(*checksOff).addArgument(argument("u2", "int16").get());
+    table.addEntry(checksOff.get(), true);
     operation<ZMK_CORE::VekCOperationEntryGenerator_NetSlope>(table, VekCOperationEntry::ZMK_OP_MUL,
                                                               kOpenScaling, 2);
     operation<ZMK_CORE::VekCOperationEntryGenerator_Range>(table, VekCOperationEntry::ZMK_OP_MINUS,
@@ -129,6 +161,139 @@ void scriptedKinds(VekTable& table) {
     operation<ZMK_CORE::VekCOperationEntryQZ>(table, VekCOperationEntry::ZMK_OP_ADD, "int8", 2);
 }
 
+// A semaphore entry named `impl`(state) of one operation; the initialising
+// entry holds the state, the others name it as their allocator.
+template <class Entry = VekCSemaphoreEntry>
+PeerRef<Entry> semaphore(VekCSemaphoreEntry::OperationType op, const char* impl,
+                         VekCSemaphoreEntry* allocator) {
+    PeerRef<Entry> entry = PeerRef<Entry>::adopt(new Entry(VekCEntry::FCN_IMPL_FUNCT, 100, op));
+    if (allocator != nullptr) {
+        entry->setDWorkAllocatorEntry(allocator);
+    } else {
+        entry->addDWorkArg(argument("sem", "void*").get());
+    }
+    entry->addConceptualArg(argument("u1", "int32").get());
+    cImpl(*entry).setName(impl);
+    cImpl(*entry).setDeclarationFile("sem.h");
+    cImpl(*entry).setReturn(argument("y0", "void", Argument::ZMK_IO_OUTPUT).get());
+    cImpl(*entry).addArgument(argument("u1", "int32").get());
+    return entry;
+}
+
+void semaphoresAllocatorFirst(VekTable& table) {
+    PeerRef<VekCSemaphoreEntry> const init =
+        semaphore(VekCSemaphoreEntry::ZMK_SEM_INIT, "my_sem_init", nullptr);
+    table.addEntry(init.get(), true);
+    table.addEntry(semaphore(VekCSemaphoreEntry::ZMK_SEM_WAIT, "my_sem_wait", init.get()).get(),
+                   true);
+    table.addEntry(semaphore(VekCSemaphoreEntry::ZMK_SEM_POST, "my_sem_post", init.get()).get(),
+                   true);
+}
+
+// The mutex's users come before their allocator in the table's order, so
+// the first user's text writes the allocator.
+void mutexUsersFirst(VekTable& table) {
+    PeerRef<VekCSemaphoreEntry> const init =
+        semaphore(VekCSemaphoreEntry::ZMK_MUTEX_INIT, "my_mutex_init", nullptr);
+    table.addEntry(semaphore(VekCSemaphoreEntry::ZMK_MUTEX_LOCK, "my_lock", init.get()).get(),
+                   true);
+    table.addEntry(semaphore(VekCSemaphoreEntry::ZMK_MUTEX_UNLOCK, "my_unlock", init.get()).get(),
+                   true);
+    table.addEntry(init.get(), true);
+}
+
+// Only the user is in the table: its text writes the allocator, which the
+// rebuilt user names, and the table gains no entry.
+void allocatorOutsideTheTable(VekTable& table) {
+    PeerRef<VekCSemaphoreEntry> const init =
+        semaphore(VekCSemaphoreEntry::ZMK_SEM_INIT, "my_sem_init", nullptr);
+    table.addEntry(semaphore(VekCSemaphoreEntry::ZMK_SEM_POST, "my_sem_post", init.get()).get(),
+                   true);
+}
+
+// post -> wait -> init: the wait entry holds no state and is written before
+// the post entry that names it.
+void allocatorChain(VekTable& table) {
+    PeerRef<VekCSemaphoreEntry> const init =
+        semaphore(VekCSemaphoreEntry::ZMK_SEM_INIT, "my_sem_init", nullptr);
+    PeerRef<VekCSemaphoreEntry> const wait =
+        semaphore(VekCSemaphoreEntry::ZMK_SEM_WAIT, "my_sem_wait", init.get());
+    table.addEntry(wait.get(), true);
+    table.addEntry(semaphore(VekCSemaphoreEntry::ZMK_SEM_POST, "my_sem_post", wait.get()).get(),
+                   true);
+    table.addEntry(init.get(), true);
+}
+
+void scriptedSemaphore(VekTable& table) {
+    PeerRef<ZMK_CORE::VekCSemaphoreEntryQZ> const init = semaphore<ZMK_CORE::VekCSemaphoreEntryQZ>(
+        VekCSemaphoreEntry::ZMK_SEM_INIT, "qz_init", nullptr);
+    table.addEntry(init.get(), true);
+    table.addEntry(semaphore<ZMK_CORE::VekCSemaphoreEntryQZ>(VekCSemaphoreEntry::ZMK_SEM_DESTROY,
+                                                             "qz_destroy", init.get())
+                       .get(),
+                   true);
+}
+
+template <class Entry> void blockEntry(VekTable& table, const char* key) {
+    PeerRef<Entry> const entry = PeerRef<Entry>::adopt(new Entry());
+    entry->setKeyAndUpdateEntryInfo(key);
+    entry->addConceptualArg(argument("y1", "double", Argument::ZMK_IO_OUTPUT).get());
+    entry->addConceptualArg(argument("u1", "double").get());
+    table.addEntry(entry.get(), true);
+}
+
+void blockEntries(VekTable& table) {
+    blockEntry<ZMK_CORE::VekBlockEntry>(table, "Gain");
+    blockEntry<ZMK_CORE::VekBlockEntryQZ>(table, "Saturate");
+}
+
+// y1 = u1 * u2 as a BLAS product: the numeric constants around the
+// matrices are the generator's to fill.
+template <class Entry>
+void blasProduct(VekTable& table, const char* impl, int constantsBefore, int constantsAfter) {
+    PeerRef<Entry> const entry = PeerRef<Entry>::adopt(
+        new Entry(VekCEntry::FCN_IMPL_FUNCT, 100, VekCOperationEntry::ZMK_OP_MUL));
+    entry->addConceptualArg(argument("y1", "double", Argument::ZMK_IO_OUTPUT).get());
+    entry->addConceptualArg(argument("u1", "double").get());
+    entry->addConceptualArg(argument("u2", "double").get());
+    cImpl(*entry).setName(impl);
+    cImpl(*entry).setDeclarationFile("blas.h");
+    cImpl(*entry).setReturn(argument("y0", "void", Argument::ZMK_IO_OUTPUT).get());
+    auto constant = [&entry](const std::string& name, double value) {
+        PeerRef<ZMK_CORE::VekArg> const made = PeerRef<ZMK_CORE::VekArg>::adopt(
+            new ZMK_CORE::VekArgNumericConstant(name.c_str(), Argument::ZMK_IO_INPUT, value));
+        cImpl(*entry).addArgument(made.get());
+    };
+    for (int i = 0; i < constantsBefore; ++i) {
+        constant("c" + std::to_string(i), i);
+    }
+    cImpl(*entry).addArgument(argument("u1", "double*").get());
+    cImpl(*entry).addArgument(argument("u2", "double*").get());
+    for (int i = 0; i < constantsAfter; ++i) {
+        constant("d" + std::to_string(i), 0.5 * i);
+    }
+    cImpl(*entry).addArgument(argument("y1", "double*", Argument::ZMK_IO_OUTPUT).get());
+    table.addEntry(entry.get(), true);
+}
+
+void blasGenerators(VekTable& table) {
+    blasProduct<ZMK_CORE::VekBlasEntryGenerator>(table, "dgemm", 6, 2);
+    blasProduct<ZMK_CORE::VekCBlasEntryGenerator>(table, "cblas_dgemv", 5, 3);
+}
+
+void functionGenerators(VekTable& table) {
+    PeerRef<ZMK_CORE::VekIPPBlasEntryGenerator> const ipp =
+        PeerRef<ZMK_CORE::VekIPPBlasEntryGenerator>::adopt(
+            new ZMK_CORE::VekIPPBlasEntryGenerator(VekCEntry::FCN_IMPL_FUNCT, 100, "dot"));
+    addSignature(*ipp, "double", 2, "ipp_dot");
+    table.addEntry(ipp.get(), true);
+    PeerRef<ZMK_CORE::VekPromotableMacroEntryGenerator> const macro =
+        PeerRef<ZMK_CORE::VekPromotableMacroEntryGenerator>::adopt(
+            new ZMK_CORE::VekPromotableMacroEntryGenerator(100, "max"));
+    addSignature(*macro, "int8", 2, "MAX");
+    table.addEntry(macro.get(), true);
+}
+
 void tableSettings(VekTable& table) {
     plainFunction(table);
     table.setOS("GLNXA64");
@@ -150,8 +315,8 @@ void tableSettings(VekTable& table) {
 struct RoundTripCase {
     const char* name;
     void (*build)(VekTable&);
-    // The member that the scripting classes do not register yet and the
-    // written text needs; empty when the round trip is complete.
+    // What the script answers when the written text cannot rebuild the
+    // table yet; empty when the round trip is complete.
     const char* missingMember;
 };
 
@@ -167,6 +332,16 @@ const RoundTripCase kCases[] = {
     {"function generator", &functionGenerator, ""},
     {"entries written in the scripting language", &scriptedKinds, ""},
     {"table settings", &tableSettings, ""},
+    {"semaphores with the allocator first", &semaphoresAllocatorFirst, ""},
+    {"mutex users before their allocator", &mutexUsersFirst, ""},
+    {"semaphore whose allocator is outside the table", &allocatorOutsideTheTable, ""},
+    {"a chain of allocators", &allocatorChain, ""},
+    {"semaphores written in the scripting language", &scriptedSemaphore, ""},
+    // A block entry's text writes no implementations, and a block entry
+    // without one is refused when the script adds it.
+    {"block entries", &blockEntries, "EmptyImplementationVector"},
+    {"BLAS and CBLAS generators", &blasGenerators, ""},
+    {"IPP BLAS and promotable macro generators", &functionGenerators, ""},
 };
 
 std::vector<VekEntry*> entriesOf(const VekTable& table) {
@@ -175,8 +350,17 @@ std::vector<VekEntry*> entriesOf(const VekTable& table) {
     return entries;
 }
 
-// The entry's own text, run where a table script would run it.
+// The entry's own text, run where a table script would run it. Its own text
+// writes the allocators that no earlier text wrote, as a table's would.
 PeerRef<VekEntry> runEntryText(VekEntry& entry) {
+    entry.setIsSerialized(false);
+    if (entry.isCSemaphoreEntry()) {
+        for (VekCSemaphoreEntry* allocator =
+                 static_cast<VekCSemaphoreEntry&>(entry).getDWorkAllocatorEntry();
+             allocator != nullptr; allocator = allocator->getDWorkAllocatorEntry()) {
+            allocator->setIsSerialized(false);
+        }
+    }
     std::string const text =
         std::string("function hEnt = entry_text\nhLib = ZMK.VekTable;\n") + entry.serialize();
     std::vector<qvArray> const out = inRunFunction(text, {}, 1, "entry_text.m");
@@ -185,6 +369,11 @@ PeerRef<VekEntry> runEntryText(VekEntry& entry) {
 }
 
 class TableScriptRoundTrip : public ::testing::TestWithParam<RoundTripCase> {
+protected:
+    void SetUp() override { ondo_vek_getIVRA_ZMKPackage(); }
+};
+
+class TableScriptRoundTripFixture : public ::testing::Test {
 protected:
     void SetUp() override { ondo_vek_getIVRA_ZMKPackage(); }
 };
@@ -241,6 +430,32 @@ TEST_P(TableScriptRoundTrip, EveryEntrysOwnTextRebuildsTheEntry) {
         ASSERT_TRUE(rebuilt);
         EXPECT_TRUE(entry->compare(rebuilt.get())) << entry->serialize();
     }
+}
+
+// An allocator is written once per text and added once, where it stands in
+// the table, however often the table was written before.
+TEST_F(TableScriptRoundTripFixture, EveryAllocatorIsWrittenAndAddedOncePerText) {
+    PeerRef<VekTable> const table = PeerRef<VekTable>::adopt(new VekTable());
+    mutexUsersFirst(*table);
+    allocatorOutsideTheTable(*table);
+    std::string const first = scriptOf(*table);
+    std::string const second = scriptOf(*table);
+    EXPECT_EQ(first, second);
+    auto count = [&first](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = first.find(what); at != std::string::npos;
+             at = first.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("'Key', 'ZMK_MUTEX_INIT'"), 1U) << first;
+    EXPECT_EQ(count("'Key', 'ZMK_SEM_INIT'"), 1U) << first;
+    EXPECT_EQ(count("hLib.addEntry("), table->getNumEntries()) << first;
+    PeerRef<VekTable> const rebuilt = runTableScript(second);
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->getNumEntries(), table->getNumEntries());
+    EXPECT_TRUE(table->compare(rebuilt.get())) << second;
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryKinds, TableScriptRoundTrip, ::testing::ValuesIn(kCases),

@@ -279,13 +279,13 @@ TEST_F(SemaphoreEntryTest, AnAllocatorIsWrittenOnceBeforeTheFirstEntryThatNamesI
     EXPECT_TRUE(post->getIsSerialized());
     std::size_t const initAt = text.find("'Key', 'ZMK_SEM_INIT'");
     std::size_t const named = text.find("entry_42 = hEnt;\n");
-    std::size_t const added = text.find("hLib.addEntry( hEnt );");
     std::size_t const postAt = text.find("'Key', 'ZMK_SEM_POST'");
     ASSERT_NE(initAt, std::string::npos);
     ASSERT_NE(postAt, std::string::npos);
     EXPECT_LT(initAt, named);
-    EXPECT_LT(named, added);
-    EXPECT_LT(added, postAt);
+    EXPECT_LT(named, postAt);
+    // The table's text adds the allocator where it stands in the table.
+    EXPECT_EQ(text.find("hLib.addEntry"), std::string::npos);
     EXPECT_EQ(occurrences(text, "'Key', 'ZMK_SEM_INIT'"), 1U);
     EXPECT_NE(text.find("hEnt.setVekCSemaphoreEntryParameters( ...\n"), std::string::npos);
     EXPECT_NE(text.find("hEnt.DWorkAllocatorEntry = entry_42;\n", postAt), std::string::npos);

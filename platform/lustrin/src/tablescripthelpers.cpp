@@ -380,20 +380,27 @@ Values setAlgorithmParameters(const Values& inputs, int) {
     return {};
 }
 
+// The classes whose written text sets its parameters in one call.
+struct ParameterCall {
+    const char* className;
+    const char* method;
+};
+
+constexpr ParameterCall kParameterCalls[] = {
+    {"ZMK.VekCFunctionEntry", "setVekCFunctionEntryParameters"},
+    {"ZMK.VekCOperationEntry", "setVekCOperationEntryParameters"},
+    {"ZMK.VekCustomization", "setVekCustomizationParameters"},
+    {"ZMK.VekCSemaphoreEntry", "setVekCSemaphoreEntryParameters"},
+};
+
 [[maybe_unused]] const bool kRegistered = [] {
     inRegisterHostMethod("ZMK.VekTable", kCreateEntry, &createEntry);
-    inRegisterHostMethod("ZMK.VekCFunctionEntry", "setVekCFunctionEntryParameters",
-                         [](const Values& inputs, int) {
-                             return setParameters("setVekCFunctionEntryParameters", inputs);
-                         });
-    inRegisterHostMethod("ZMK.VekCOperationEntry", "setVekCOperationEntryParameters",
-                         [](const Values& inputs, int) {
-                             return setParameters("setVekCOperationEntryParameters", inputs);
-                         });
-    inRegisterHostMethod("ZMK.VekCustomization", "setVekCustomizationParameters",
-                         [](const Values& inputs, int) {
-                             return setParameters("setVekCustomizationParameters", inputs);
-                         });
+    for (const ParameterCall& parameters : kParameterCalls) {
+        const char* const method = parameters.method;
+        inRegisterHostMethod(parameters.className, method, [method](const Values& inputs, int) {
+            return setParameters(method, inputs);
+        });
+    }
     inRegisterHostMethod("ZMK.VekCFunctionEntry", "getAlgorithmParameters",
                          &getAlgorithmParameters);
     inRegisterHostMethod("ZMK.VekCFunctionEntry", "setAlgorithmParameters",

@@ -329,6 +329,7 @@ public:
     void setDerivedArgsProp(qvArray* value);
     // A "ZMK.VekArg" object, else "EntryInvalidParameterArgType".
     void addConceptualArgMethod(qvArray* value);
+    void addDWorkArgMethod(qvArray* value);
 
     // --- Modes -------------------------------------------------------------------
     int getPriority() const { return m_priority; }
