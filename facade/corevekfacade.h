@@ -121,6 +121,12 @@ public:
                                       AlgorithmVekInfo* info, MoxLookupMode::Mode mode);
     ZMK_CORE::VekEntry* getVekEntry(const Intrinsic& key, TypeList* inTypes, TypeList* outTypes,
                                     MoxLookupMode::Mode mode, AlgorithmVekInfo* info);
+    // The operator query for the key, types and modes (equivalent modes
+    // widened), or null without a control; the caller releases it.
+    ZMK_CORE::VekEntry* createOpCSOVekEntry(const Intrinsic& key, Expr* expr, TypeList* inTypes,
+                                            TypeList* outTypes, OverflowMode overflow,
+                                            const std::vector<fxpModeRounding>& roundings,
+                                            AlgorithmVekInfo* info);
     // Whether an operator entry matches, without recording anything.
     bool opReplacementExists(Expr* expr, TypeList* inTypes, TypeList* outTypes,
                              OverflowMode overflow, fxpModeRounding rounding);
@@ -254,10 +260,6 @@ private:
     };
 
     void finishState();
-    ZMK_CORE::VekEntry* createOpCSOVekEntry(const Intrinsic& key, Expr* expr, TypeList* inTypes,
-                                            TypeList* outTypes, OverflowMode overflow,
-                                            const std::vector<fxpModeRounding>& roundings,
-                                            AlgorithmVekInfo* info);
     ZMK_CORE::VekEntry* answerAndRelease(ZMK_CORE::VekEntry* query, MoxLookupMode::Mode mode);
     ZMK_CORE::VekEntry* lookupOperator(Expr* expr);
     ZMK_CORE::VekEntry* lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,

@@ -7,7 +7,10 @@
 #include "xform/moxopreplacement.h"
 #include "xform/opreplacementtestsupport.h"
 
+#include "base/vekentryaddminusinfo.h"
 #include "c/cimplementation.h"
+
+#include <ondo_vek/base/vekentry.h>
 
 #include <hesk/stringvector.h>
 
@@ -102,6 +105,43 @@ INSTANTIATE_TEST_SUITE_P(
                       OperatorCase{"divConvergentWrap", CG::OP::DIVIDE, CG::OVERFLOW_WRAP,
                                    CG::ROUND_CONVERGENT, FXP_ROUND_CONVERGENT,
                                    "fxp_div_q4_convergent_wrap"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// (sfix32_En6)a op (sfix32_En6)b cast down to sfix16_En4 with floor and
+// saturation, a: sfix16_En4, b: sfix16_En6: the casts go into one call of a
+// cast-after-op entry.
+class AddMinusDifferential : public OperatorRoadDifferential,
+                             public ::testing::WithParamInterface<OperatorCase> {};
+
+TEST_P(AddMinusDifferential, DifferentlyScaledOperandsComputeTheSameBits) {
+    const OperatorCase c = GetParam();
+    CG::Type* q4 = fix(true, 16, -4);
+    CG::Type* q6 = fix(true, 16, -6);
+    VekEntry* entry =
+        implemented(addOperation(c.op == CG::OP::ADD ? "ZMK_OP_ADD" : "ZMK_OP_MINUS", {q4, q6}, q4,
+                                 c.overflow, {c.entryRounding}, c.implName, "fxp_ops.h"));
+    auto* info = dynamic_cast<ZMK_CORE::VekEntryAddMinusInfo*>(entry->getEntryInfo());
+    ASSERT_NE(info, nullptr);
+    info->setAlgorithm(ZMK_CORE::VekEntryAddMinusInfo::ZMK_CAST_AFTER_OP);
+    useControl();
+    CG::Fcn* f = model({q4, q6}, q4);
+    CG::NodeFactory& n = nodes(f);
+    CG::Type* wide = fix(true, 32, -6);
+    CG::Expr* e = n.binaryExpr(c.op, n.castExpr(in(f, 0), wide), n.castExpr(in(f, 1), wide), wide);
+    assign(f, n.castExpr(e, q4, modes(c.overflow, c.rounding)));
+    differential::Outcome outcome = runAndCompare(
+        f, c.op, c.name, {{"a", wholeRange(-32768, 32767)}, {"b", wholeRange(-32768, 32767)}});
+    EXPECT_NE(after.unit.source.find(c.implName), std::string::npos) << after.unit.source;
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+    EXPECT_GT(outcome.cases, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scalings, AddMinusDifferential,
+    ::testing::Values(OperatorCase{"addQ4Q6", CG::OP::ADD, CG::OVERFLOW_SATURATE, CG::ROUND_FLOOR,
+                                   FXP_ROUND_FLOOR, "fxp_add_q4_q6_floor_sat"},
+                      OperatorCase{"minusQ4Q6", CG::OP::MINUS, CG::OVERFLOW_SATURATE,
+                                   CG::ROUND_FLOOR, FXP_ROUND_FLOOR, "fxp_minus_q4_q6_floor_sat"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OperatorRoadDifferential, AMultiplyOnStoredIntegersComputesTheSameBits) {

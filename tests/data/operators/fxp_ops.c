@@ -80,3 +80,15 @@ int32_T fxp_mulsra(int8_T u1, int8_T u2, uint8_T u3)
     int32_T product = (int32_T)u1 * (int32_T)u2;
     return (int32_T)floor_div(product, (int64_t)1 << u3);
 }
+
+/* sfix16_En4 +/- sfix16_En6 -> sfix16_En4: the exact sum in En6, floored
+   once to En4 and saturated */
+int16_T fxp_add_q4_q6_floor_sat(int16_T u1, int16_T u2)
+{
+    return saturate16(floor_div((int64_t)u1 * 4 + u2, 4));
+}
+
+int16_T fxp_minus_q4_q6_floor_sat(int16_T u1, int16_T u2)
+{
+    return saturate16(floor_div((int64_t)u1 * 4 - u2, 4));
+}

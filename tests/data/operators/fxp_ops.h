@@ -15,5 +15,8 @@ int16_T fxp_div_q4_convergent_wrap(int16_T u1, int16_T u2);
 int16_T fxp_imul(int32_T u1, int16_T u2);
 /* (int8 * int8) >> s -> int32 */
 int32_T fxp_mulsra(int8_T u1, int8_T u2, uint8_T u3);
+/* sfix16_En4 +/- sfix16_En6 -> sfix16_En4, cast after op, floor, saturate */
+int16_T fxp_add_q4_q6_floor_sat(int16_T u1, int16_T u2);
+int16_T fxp_minus_q4_q6_floor_sat(int16_T u1, int16_T u2);
 
 #endif

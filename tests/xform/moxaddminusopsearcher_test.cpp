@@ -1,0 +1,171 @@
+#include "xform/moxaddminusopsearcher.h"
+
+#include "base/vekentryaddminusinfo.h"
+#include "xform/addminusclassifieradapter.h"
+#include "xform/moxopreplacement.h"
+#include "xform/opreplacementtestsupport.h"
+
+#include <ondo_vek/base/vekentry.h>
+
+namespace {
+
+using namespace opreplacement_test;
+using CG::AlgoClassifierAdapter;
+using ZMK_CORE::VekEntryAddMinusInfo;
+
+class AddMinusSearcherTest : public OpReplacementTest {
+protected:
+    // The entry implements the algorithm (0 cast before op, 1 after).
+    static void setAlgorithm(VekEntry* entry, int algorithm) {
+        auto* info = dynamic_cast<VekEntryAddMinusInfo*>(entry->getEntryInfo());
+        ASSERT_NE(info, nullptr);
+        info->setAlgorithm(static_cast<VekEntryAddMinusInfo::AlgorithmId>(algorithm));
+    }
+
+    // y = (sfix16_En4, saturate)((sfix32_En6)a op (sfix32_En6)b) for
+    // a: sfix16_En4, b: sfix16_En6; the sum is exact, the cast rounds down.
+    CG::Expr* scaledSum(CG::Fcn* f, CG::OP::Code op) {
+        CG::NodeFactory& n = nodes(f);
+        CG::Type* wide = fix(true, 32, -6);
+        CG::Expr* e =
+            n.binaryExpr(op, n.castExpr(in(f, 0), wide), n.castExpr(in(f, 1), wide), wide);
+        CG::MathModes sat;
+        sat.overflow = CG::OVERFLOW_SATURATE;
+        assign(f, n.castExpr(e, fix(true, 16, -4), sat));
+        return e;
+    }
+};
+
+TEST_F(AddMinusSearcherTest, DifferentlyScaledSumTakesItsCastsIntoTheCall) {
+    VekEntry* entry =
+        addOperation("ZMK_OP_ADD", {fix(true, 16, -4), fix(true, 16, -6)}, fix(true, 16, -4),
+                     CG::OVERFLOW_SATURATE, {FXP_ROUND_FLOOR}, "my_add_cao");
+    setAlgorithm(entry, 1);
+    useControl();
+    CG::Fcn* f = model({fix(true, 16, -4), fix(true, 16, -6)}, fix(true, 16, -4));
+    scaledSum(f, CG::OP::ADD);
+    CG::MOXOpReplacement(module, {CG::OP::ADD}).run();
+    // The casts went into the call; the C function works on the stored integers.
+    EXPECT_EQ(body(f), "y = reinterpret<sfix16_En4>(my_add_cao(reinterpret<int16_T>(a), "
+                       "reinterpret<int16_T>(b)));\n");
+    EXPECT_EQ(entry->getUsageCount(), 1);
+}
+
+TEST_F(AddMinusSearcherTest, AnEntryOfTheOtherAlgorithmIsNotTaken) {
+    VekEntry* entry =
+        addOperation("ZMK_OP_MINUS", {fix(true, 16, -4), fix(true, 16, -6)}, fix(true, 16, -4),
+                     CG::OVERFLOW_SATURATE, {FXP_ROUND_FLOOR}, "my_minus_cbo");
+    setAlgorithm(entry, 0);
+    useControl();
+    CG::Fcn* f = model({fix(true, 16, -4), fix(true, 16, -6)}, fix(true, 16, -4));
+    scaledSum(f, CG::OP::MINUS);
+    const std::string before = body(f);
+    CG::MOXOpReplacement(module, {CG::OP::MINUS}).run();
+    EXPECT_EQ(body(f), before) << "the difference is cast-after-op only";
+    EXPECT_EQ(entry->getUsageCount(), 0);
+}
+
+TEST_F(AddMinusSearcherTest, SameTypeSumIsCastBeforeOp) {
+    VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                                   {FXP_ROUND_FLOOR}, "my_add16");
+    setAlgorithm(entry, 0);
+    useControl();
+    CG::Fcn* f = model({s(16), s(16)}, s(16));
+    CG::NodeFactory& n = nodes(f);
+    assign(f, n.binaryExpr(CG::OP::ADD, in(f, 0), in(f, 1), s(16)));
+    CG::MOXOpReplacement(module, {CG::OP::ADD}).run();
+    EXPECT_EQ(body(f), "y = my_add16(a, b);\n");
+}
+
+TEST_F(AddMinusSearcherTest, WithoutClassificationTheSumIsSwappedAsItIs) {
+    VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                                   {FXP_ROUND_FLOOR}, "my_add16");
+    useControl();
+    CG::ScopedFeatureValue off(TVFEAT_MoxAlgoClassification, 0);
+    CG::Fcn* f = model({s(16), s(16)}, s(32));
+    CG::NodeFactory& n = nodes(f);
+    assign(f, n.castExpr(n.binaryExpr(CG::OP::ADD, in(f, 0), in(f, 1), s(16)), s(32)));
+    CG::MOXOpReplacement(module, {CG::OP::ADD}).run();
+    EXPECT_EQ(body(f), "y = (int32_T)my_add16(a, b);\n");
+    EXPECT_EQ(entry->getUsageCount(), 1);
+}
+
+TEST_F(AddMinusSearcherTest, RelaxedCodeNeedsTargetCharacteristicsThatAllowIt) {
+    int32_t code = AlgoClassifierAdapter::CODE_RELAXED_CBO;
+    EXPECT_FALSE(CG::MOXAddMinusOpSearcher::acceptClassification(code, nullptr))
+        << "no control: relaxed matching off";
+    useControl();
+    ASSERT_EQ(control->getTargetCharacteristics(), nullptr);
+    EXPECT_FALSE(CG::MOXAddMinusOpSearcher::acceptClassification(code, control.get()))
+        << "no target characteristics: relaxed matching off";
+    EXPECT_EQ(code, AlgoClassifierAdapter::CODE_RELAXED_CBO);
+    for (int32_t kept : {AlgoClassifierAdapter::CODE_CBO, AlgoClassifierAdapter::CODE_CAO,
+                         AlgoClassifierAdapter::CODE_BOTH}) {
+        int32_t c = kept;
+        EXPECT_TRUE(CG::MOXAddMinusOpSearcher::acceptClassification(c, control.get()));
+        EXPECT_EQ(c, kept);
+    }
+    int32_t none = AlgoClassifierAdapter::CODE_NONE;
+    EXPECT_FALSE(CG::MOXAddMinusOpSearcher::acceptClassification(none, control.get()));
+}
+
+class AddMinusCacheTest : public AddMinusSearcherTest {};
+
+TEST_F(AddMinusCacheTest, SharedEntryKeepsItsFirstCodesAndReportsEachCallSitesOwn) {
+    useControl();
+    CG::Fcn* f = model({s(16), s(16)}, s(16));
+    CG::NodeFactory& n = nodes(f);
+    CG::Expr* first = n.binaryExpr(CG::OP::ADD, in(f, 0), in(f, 1), s(16));
+    CG::Expr* second = n.binaryExpr(CG::OP::ADD, in(f, 0), in(f, 1), s(16));
+    CG::CoreVekFacade facade(f->cfg(), pool);
+    CG::MOXAddMinusCache cache(&facade, ctx);
+    const std::vector<fxpModeRounding> floor{FXP_ROUND_FLOOR};
+    EXPECT_EQ(cache.lookup(5, first, s(16), s(16), s(16), CG::OVERFLOW_WRAP, floor, 0, 2, 7,
+                           CG::MoxLookupMode::Normal),
+              nullptr);
+    EXPECT_EQ(cache.tableLookups(), 1);
+    // The same key with other fail codes is the same entry.
+    EXPECT_EQ(cache.lookup(5, second, s(16), s(16), s(16), CG::OVERFLOW_WRAP, floor, 0, 3, 4,
+                           CG::MoxLookupMode::Normal),
+              nullptr);
+    EXPECT_EQ(cache.tableLookups(), 1) << "a stored miss is answered from the cache";
+    CG::Array<CG::Type*> in2(pool, {s(16), s(16)});
+    CG::Array<CG::Type*> out1(pool, {s(16)});
+    auto entry = cache.findOrCreateEntry(5, &in2, &out1, CG::OVERFLOW_WRAP, floor, 0, 3, 4);
+    EXPECT_EQ(entry->caoFailCode, 2u);
+    EXPECT_EQ(entry->cboFailCode, 7u);
+    EXPECT_TRUE(entry->lookedUp);
+    // Traced, the miss is looked up again for the second call site.
+    control->trace(true);
+    EXPECT_EQ(cache.lookup(5, second, s(16), s(16), s(16), CG::OVERFLOW_WRAP, floor, 0, 3, 4,
+                           CG::MoxLookupMode::Normal),
+              nullptr);
+    control->trace(false);
+    EXPECT_EQ(cache.tableLookups(), 2);
+    // Another algorithm is another entry.
+    cache.lookup(5, second, s(16), s(16), s(16), CG::OVERFLOW_WRAP, floor, 1, 3, 4,
+                 CG::MoxLookupMode::Normal);
+    EXPECT_EQ(cache.tableLookups(), 3);
+}
+
+TEST_F(AddMinusCacheTest, AStoredHitIsReusedAndCounted) {
+    VekEntry* impl =
+        addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR});
+    useControl();
+    CG::Fcn* f = model({s(16), s(16)}, s(16));
+    CG::NodeFactory& n = nodes(f);
+    CG::Expr* first = n.binaryExpr(CG::OP::ADD, in(f, 0), in(f, 1), s(16));
+    CG::CoreVekFacade facade(f->cfg(), pool);
+    CG::MOXAddMinusCache cache(&facade, ctx);
+    const std::vector<fxpModeRounding> floor{FXP_ROUND_FLOOR};
+    EXPECT_EQ(cache.lookup(5, first, s(16), s(16), s(16), CG::OVERFLOW_WRAP, floor, 0, 2, 7,
+                           CG::MoxLookupMode::Normal),
+              impl);
+    EXPECT_EQ(cache.lookup(5, first, s(16), s(16), s(16), CG::OVERFLOW_WRAP, floor, 0, 2, 7,
+                           CG::MoxLookupMode::Normal),
+              impl);
+    EXPECT_EQ(cache.tableLookups(), 1);
+    EXPECT_EQ(impl->getUsageCount(), 2);
+}
+
+} // namespace
