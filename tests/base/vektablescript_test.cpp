@@ -5,6 +5,7 @@
 
 #include "base/vekargnumeric.h"
 #include "base/vekargnumericconstant.h"
+#include "base/vektypenamecreators.h"
 #include "bindings/vekentrycos.h"
 #include "c/vekblasentrygenerator.h"
 #include "c/vekblockentry.h"
@@ -170,7 +171,10 @@ PeerRef<Entry> semaphore(VekCSemaphoreEntry::OperationType op, const char* impl,
     if (allocator != nullptr) {
         entry->setDWorkAllocatorEntry(allocator);
     } else {
-        entry->addDWorkArg(argument("sem", "void*").get());
+        // A state-work argument, as a script can only add that kind.
+        PeerRef<ZMK_CORE::VekArg> const state = PeerRef<ZMK_CORE::VekArg>::adopt(
+            ZMK_CORE::createVekDWorkArgFromTypeString("sem", "void*"));
+        entry->addDWorkArg(state.get());
     }
     entry->addConceptualArg(argument("u1", "int32").get());
     cImpl(*entry).setName(impl);

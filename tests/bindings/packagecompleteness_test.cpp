@@ -67,7 +67,7 @@ constexpr Counts kCounts[] = {
     {"ZMK.VekCOperationEntryGenerator_Range", 2, 0, 1, 0},
     {"ZMK.VekCOperationEntryGenerator_Range_FixedExp", 0, 0, 1, 0},
     {"ZMK.VekPromotableMacroEntryGenerator", 0, 0, 1, 0},
-    {"ZMK.VekTable", 15, 26, 1, 1},
+    {"ZMK.VekTable", 15, 25, 1, 1},
     {"ZMK.VekCustomization", 5, 0, 1, 1},
     {"ZMK.VekEntryInfo", 0, 0, 1, 0},
     {"ZMK.VekEntrySineInfo", 1, 0, 1, 0},
