@@ -1,9 +1,9 @@
 #include "base/alignmentspecification.h"
 
 #include "base/ownedstring.h"
+#include "base/scriptingname.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/alignmentspecificationcos.h"
-#include "base/scriptingname.h"
 
 #include <hesk/stringvector.h>
 #include <ivra/typedenumstringtype.h>

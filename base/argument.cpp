@@ -1,12 +1,12 @@
 #include "base/argument.h"
 
+#include "base/argumentdescriptor.h"
 #include "base/elementtype.h"
 #include "base/ownedstring.h"
-#include "base/argumentdescriptor.h"
+#include "base/scriptingname.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentcos.h"
 #include "bindings/argumentdescriptorcos.h"
-#include "base/scriptingname.h"
 
 #include <hesk/embeddedtypeclasses.h>
 #include <hesk/embeddedtypevalues.h>

@@ -1,9 +1,9 @@
 #include "base/argumentdescriptor.h"
 
 #include "base/ownedstring.h"
+#include "base/scriptingname.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentdescriptorcos.h"
-#include "base/scriptingname.h"
 
 #include <kadtools/md5checksummodendian.h>
 

@@ -1,7 +1,7 @@
 #include "base/dataalignment.h"
 
-#include "base/scriptingname.h"
 #include "base/argumentdescriptor.h"
+#include "base/scriptingname.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/dataalignmentcos.h"
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "base/alignmentspecification.h"
-#include <ondo_vek/base/vekcontroloptions.h>
 #include <ondo_vek/base/peerref.h>
 #include <ondo_vek/base/scriptpeer.h>
+#include <ondo_vek/base/vekcontroloptions.h>
 
 #include <map>
 #include <string>

@@ -1,15 +1,15 @@
 #include <ondo_vek/base/implementation.h>
 
-#include "base/ownedstring.h"
 #include "base/argument.h"
 #include "base/argumentdescriptor.h"
+#include "base/ownedstring.h"
+#include "base/scriptingname.h"
 #include "base/stringresolver.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/argumentcos.h"
 #include "bindings/argumentdescriptorcos.h"
-#include "base/scriptingname.h"
 #include "bindings/implementationcos.h"
 
 #include <hesk/vector.h>
@@ -176,8 +176,7 @@ int Implementation::getAlignment() const {
     return m_descriptor ? m_descriptor->getAlignmentBoundary() : 0;
 }
 
-bool Implementation::suitableForHardware(const Argument* argument,
-                                         const VekControlOptions& opts) {
+bool Implementation::suitableForHardware(const Argument* argument, const VekControlOptions& opts) {
     if (argument == nullptr || !argument->isVekArg() || opts.intBits == 0) {
         return true;
     }

@@ -3,10 +3,10 @@
 #include "base/vekcontrolimplhost.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektable.h"
-#include <ondo_vek/base/peerref.h>
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
 #include "c/vekcsemaphoreentry.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ondo_vek/base/implementation.h>
 #include <ondo_vek/base/vekentry.h>

@@ -1,10 +1,10 @@
 #include "base/vekarg.h"
 
-#include "base/moxmissarginfo.h"
-#include "base/vekdiagnostics.h"
-#include "base/scriptingname.h"
-#include "bindings/vekargcos.h"
 #include "base/datatypeprinter.h"
+#include "base/moxmissarginfo.h"
+#include "base/scriptingname.h"
+#include "base/vekdiagnostics.h"
+#include "bindings/vekargcos.h"
 
 #include <hesk/embeddedtypeclasses.h>
 #include <hesk/embeddedtypevalues.h>
@@ -416,8 +416,7 @@ void VekArg::recordDataTypeMiss(const VekArg& actual, MissList& misses) const {
 }
 
 VekArg::KindAndBaseMatch VekArg::matchKindAndBase(VekArg* actual, bool kindMatches,
-                                                  const VekControlOptions& opts,
-                                                  MissList* misses) {
+                                                  const VekControlOptions& opts, MissList* misses) {
     const bool recording = isRecording(opts, misses);
     if (!kindMatches) {
         if (!recording) {

@@ -1,12 +1,12 @@
 #include "base/vekargcomplex.h"
 
+#include "base/datatypeprinter.h"
+#include "base/scriptingname.h"
 #include "base/vekargnumeric.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "base/scriptingname.h"
-#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargcomplexcos.h"
-#include "base/datatypeprinter.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/complextype.h>

@@ -58,8 +58,12 @@ public:
         return m_baseTypeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG;
     }
     // True sets that mode; false goes back to sized only from that mode.
-    void setBaseIsUnsizedIntProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setBaseIsUnsizedLongProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setBaseIsUnsizedIntProp(bool on) {
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on);
+    }
+    void setBaseIsUnsizedLongProp(bool on) {
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on);
+    }
     void setBaseIsUnsizedLongLongProp(bool on) {
         m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
     }
@@ -74,7 +78,6 @@ public:
                                             const EmbeddedTypeSystem::Type* baseType);
 
 private:
-
     TypeModeValue m_baseTypeMode;
     bool m_checkSlope = true;
     bool m_checkBias = true;

@@ -51,8 +51,12 @@ public:
         return m_baseTypeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG;
     }
     // True sets that mode; false goes back to sized only from that mode.
-    void setBaseIsUnsizedIntProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setBaseIsUnsizedLongProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setBaseIsUnsizedIntProp(bool on) {
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on);
+    }
+    void setBaseIsUnsizedLongProp(bool on) {
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on);
+    }
     void setBaseIsUnsizedLongLongProp(bool on) {
         m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
     }
@@ -61,7 +65,6 @@ public:
     static const char* getKorlanPackageClassName();
 
 private:
-
     double m_re;
     double m_im;
     TypeModeValue m_baseTypeMode;

@@ -1,11 +1,11 @@
 #include "base/vekargdwork.h"
 
-#include "base/ownedstring.h"
-#include "base/vektypenamecreators.h"
-#include "base/scriptingname.h"
-#include <ondo_vek/base/peerref.h>
-#include "bindings/vekargdworkcos.h"
 #include "base/datatypeprinter.h"
+#include "base/ownedstring.h"
+#include "base/scriptingname.h"
+#include "base/vektypenamecreators.h"
+#include "bindings/vekargdworkcos.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>

@@ -57,8 +57,12 @@ public:
         return m_baseTypeMode == ZMK_TYPEMODE_UNSIZED_LONGLONG;
     }
     // True sets that mode; false goes back to sized only from that mode.
-    void setBaseIsUnsizedIntProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
-    void setBaseIsUnsizedLongProp(bool on) { m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
+    void setBaseIsUnsizedIntProp(bool on) {
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on);
+    }
+    void setBaseIsUnsizedLongProp(bool on) {
+        m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on);
+    }
     void setBaseIsUnsizedLongLongProp(bool on) {
         m_baseTypeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
     }
@@ -67,7 +71,6 @@ public:
     static const char* getKorlanPackageClassName();
 
 private:
-
     TypeModeValue m_baseTypeMode;
     char* m_argForDimInfo = nullptr;
 };

@@ -1,13 +1,13 @@
 #include "base/vekargmatrix.h"
 
+#include "base/datatypeprinter.h"
 #include "base/moxmissarginfo.h"
+#include "base/scriptingname.h"
 #include "base/vekargnumeric.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "base/scriptingname.h"
-#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargmatrixcos.h"
-#include "base/datatypeprinter.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/complextype.h>

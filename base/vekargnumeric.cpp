@@ -1,10 +1,10 @@
 #include "base/vekargnumeric.h"
 
-#include "base/vekdiagnostics.h"
-#include "base/scriptingname.h"
-#include <ondo_vek/base/peerref.h>
-#include "bindings/vekargnumericcos.h"
 #include "base/datatypeprinter.h"
+#include "base/scriptingname.h"
+#include "base/vekdiagnostics.h"
+#include "bindings/vekargnumericcos.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>

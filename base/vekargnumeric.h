@@ -65,8 +65,8 @@ public:
     EmbeddedTypeSystem::NumericType* getNumericType() const override;
     // 10 per byte of word-length difference, plus 1 when the signedness
     // differs; only when every value of the actual fits this argument.
-    bool computeDistance(VekArg* actual, unsigned int* distance,
-                         const VekControlOptions& opts, bool allowBiggerThanInt) override;
+    bool computeDistance(VekArg* actual, unsigned int* distance, const VekControlOptions& opts,
+                         bool allowBiggerThanInt) override;
     bool biggerThanTargetInt(int bits) const override;
     bool isNumeric() const override { return true; }
     bool getIsUnsized() const override { return isUnsized(m_typeMode); }
@@ -87,7 +87,9 @@ public:
     // True sets that mode; false goes back to sized only from that mode.
     void setIsUnsizedIntProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
     void setIsUnsizedLongProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
-    void setIsUnsizedLongLongProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on); }
+    void setIsUnsizedLongLongProp(bool on) {
+        m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
+    }
 
     // The fixed-point record of the type, with the target's width for an
     // unsized TypeMode.
@@ -107,7 +109,6 @@ public:
     static const char* getKorlanPackageClassName();
 
 private:
-
     bool m_checkSlope;
     bool m_checkBias;
     TypeModeValue m_typeMode;

@@ -1,11 +1,11 @@
 #include "base/vekargnumericconstant.h"
 
+#include "base/datatypeprinter.h"
+#include "base/scriptingname.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "base/scriptingname.h"
-#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargnumericconstantcos.h"
-#include "base/datatypeprinter.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>

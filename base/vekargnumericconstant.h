@@ -63,13 +63,14 @@ public:
     // True sets that mode; false goes back to sized only from that mode.
     void setIsUnsizedIntProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_INT, on); }
     void setIsUnsizedLongProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONG, on); }
-    void setIsUnsizedLongLongProp(bool on) { m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on); }
+    void setIsUnsizedLongLongProp(bool on) {
+        m_typeMode.setUnsized(ZMK_TYPEMODE_UNSIZED_LONGLONG, on);
+    }
 
     static const char* getKorlanClassName();
     static const char* getKorlanPackageClassName();
 
 private:
-
     double m_value;
     TypeModeValue m_typeMode;
 };

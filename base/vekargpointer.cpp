@@ -1,14 +1,14 @@
 #include "base/vekargpointer.h"
 
+#include "base/datatypeprinter.h"
+#include "base/scriptingname.h"
 #include "base/vekargcomplex.h"
 #include "base/vekargnumeric.h"
 #include "base/vekargstruct.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "base/scriptingname.h"
-#include <ondo_vek/base/peerref.h>
 #include "bindings/vekargpointercos.h"
-#include "base/datatypeprinter.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/embeddedtypevalues.h>
 #include <ivra/typedenumstringtype.h>

@@ -1,11 +1,11 @@
 #include "base/vekargstruct.h"
 
+#include "base/datatypeprinter.h"
+#include "base/scriptingname.h"
 #include "base/vekargnumeric.h"
 #include "base/vekfeatureswitches.h"
 #include "base/vektypenamecreators.h"
-#include "base/scriptingname.h"
 #include "bindings/vekargstructcos.h"
-#include "base/datatypeprinter.h"
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>

@@ -1,9 +1,9 @@
 #include "base/vekargvoid.h"
 
-#include "base/vektypenamecreators.h"
 #include "base/scriptingname.h"
-#include <ondo_vek/base/peerref.h>
+#include "base/vektypenamecreators.h"
 #include "bindings/vekargvoidcos.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/embeddedtypevalues.h>
 #include <kadtools/md5checksummodendian.h>

@@ -1,10 +1,10 @@
 #include "base/vekcustomization.h"
 
 #include "base/ownedstring.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"
 #include "base/vekentryinfo.h"
-#include "base/scriptingname.h"
 #include "bindings/vekcustomizationcos.h"
 
 #include <kadtools/md5checksummodendian.h>

@@ -1,7 +1,8 @@
 #include <ondo_vek/base/vekentry.h>
 
-#include "base/ownedstring.h"
 #include "base/moxmissinfo.h"
+#include "base/ownedstring.h"
+#include "base/scriptingname.h"
 #include "base/stringresolver.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
@@ -10,7 +11,6 @@
 #include "base/vekentryinfofactory.h"
 #include "base/vektracemanager.h"
 #include "base/vektypenamecreators.h"
-#include "base/scriptingname.h"
 #include "bindings/implementationcos.h"
 #include "bindings/moxmissinfocos.h"
 #include "bindings/vekargcos.h"

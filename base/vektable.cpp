@@ -1,12 +1,12 @@
 #include "base/vektable.h"
 
 #include "base/ownedstring.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
 #include "base/vekcustomization.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektypenamecreators.h"
-#include "base/scriptingname.h"
 #include "bindings/vekentrycos.h"
 #include "bindings/vektablecos.h"
 #include "c/cimplementation.h"

@@ -1,10 +1,10 @@
 #include "base/vektracemanager.h"
 
 #include "base/moxmissinfo.h"
+#include "base/scriptingname.h"
 #include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
 #include "base/vekmisstracing.h"
-#include "base/scriptingname.h"
 #include "bindings/vekentrycos.h"
 #include "bindings/vektracemanagercos.h"
 

@@ -220,7 +220,8 @@ public:
 
 protected:
     COSBinding()
-        : ivra::factory::HandleClassInfo<Root, 0>(cos::ClassNameOf<Self>::value, Self::kDescription) {}
+        : ivra::factory::HandleClassInfo<Root, 0>(cos::ClassNameOf<Self>::value,
+                                                  Self::kDescription) {}
 
     MemberTable<Self> members(ivra::COSClassBuilder& builder) {
         return MemberTable<Self>(builder, m_ownedEnumerations);

@@ -1,7 +1,7 @@
 #include "c/cimplementation.h"
 
-#include "base/scriptingname.h"
 #include "base/argument.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
 #include "base/vekdiagnostics.h"

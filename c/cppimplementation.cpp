@@ -1,8 +1,8 @@
 #include "c/cppimplementation.h"
 
 #include "base/ownedstring.h"
-#include "bindings/cppimplementationcos.h"
 #include "base/scriptingname.h"
+#include "bindings/cppimplementationcos.h"
 
 #include <kadtools/md5checksummodendian.h>
 

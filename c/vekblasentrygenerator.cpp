@@ -1,7 +1,7 @@
 #include "c/vekblasentrygenerator.h"
 
-#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
+#include "base/scriptingname.h"
 #include "bindings/vekblasentrygeneratorcos.h"
 
 #include <kadtools/md5checksummodendian.h>

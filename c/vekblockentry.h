@@ -12,8 +12,8 @@
 #pragma once
 
 #include "base/blockproperty.h"
-#include <ondo_vek/base/peerref.h>
 #include "c/vekcentry.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #include "c/vekblockentryqz.h"
 
-#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
+#include "base/scriptingname.h"
 #include "bindings/vekblockentryqzcos.h"
 
 #include <ivra/cosclass.h>

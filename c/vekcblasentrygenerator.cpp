@@ -1,7 +1,7 @@
 #include "c/vekcblasentrygenerator.h"
 
-#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
+#include "base/scriptingname.h"
 #include "bindings/vekcblasentrygeneratorcos.h"
 
 #include <kadtools/md5checksummodendian.h>

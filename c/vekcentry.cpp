@@ -1,7 +1,7 @@
 #include "c/vekcentry.h"
 
-#include "base/scriptingname.h"
 #include "base/argument.h"
+#include "base/scriptingname.h"
 #include "base/stringresolver.h"
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"

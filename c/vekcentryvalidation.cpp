@@ -1,12 +1,12 @@
 #include "c/vekcentry.h"
 
 #include "base/argument.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekargnumeric.h"
 #include "base/vekargstruct.h"
 #include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
-#include "base/scriptingname.h"
 #include "c/cimplementation.h"
 
 #include <ivra/cosclass.h>

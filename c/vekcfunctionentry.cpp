@@ -1,9 +1,9 @@
 #include "c/vekcfunctionentry.h"
 
-#include "base/moxserializer.h"
-#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissinfo.h"
+#include "base/moxserializer.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"
 #include "base/vektracemanager.h"

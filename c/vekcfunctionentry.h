@@ -7,8 +7,8 @@
 
 #include "base/blockproperty.h"
 #include "base/moxmissinfo.h"
-#include <ondo_vek/base/peerref.h>
 #include "c/vekcentry.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "c/vekcfunctionentryqz.h"
 
-#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
+#include "base/scriptingname.h"
 #include "base/vektracemanager.h"
 #include "bindings/vekcfunctionentryqzcos.h"
 

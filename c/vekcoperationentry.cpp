@@ -1,8 +1,8 @@
 #include "c/vekcoperationentry.h"
 
+#include "base/moxmissinfo.h"
 #include "base/moxserializer.h"
 #include "base/scriptingname.h"
-#include "base/moxmissinfo.h"
 #include "base/vekargcomplex.h"
 #include "base/vekargmatrix.h"
 #include "base/vekargnumeric.h"

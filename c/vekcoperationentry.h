@@ -67,7 +67,9 @@ public:
     // entries, generators and scripting variants alike, under it, so that an
     // operator query finds them all.
     const char* getClassName() const override;
-    bool isOperationReplacement() const override { return true; }
+    bool isOperationReplacement() const override {
+        return true;
+    }
     // "VekCOperationEntry", the operation and the allow-cast flag, then the C
     // entry's part.
     void addCheckSum(MD5CheckSumModEndian& md5, bool flag) const override;

@@ -1,8 +1,8 @@
 #include "c/vekcoperationentrygenerator.h"
 
-#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissarginfo.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekargnumericconstant.h"
 #include "base/vekdiagnostics.h"

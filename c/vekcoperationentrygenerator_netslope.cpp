@@ -1,8 +1,8 @@
 #include "c/vekcoperationentrygenerator_netslope.h"
 
-#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissinfo.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "bindings/vekcoperationentrygenerator_netslopecos.h"
 
@@ -21,7 +21,8 @@ using EmbeddedTypeSystem::NumericType;
 
 namespace {
 
-constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_NetSlope);
+constexpr const char* kClassName =
+    scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_NetSlope);
 
 // The operations a NetSlope generator may be keyed on, sorted.
 constexpr VekCOperationEntry::OperationType kSupportedOperations[] = {

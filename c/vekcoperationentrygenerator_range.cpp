@@ -1,8 +1,8 @@
 #include "c/vekcoperationentrygenerator_range.h"
 
-#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissarginfo.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekargnumericconstant.h"
 #include "base/vekdiagnostics.h"
@@ -23,7 +23,8 @@ using EmbeddedTypeSystem::NumericType;
 
 namespace {
 
-constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_Range);
+constexpr const char* kClassName =
+    scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_Range);
 
 void addText(MD5CheckSumModEndian& md5, const char* text) {
     md5.addn(text, std::strlen(text));
@@ -82,8 +83,7 @@ void VekCOperationEntryGenerator_Range::serializeDerivedProperties(std::string& 
     out += "\n";
 }
 
-VekEntry* VekCOperationEntryGenerator_Range::match(VekEntry* query,
-                                                   const VekControlOptions& opts) {
+VekEntry* VekCOperationEntryGenerator_Range::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr || !query->isCOperationEntry()) {
         return nullptr;
     }

@@ -1,8 +1,8 @@
 #include "c/vekcoperationentrygenerator_range_fixedexp.h"
 
-#include "base/scriptingname.h"
 #include "base/moxmissalgoinfo.h"
 #include "base/moxmissarginfo.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekargnumericconstant.h"
 #include "base/vektracemanager.h"
@@ -23,7 +23,8 @@ using EmbeddedTypeSystem::NumericType;
 
 namespace {
 
-constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_Range_FixedExp);
+constexpr const char* kClassName =
+    scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_Range_FixedExp);
 
 void addText(MD5CheckSumModEndian& md5, const char* text) {
     md5.addn(text, std::strlen(text));

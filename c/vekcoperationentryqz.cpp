@@ -1,7 +1,7 @@
 #include "c/vekcoperationentryqz.h"
 
-#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"
 #include "bindings/vekcoperationentryqzcos.h"

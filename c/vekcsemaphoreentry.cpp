@@ -1,9 +1,9 @@
 #include "c/vekcsemaphoreentry.h"
 
+#include "base/ownedstring.h"
 #include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekdiagnostics.h"
-#include "base/ownedstring.h"
 #include "bindings/vekcsemaphoreentrycos.h"
 #include "c/vekcfunctionentry.h"
 

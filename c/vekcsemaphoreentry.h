@@ -6,8 +6,8 @@
 // with the function entries, where queries of function calls look.
 #pragma once
 
-#include <ondo_vek/base/peerref.h>
 #include "c/vekcentry.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <cstdint>
 

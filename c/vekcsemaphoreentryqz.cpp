@@ -1,7 +1,7 @@
 #include "c/vekcsemaphoreentryqz.h"
 
-#include "base/scriptingname.h"
 #include "base/moxmissinfo.h"
+#include "base/scriptingname.h"
 #include "bindings/vekcsemaphoreentryqzcos.h"
 #include "c/vekcfunctionentry.h"
 

@@ -3,9 +3,9 @@
 #include "base/scriptingname.h"
 #include "base/vekargmatrix.h"
 #include "base/vekassert.h"
-#include <ondo_vek/base/peerref.h>
 #include "bindings/vekippblasentrygeneratorcos.h"
 #include "c/vekblasroutine.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <kadtools/md5checksummodendian.h>
 #include <ondo_vek/base/implementation.h>

@@ -1,7 +1,7 @@
 #include "c/vekpromotablemacroentrygenerator.h"
 
-#include "base/scriptingname.h"
 #include "base/argument.h"
+#include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "bindings/vekpromotablemacroentrygeneratorcos.h"
 #include "c/cimplementation.h"
@@ -16,7 +16,8 @@ namespace ZMK_CORE {
 
 namespace {
 
-constexpr const char* kClassName = scriptingClassName(ScriptingClass::VekPromotableMacroEntryGenerator);
+constexpr const char* kClassName =
+    scriptingClassName(ScriptingClass::VekPromotableMacroEntryGenerator);
 
 // The type that an output type text becomes in C arithmetic on a target
 // whose int has `intBits` bits. "integer" stands for the target's int.
@@ -109,8 +110,7 @@ VekPromotableMacroEntryGenerator* VekPromotableMacroEntryGenerator::getCopy() co
     return new VekPromotableMacroEntryGenerator(*this);
 }
 
-VekEntry* VekPromotableMacroEntryGenerator::match(VekEntry* query,
-                                                  const VekControlOptions& opts) {
+VekEntry* VekPromotableMacroEntryGenerator::match(VekEntry* query, const VekControlOptions& opts) {
     if (query == nullptr || !query->isCFunctionEntry()) {
         return nullptr;
     }

@@ -11,8 +11,8 @@
 #include <tv_types/fxpmodes.h>
 
 #include "base/vekcontrol.h"
-#include "vek_utils/operatorreplacementquery.h"
 #include "vek_utils/moxreplexprbuilder.h"
+#include "vek_utils/operatorreplacementquery.h"
 
 #include <cstdint>
 #include <map>

@@ -415,7 +415,7 @@ struct AlignmentFailure {
     std::vector<int> data;
 };
 // isDataAlignmentSatisfied, also handing out the failure it reported.
-bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate,
-                              const AlignmentQueries* control, AlignmentFailure* failure);
+bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, const AlignmentQueries* control,
+                              AlignmentFailure* failure);
 } // namespace VekToolsInstance
 } // namespace ZMK_CORE

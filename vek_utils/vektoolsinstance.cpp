@@ -1,12 +1,12 @@
 #include "vek_utils/vektools.h"
 
 #include "base/argument.h"
+#include "base/datatypeprinter.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
 #include "c/cimplementation.h"
 #include "vek_utils/alignmentqueries.h"
 #include "vek_utils/vekcginterface.h"
-#include "base/datatypeprinter.h"
 
 #include <ondo/cfg.h>
 #include <ondo/expr.h>
@@ -471,7 +471,8 @@ bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, const Alignm
     return false;
 }
 
-bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, const AlignmentQueries* control) {
+bool isDataAlignmentSatisfied(VekEntry* query, VekEntry* candidate,
+                              const AlignmentQueries* control) {
     return isDataAlignmentSatisfied(query, candidate, control, nullptr);
 }
 

@@ -5,11 +5,11 @@
 #include "base/vekentryrsqrtinfo.h"
 #include "base/vekentrysineinfo.h"
 #include "base/vekentrytimerinfo.h"
-#include <ondo_vek/base/peerref.h>
 #include "c/vekblockentry.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
 #include "platform/ondo/irfixture.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/hkinterface.h>
 #include <ivra/cosinterface.h>

@@ -1,5 +1,5 @@
-#include "base/vekcontrol.h"
 #include "base/dataalignment.h"
+#include "base/vekcontrol.h"
 
 #include "base/impltestsupport.h"
 

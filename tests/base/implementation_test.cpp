@@ -1,6 +1,5 @@
 #include <ondo_vek/base/implementation.h>
 
-#include "base/vekcontrol.h"
 #include "base/argument.h"
 #include "base/argumentdescriptor.h"
 #include "base/impltestsupport.h"
@@ -8,6 +7,7 @@
 #include "base/vekarg.h"
 #include "base/vekargdwork.h"
 #include "base/vekargnumeric.h"
+#include "base/vekcontrol.h"
 #include "base/vektypenamecreators.h"
 #include "bindings/implementationcos.h"
 

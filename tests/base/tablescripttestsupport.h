@@ -7,8 +7,8 @@
 #include "base/vektable.h"
 #include "base/vektypenamecreators.h"
 #include "bindings/heskpackage.h"
-#include <ondo_vek/base/peerref.h>
 #include "c/cimplementation.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ondo_vek/base/vekentry.h>
 

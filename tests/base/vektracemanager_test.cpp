@@ -7,8 +7,8 @@
 #include "base/vekcustomization.h"
 #include "base/vekentryinfo.h"
 #include "base/vekmisstracing.h"
-#include <ondo_vek/base/peerref.h>
 #include "platform/ondo/irfixture.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ivra/cosinterface.h>
 #include <ivra/objectarray.h>

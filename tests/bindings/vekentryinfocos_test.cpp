@@ -1,5 +1,4 @@
 #include "bindings/heskpackage.h"
-#include <ondo_vek/base/peerref.h>
 #include "bindings/vekentryaddminusinfocos.h"
 #include "bindings/vekentryfir2dinfocos.h"
 #include "bindings/vekentryinfocos.h"
@@ -9,6 +8,7 @@
 #include "bindings/vekentrytimerinfocos.h"
 #include "bindings/vekentryuxengineinfocos.h"
 #include "bindings/vekentryzcfcninfocos.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <ivra/cosclass.h>
 #include <ivra/cosinterface.h>

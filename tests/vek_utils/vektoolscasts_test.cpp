@@ -327,11 +327,9 @@ TEST_F(ImplArgTest, ComplexValuesOfAnotherBase) {
     EXPECT_EQ(text(passed->outData()), "g(tempVar)");
     EXPECT_EQ(passed->type(), complex32);
     const std::string printed = body();
-    EXPECT_NE(printed.find("tempVar = (cint32_T)c;\ng(tempVar);\n"), std::string::npos)
-        << printed;
+    EXPECT_NE(printed.find("tempVar = (cint32_T)c;\ng(tempVar);\n"), std::string::npos) << printed;
     // With the direct-cast flag the value is cast as it is.
-    EXPECT_EQ(text(convert(passToCall(read(complex16, "d")), complex32, 0, true)),
-              "(cint32_T)d");
+    EXPECT_EQ(text(convert(passToCall(read(complex16, "d")), complex32, 0, true)), "(cint32_T)d");
 
     // A pointer to complex numbers goes as a pointer to their parts.
     CG::Var* p = local(pointer(types->complexType(real)), "p");

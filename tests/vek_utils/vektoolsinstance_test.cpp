@@ -10,8 +10,8 @@
 #include "base/vekmisstracing.h"
 #include "base/vektracemanager.h"
 #include "c/cimplementation.h"
-#include "vek_utils/vekcginterface.h"
 #include "tests/platform/ondo/irfixture.h"
+#include "vek_utils/vekcginterface.h"
 
 #include <ondo/assert.h>
 #include <ondo/callexprbuilder.h>

@@ -4,9 +4,9 @@
 #include "base/vekargcomplexconstant.h"
 #include "base/vekargnumericconstant.h"
 #include "base/vekcontrol.h"
-#include <ondo_vek/base/peerref.h>
 #include "platform/ondo/brokeninvariant.h"
 #include "platform/ondo/irfixture.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <kadtools/complextype.h>
 #include <kadtools/matrixtype.h>

@@ -18,11 +18,11 @@
 #include "base/vekentryrsqrtinfo.h"
 #include "base/vekentrysineinfo.h"
 #include "base/vekentryzcfcninfo.h"
-#include <ondo/array.h>
-#include <ondo_vek/base/peerref.h>
 #include "c/vekcfunctionentry.h"
 #include "c/vekcoperationentry.h"
 #include "platform/ondo/irfixture.h"
+#include <ondo/array.h>
+#include <ondo_vek/base/peerref.h>
 
 #include <hesk/hkinterface.h>
 #include <ivra/cosinterface.h>

@@ -4,9 +4,9 @@
 #include "base/vekargmatrix.h"
 #include "base/vekargnumeric.h"
 #include "base/vekargpointer.h"
-#include <ondo_vek/base/peerref.h>
 #include "platform/ondo/irfixture.h"
 #include "vek_utils/veksymbolicsizecopyvisitor.h"
+#include <ondo_vek/base/peerref.h>
 
 #include <kadtools/chartype.h>
 #include <kadtools/complextype.h>

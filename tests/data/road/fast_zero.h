@@ -6,8 +6,7 @@
 
 #include "host_types.h"
 
-static inline void fast_zero(uint8_T* p, uint32_T n)
-{
+static inline void fast_zero(uint8_T* p, uint32_T n) {
     uint32_T i;
     for (i = 0; i < n; ++i) {
         p[i] = 0;

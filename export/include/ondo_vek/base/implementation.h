@@ -5,9 +5,9 @@
 // between conceptual and implementation arguments.
 #pragma once
 
-#include <ondo_vek/base/vekcontroloptions.h>
 #include <ondo_vek/base/peerref.h>
 #include <ondo_vek/base/scriptpeer.h>
+#include <ondo_vek/base/vekcontroloptions.h>
 
 #include <tv_services/tvsvstring.h>
 

@@ -14,9 +14,9 @@
 #pragma once
 
 #include <ondo_vek/base/misslist.h>
-#include <ondo_vek/base/vekcontroloptions.h>
 #include <ondo_vek/base/peerref.h>
 #include <ondo_vek/base/scriptpeer.h>
+#include <ondo_vek/base/vekcontroloptions.h>
 
 #include <ivra/cosdatatype.h>
 #include <ondo/vekfacade.h>
