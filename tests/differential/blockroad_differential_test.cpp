@@ -2,7 +2,7 @@
 // code generated from its block entry: the implementation in the test data
 // computes what the host's code computed.
 #include "blockroad.h"
-#include "support/differential/differential.h"
+#include "roaddifferentialtest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +10,8 @@
 
 namespace {
 
-class BlockRoadDifferential : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { report = new road::BlockRoadReport(road::travelBlock()); }
-    static void TearDownTestSuite() {
-        delete report;
-        report = nullptr;
-    }
-    static differential::CProgram program(const CG::CUnit& unit) {
-        differential::CProgram made;
-        made.fcnName = "step";
-        made.unit = unit;
-        made.signature = report->signatureC;
-        return made;
-    }
-    static road::BlockRoadReport* report;
-};
-
-road::BlockRoadReport* BlockRoadDifferential::report = nullptr;
+class BlockRoadDifferential
+    : public road_differential::RoadDifferentialTest<road::BlockRoadReport, &road::travelBlock> {};
 
 TEST_F(BlockRoadDifferential, TheReplacedBlockCallsItsImplementation) {
     ASSERT_EQ(report->cRefusal, "");

@@ -1,7 +1,7 @@
 // The example's model function, run as C before and after the passes: every
 // replaced call computes what the C library's call computed.
 #include "road.h"
-#include "support/differential/differential.h"
+#include "roaddifferentialtest.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +9,8 @@
 
 namespace {
 
-class FunctionRoadDifferential : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { report = new road::RoadReport(road::travel()); }
-    static void TearDownTestSuite() {
-        delete report;
-        report = nullptr;
-    }
-    static differential::CProgram program(const CG::CUnit& unit) {
-        differential::CProgram made;
-        made.fcnName = "step";
-        made.unit = unit;
-        made.signature = report->signatureC;
-        return made;
-    }
-    static road::RoadReport* report;
-};
-
-road::RoadReport* FunctionRoadDifferential::report = nullptr;
+class FunctionRoadDifferential
+    : public road_differential::RoadDifferentialTest<road::RoadReport, &road::travel> {};
 
 TEST_F(FunctionRoadDifferential, TheEmittedFunctionCallsTheImplementationsOfItsTypes) {
     ASSERT_EQ(report->cRefusal, "");
