@@ -272,6 +272,14 @@ TEST_F(ClassicTest, NewNodesTakeTheLocationOfThePropagatorsNode) {
     ASSERT_NE(CG::TagSourceLocation::getTag(made), nullptr);
     EXPECT_EQ(CG::TagSourceLocation::getTag(made)->text(), "model/Gain");
     EXPECT_EQ(CG::TagSourceLocation::getTag(after), nullptr);
+    // A node without a location of its own has the one of what reads it.
+    CG::ClassicNode* operand = append(classic->cast(cu, real));
+    CG::ClassicNode* negation = append(classic->unary(CG::OP::UNARY_MINUS, operand, real));
+    negation->addTag(std::make_unique<CG::TagSourceLocation>("model/Sum"));
+    append(classic->binary(CG::OP::ADD, operand, made, real));
+    ASSERT_NE(CG::getNearbyTagNoDummy(operand), nullptr);
+    EXPECT_EQ(CG::getNearbyTagNoDummy(operand)->text(), "model/Sum");
+    EXPECT_EQ(CG::getNearbyTagNoDummy(after), nullptr);
 }
 
 TEST_F(ClassicTest, FloatingAndScaledDoubleFixedPointTypesAreTold) {
