@@ -104,6 +104,31 @@ TEST_F(ClassicEmitterTest, PointerPortsTakeAddressesAndPointerTargetsAreWrittenT
     expectCompiles();
 }
 
+// What the replacement of a node leaves: a variable's address cast to void*
+// for a call, a fixed-point value reinterpreted as its stored integer.
+TEST_F(ClassicEmitterTest, AddressCastsAndReinterpretationsAreWrittenAsC) {
+    CG::Type* q4 = types->fixptTypeBinptScaling(true, 16, -4);
+    CG::Type* i16 = types->integerType(16, true);
+    CG::Type* opaque = types->pointerType(types->voidType());
+    CG::Fcn* fill =
+        CG::FcnBuilder(module, "fill", nullptr, 1, false, true).addInput(opaque, "out").create();
+    CG::Var* t = classicLocal(q4, "t");
+    append(classic->call(fill, {append(classic->cast(t, opaque))}));
+    CG::ClassicNode* bits = append(classic->strip(append(classic->read(t, q4)), i16));
+    appendAssign(cy, append(classic->cast(bits, real)));
+    EXPECT_EQ(classicBody(), "void* %1 = (void*)&t;\n"
+                             "fill(%1);\n"
+                             "sfix16_En4 %2 = t;\n"
+                             "int16_T %3 = reinterpret<int16_T>(%2);\n"
+                             "real_T %4 = (real_T)%3;\n"
+                             "y = %4;\n");
+    std::string text = definition();
+    for (const char* line : {"fill(n1);", "n2 = t;", "y = n4;"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+    expectCompiles();
+}
+
 TEST_F(ClassicEmitterTest, WhatCCannotHoldIsRefusedWithTheFunction) {
     struct Case {
         const char* name;
