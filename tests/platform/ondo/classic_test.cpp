@@ -249,6 +249,21 @@ TEST_F(ClassicTest, RedefiningACastKeepsItsLinksAndModes) {
     EXPECT_TRUE(copy->saturates());
 }
 
+TEST_F(ClassicTest, ACloneReadsTheSameObjectsOffTheChain) {
+    CG::ClassicNode* cast = append(classic->cast(cx, real));
+    cast->setSaturates(true);
+    CG::ClassicNode* sum = append(classic->binary(CG::OP::ADD, cast, cu, real));
+    CG::ClassicNode* copy = CG::ClassicNode::cast(sum->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->inDataClassic(0), cast);
+    EXPECT_EQ(copy->inDataClassic(1), cu);
+    EXPECT_EQ(cast->numOutDataClassic(), 2);
+    EXPECT_FALSE(copy->isOnChain());
+    CG::ClassicNode* castCopy = CG::ClassicNode::cast(cast->clone());
+    EXPECT_TRUE(castCopy->saturates());
+    EXPECT_EQ(castCopy->overflowMode(), CG::OVERFLOW_SATURATE);
+}
+
 TEST_F(ClassicTest, NodeFlagsTurnIntoMathModes) {
     EXPECT_EQ(CG::CoreAnalysisFacade::CGFlags2MathModesOverflow(CG::CG_NODE_FLAG_SATURATE),
               CG::OVERFLOW_SATURATE);
