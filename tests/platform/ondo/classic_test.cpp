@@ -318,6 +318,10 @@ TEST_F(ClassicTest, MisuseIsABrokenInvariant) {
     EXPECT_THROW(graph->appendNode(sum), CG::AssertionFailure);
     EXPECT_THROW(graph->endConstruction(), CG::AssertionFailure);
     EXPECT_THROW(cg_cfg_start_construction(cfg, core), CG::AssertionFailure);
+    CG::ClassicNode* other = append(classic->cast(cx, real));
+    EXPECT_THROW(sum->swap(other), CG::AssertionFailure);
+    EXPECT_THROW(sum->markAndReplaceWith(other), CG::AssertionFailure);
+    EXPECT_FALSE(sum->markedForDeletion());
 }
 
 } // namespace

@@ -105,6 +105,8 @@ public:
     bool isExpr() const override;
     // Expr::clone of a classic node is a copy of its definition, modes, flags
     // and tags that reads the same input objects, not yet on the chain.
+    // Expr::swap and replaceWith, which move tree places, refuse classic
+    // nodes: relink inputs with setInDataClassic instead.
 
     const NodeDef& def() const { return m_def; }
     // Changes the operation code, keeping the data links (a cast becomes a
