@@ -29,12 +29,17 @@ TEST_F(CastReplacementTest, ACastBecomesACallOfItsEntry) {
     VekEntry* entry = addSaturatingCast();
     useControl();
     CG::Fcn* f = saturatingModel("f");
+    CG::Stmt* stmt = f->cfg()->stmts()[1];
+    CG::TagSourceLocation::getOrCreateTag(stmt->inData(0)->inData(1))->setText("<S3>/Cast");
     // A cast no entry matches stays.
     CG::Fcn* g = model({s(16)}, s(32), "g");
     assign(g, nodes(g).castExpr(in(g, 0), s(32)));
     const std::string unmatched = body(g);
     CG::castReplaceModuleScope(module);
     EXPECT_EQ(body(f), "y = my_sat8(a);\n");
+    CG::TagSourceLocation* location = CG::TagSourceLocation::getTag(stmt->inData(0)->inData(1));
+    ASSERT_NE(location, nullptr) << "the call takes the cast's source location";
+    EXPECT_EQ(location->text(), "<S3>/Cast");
     EXPECT_EQ(body(g), unmatched);
     EXPECT_EQ(entry->getUsageCount(), 1);
     EXPECT_EQ(module->moxFlags(), 0u) << "the scope's replacement flags are given back";
