@@ -2,8 +2,6 @@
 
 #include "xform/opreplacementtestsupport.h"
 
-#include <ondo/prof.h>
-
 #include <dlfcn.h>
 
 namespace {
@@ -97,15 +95,13 @@ TEST_F(CastReplacementTest, ACastOfAFunctionIsNeverReplaced) {
 }
 
 TEST_F(CastReplacementTest, ANullScopeOnlyOpensAndClosesTheProfileRecord) {
-    CG::Prof::ALL_PROFILES.setOn(true);
-    const int starts = CG::Prof::ALL_PROFILES.numStarts();
-    const int stops = CG::Prof::ALL_PROFILES.numStops();
-    CG::castReplaceModuleScope(nullptr);
-    cg_target_cast_replacement(nullptr);
-    CG::Prof::ALL_PROFILES.setOn(false);
-    EXPECT_EQ(CG::Prof::ALL_PROFILES.numStarts(), starts + 2);
-    EXPECT_EQ(CG::Prof::ALL_PROFILES.numStops(), stops + 2);
-    EXPECT_STREQ(CG::Prof::ALL_PROFILES.lastName(), "CG::castReplaceModuleScope");
+    const ProfileRecords records = profileRecordsOf([] {
+        CG::castReplaceModuleScope(nullptr);
+        cg_target_cast_replacement(nullptr);
+    });
+    EXPECT_EQ(records.started, 2);
+    EXPECT_EQ(records.stopped, 2);
+    EXPECT_EQ(records.lastName, "CG::castReplaceModuleScope");
 }
 
 TEST_F(CastReplacementTest, TheCEntryForwardsToThePass) {

@@ -3,8 +3,6 @@
 #include "xform/callexpriterator.h"
 #include "xform/passtestsupport.h"
 
-#include <ondo/prof.h>
-
 #include <dlfcn.h>
 
 #include <memory>
@@ -188,7 +186,8 @@ TEST_F(VekFinalTest, AHoistThatLeavesTheCallInPlaceEndsTheWalks) {
 
 TEST_F(VekFinalTest, NothingHappensWithoutAGraphAMapOrAScope) {
     CG::Fcn* p = implFcn("p");
-    CG::FcnBuilder(module, "declared", nullptr, 1, false, true).addInput(real).create();
+    CG::Fcn* declared =
+        CG::FcnBuilder(module, "declared", nullptr, 1, false, true).addInput(real).create();
     CG::Fcn* f = modelFcn("f");
     CG::NodeFactory& n = nodes(f);
     f->cfg()->appendStmt(n.exprStmt(assignY(f, n.addExpr(call(f, p, x(f)), x(f)))));
@@ -196,16 +195,17 @@ TEST_F(VekFinalTest, NothingHappensWithoutAGraphAMapOrAScope) {
     CG_Ctx* bare = cg_ctx_create(nullptr, nullptr, nullptr, CG::WordLengths(), CG::WordLengths());
     CG::hoistLocalReturnCalls({bare, f});
     cg_ctx_destroy(bare);
-    EXPECT_EQ(body(f), before);
+    EXPECT_EQ(body(f), before) << "a context without the map";
+    CG::hoistLocalReturnCalls({ctx, declared});
 
-    CG::Prof::ALL_PROFILES.setOn(true);
-    const int starts = CG::Prof::ALL_PROFILES.numStarts();
-    const int stops = CG::Prof::ALL_PROFILES.numStops();
-    cg_target_vek_final(nullptr);
-    CG::Prof::ALL_PROFILES.setOn(false);
-    EXPECT_EQ(CG::Prof::ALL_PROFILES.numStarts(), starts + 1);
-    EXPECT_EQ(CG::Prof::ALL_PROFILES.numStops(), stops + 1);
-    EXPECT_STREQ(CG::Prof::ALL_PROFILES.lastName(), "cg_target_vek_final");
+    const ProfileRecords records = profileRecordsOf([] { cg_target_vek_final(nullptr); });
+    EXPECT_EQ(records.started, 1);
+    EXPECT_EQ(records.stopped, 1);
+    EXPECT_EQ(records.lastName, "cg_target_vek_final");
+    EXPECT_EQ(body(f), before);
+    // The declaration before the function is passed over.
+    cg_target_vek_final(module);
+    EXPECT_EQ(body(f), "tempVar = p(x);\ny = tempVar + x;\n");
 }
 
 TEST(VekFinalExports, TheHostFindsThePassByName) {
