@@ -11,6 +11,7 @@
 #include <hesk/stringvector.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ struct ComplexCase {
     std::function<CG::Expr*(CG::NodeFactory&, CG::Expr*, CG::Expr*, CG::Type*)> value;
     int numInputs;
 };
+
+void PrintTo(const ComplexCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ComplexOperationDifferential : public ComplexLoweringDifferential,
                                      public ::testing::WithParamInterface<ComplexCase> {};
