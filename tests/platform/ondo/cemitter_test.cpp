@@ -272,7 +272,9 @@ TEST_F(CEmitterTest, ComplexArithmeticGoesThroughTheUnitsHelpers) {
                                      complex));
     appendAssign(s, nodes->castExpr(nodes->unaryExpr(CG::OP::UNARY_MINUS, read(z), complex),
                                     complex32));
-    appendAssign(y, nodes->memberExpr(nodes->castExpr(read(s), complex), "im"));
+    CG::Var* low = local(types->complexLowType(real), "low");
+    appendAssign(low, nodes->castExpr(read(s), complex));
+    appendAssign(y, nodes->memberExpr(read(low), "im"));
     const std::string text = emit().source;
     for (const char* use : {"b = zmk_cx_from_real_T_creal_T(x);",
                             "z = zmk_cx_mul_cc_creal_T(a, b);", "z = zmk_cx_div_cr_creal_T(z, x);",
@@ -307,8 +309,10 @@ TEST_F(CEmitterTest, ComplexMatrixProductsAndTransposesAreLoops) {
     cfg->appendStmt(nodes->exprStmt(nodes->assignExpr(read(h), conjugateTranspose(a, a32))));
     cfg->appendStmt(nodes->exprStmt(nodes->assignExpr(
         read(p), nodes->binaryExpr(CG::OP::MATRIX_MULTIPLY, read(a), read(h), a22))));
-    appendAssign(y, nodes->memberExpr(
-                        nodes->matrixSubExpr(read(p), {number(1, integer(32))}), "re"));
+    CG::Var* low = local(types->complexLowType(real), "low");
+    appendAssign(low, nodes->castExpr(nodes->matrixSubExpr(read(p), {number(1, integer(32))}),
+                                      types->complexLowType(real)));
+    appendAssign(y, nodes->memberExpr(read(low), "re"));
     const std::string text = definition();
     EXPECT_NE(text.find("h[zmk_i + zmk_j * 3] = zmk_cx_conj_creal_T(a[zmk_j + zmk_i * 2]);"),
               std::string::npos)
