@@ -92,8 +92,12 @@ TEST_F(CBlasGenerator, AComplexRoutineTakesAlphaAndBetaByAddressOfItsElementType
     gemmWithComplex[11] = "z";
     const Case cases[] = {
         {"zgemm written with numbers", "cblas_zgemm", "cdouble", &kGemm14, {6, 11}, "cdouble"},
-        {"cgemm written with double complex constants", "cblas_cgemm", "csingle",
-         &gemmWithComplex, {6, 11}, "csingle"},
+        {"cgemm written with double complex constants",
+         "cblas_cgemm",
+         "csingle",
+         &gemmWithComplex,
+         {6, 11},
+         "csingle"},
         {"zgemv written with numbers", "cblas_zgemv", "cdouble", &kGemv12, {4, 9}, "cdouble"},
     };
     for (const Case& c : cases) {
@@ -103,14 +107,13 @@ TEST_F(CBlasGenerator, AComplexRoutineTakesAlphaAndBetaByAddressOfItsElementType
         const std::vector<std::string> written = constants(*table);
         Ref<VekCOperationEntry> const call = operationEntry(VekCOperationEntry::ZMK_OP_MUL);
         const bool gemv = c.implArgs == &kGemv12;
-        const std::vector<Size> sizes =
-            gemv ? std::vector<Size>{{3, 1}, {3, 4}, {4, 1}}
-                 : std::vector<Size>{{3, 4}, {3, 5}, {5, 4}};
+        const std::vector<Size> sizes = gemv ? std::vector<Size>{{3, 1}, {3, 4}, {4, 1}}
+                                             : std::vector<Size>{{3, 4}, {3, 5}, {5, 4}};
         for (std::size_t i = 0; i < sizes.size(); ++i) {
-            Ref<VekArg> m = arg<VekArgMatrix>(conceptualName(i).c_str(), i == 0 ? kOut : kIn,
-                                              c.element);
-            static_cast<VekArgMatrix*>(m.get())
-                ->setDimRange(doubles(1, 2, {sizes[i].rows, sizes[i].cols}).get());
+            Ref<VekArg> m =
+                arg<VekArgMatrix>(conceptualName(i).c_str(), i == 0 ? kOut : kIn, c.element);
+            static_cast<VekArgMatrix*>(m.get())->setDimRange(
+                doubles(1, 2, {sizes[i].rows, sizes[i].cols}).get());
             call->addConceptualArg(m.get());
         }
         Ref<VekEntry> const concrete = held(table->match(call.get(), Options()), *table);

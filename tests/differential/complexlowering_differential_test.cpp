@@ -115,16 +115,14 @@ CG::Expr* conjugate(CG::NodeFactory& n, CG::Expr* a, CG::Expr*, CG::Type* t) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, ComplexOperationDifferential,
-    ::testing::Values(ComplexCase{"add", "ZMK_OP_ADD", "cplx_add", false, false, sum, 2},
-                      ComplexCase{"minus", "ZMK_OP_MINUS", "cplx_minus", false, false, difference,
-                                  2},
-                      ComplexCase{"mul", "ZMK_OP_MUL", "cplx_mul", false, false, product, 2},
-                      ComplexCase{"div", "ZMK_OP_DIV", "cplx_div", false, false, quotient, 2},
-                      ComplexCase{"scale", "ZMK_OP_MUL", "cplx_scale", false, true, product, 2},
-                      ComplexCase{"mulSingle", "ZMK_OP_MUL", "cplx_mul_single", true, false,
-                                  product, 2},
-                      ComplexCase{"conj", "ZMK_OP_CONJUGATE", "cplx_conj", false, false,
-                                  conjugate, 1}),
+    ::testing::Values(
+        ComplexCase{"add", "ZMK_OP_ADD", "cplx_add", false, false, sum, 2},
+        ComplexCase{"minus", "ZMK_OP_MINUS", "cplx_minus", false, false, difference, 2},
+        ComplexCase{"mul", "ZMK_OP_MUL", "cplx_mul", false, false, product, 2},
+        ComplexCase{"div", "ZMK_OP_DIV", "cplx_div", false, false, quotient, 2},
+        ComplexCase{"scale", "ZMK_OP_MUL", "cplx_scale", false, true, product, 2},
+        ComplexCase{"mulSingle", "ZMK_OP_MUL", "cplx_mul_single", true, false, product, 2},
+        ComplexCase{"conj", "ZMK_OP_CONJUGATE", "cplx_conj", false, false, conjugate, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A complex multiply and add: both operators become calls, the product the

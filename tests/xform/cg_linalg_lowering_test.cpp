@@ -159,8 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     2,
                     "a6 = 1 + 0i;\na11 = 0 + 0i;\n"
-                    "y = cblas_zgemm(102, 111, 113, 3, 4, 5, (void*)&a6, reshape<creal_T[15]*>(&a), "
-                    "3, reshape<creal_T[20]*>(&b), 4, (void*)&a11, &tempVar[0, 0], 3);\n"},
+                    "y = cblas_zgemm(102, 111, 113, 3, 4, 5, (void*)&a6, "
+                    "reshape<creal_T[15]*>(&a), 3, reshape<creal_T[20]*>(&b), 4, (void*)&a11, "
+                    "&tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_transposed_and_conjugated",
                     true,
                     VekCOperationEntry::ZMK_OP_HMMUL,
@@ -172,8 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     2,
                     "a6 = 1 + 0i;\na11 = 0 + 0i;\n"
-                    "y = cblas_zgemm(102, 112, 113, 3, 4, 5, (void*)&a6, reshape<creal_T[15]*>(&a), "
-                    "5, reshape<creal_T[20]*>(&b), 4, (void*)&a11, &tempVar[0, 0], 3);\n"},
+                    "y = cblas_zgemm(102, 112, 113, 3, 4, 5, (void*)&a6, "
+                    "reshape<creal_T[15]*>(&a), 5, reshape<creal_T[20]*>(&b), 4, (void*)&a11, "
+                    "&tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_conjugated_first",
                     true,
                     VekCOperationEntry::ZMK_OP_HMMUL,
@@ -185,8 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     0,
                     "a6 = 1 + 0i;\na11 = 0 + 0i;\n"
-                    "y = cblas_zgemm(102, 113, 111, 3, 4, 5, (void*)&a6, reshape<creal_T[15]*>(&a), "
-                    "5, reshape<creal_T[20]*>(&b), 5, (void*)&a11, &tempVar[0, 0], 3);\n"},
+                    "y = cblas_zgemm(102, 113, 111, 3, 4, 5, (void*)&a6, "
+                    "reshape<creal_T[15]*>(&a), 5, reshape<creal_T[20]*>(&b), 5, (void*)&a11, "
+                    "&tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_vector_conjugated_matrix",
                     true,
                     VekCOperationEntry::ZMK_OP_HMMUL,

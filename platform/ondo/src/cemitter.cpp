@@ -1503,13 +1503,13 @@ private:
         std::string step = "zmk_s += " + a + " * " + b + ";";
         if (complexBase(element) != nullptr) {
             start = " zmk_s = {0};";
-            step = "zmk_s = " +
-                   m_unit.complexHelper(CComplexHelper::Add, CComplexHelper::ComplexComplex,
-                                        element) +
-                   "(zmk_s, " +
-                   m_unit.complexHelper(CComplexHelper::Multiply, CComplexHelper::ComplexComplex,
-                                        element) +
-                   "(" + a + ", " + b + "));";
+            step =
+                "zmk_s = " +
+                m_unit.complexHelper(CComplexHelper::Add, CComplexHelper::ComplexComplex, element) +
+                "(zmk_s, " +
+                m_unit.complexHelper(CComplexHelper::Multiply, CComplexHelper::ComplexComplex,
+                                     element) +
+                "(" + a + ", " + b + "));";
         }
         return loops(rows, cols,
                      elementName(target) + start + " for (int zmk_k = 0; zmk_k < " +

@@ -5,18 +5,17 @@ namespace {
 
 // Complex division by Smith's method: the larger part of the divisor divides
 // the smaller, so no intermediate overflows where the quotient does not.
-const char* const kSmithDivision =
-    "    if ((br < 0 ? -br : br) >= (bi < 0 ? -bi : bi)) {\n"
-    "        $R q = bi / br;\n"
-    "        $R d = br + q * bi;\n"
-    "        r.re = (ar + ai * q) / d;\n"
-    "        r.im = (ai - ar * q) / d;\n"
-    "    } else {\n"
-    "        $R q = br / bi;\n"
-    "        $R d = bi + q * br;\n"
-    "        r.re = (ar * q + ai) / d;\n"
-    "        r.im = (ai * q - ar) / d;\n"
-    "    }\n";
+const char* const kSmithDivision = "    if ((br < 0 ? -br : br) >= (bi < 0 ? -bi : bi)) {\n"
+                                   "        $R q = bi / br;\n"
+                                   "        $R d = br + q * bi;\n"
+                                   "        r.re = (ar + ai * q) / d;\n"
+                                   "        r.im = (ai - ar * q) / d;\n"
+                                   "    } else {\n"
+                                   "        $R q = br / bi;\n"
+                                   "        $R d = bi + q * br;\n"
+                                   "        r.re = (ar * q + ai) / d;\n"
+                                   "        r.im = (ai * q - ar) / d;\n"
+                                   "    }\n";
 
 struct Body {
     CComplexHelper::Operation operation;

@@ -267,11 +267,11 @@ TEST_F(CEmitterTest, ComplexArithmeticGoesThroughTheUnitsHelpers) {
     appendAssign(z, nodes->multiplyExpr(read(a), read(b), complex));
     appendAssign(z, nodes->multiplyExpr(read(z), read(b), complex));
     appendAssign(z, nodes->divideExpr(read(z), read(x), complex));
-    appendAssign(z, nodes->minusExpr(read(x), nodes->unaryExpr(CG::OP::COMPLEX_CONJUGATE, read(z),
-                                                               complex),
+    appendAssign(z, nodes->minusExpr(read(x),
+                                     nodes->unaryExpr(CG::OP::COMPLEX_CONJUGATE, read(z), complex),
                                      complex));
-    appendAssign(s, nodes->castExpr(nodes->unaryExpr(CG::OP::UNARY_MINUS, read(z), complex),
-                                    complex32));
+    appendAssign(
+        s, nodes->castExpr(nodes->unaryExpr(CG::OP::UNARY_MINUS, read(z), complex), complex32));
     CG::Var* low = local(types->complexLowType(real), "low");
     appendAssign(low, nodes->castExpr(read(s), complex));
     appendAssign(y, nodes->memberExpr(read(low), "im"));
@@ -517,8 +517,8 @@ TEST_F(CEmitterTest, WhatCCannotExpressIsRefusedWithTheFunctionAndTheConstruct) 
         {"complex comparison",
          [&] {
              CG::Var* z = local(complex, "z");
-             appendAssign(y, nodes->binaryExpr(CG::OP::LESS_THAN, read(z), read(z),
-                                               types->booleanType()));
+             appendAssign(
+                 y, nodes->binaryExpr(CG::OP::LESS_THAN, read(z), read(z), types->booleanType()));
          },
          "the comparison of creal_T (C operators take single numbers)"},
         {"complex integer arithmetic",

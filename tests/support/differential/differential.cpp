@@ -31,13 +31,13 @@ struct ScalarKind {
 };
 
 const ScalarKind kScalars[] = {
-    {"real_T", 8, true, true, 1},     {"real32_T", 4, true, true, 1},
-    {"int8_T", 1, false, true, 1},    {"uint8_T", 1, false, false, 1},
-    {"int16_T", 2, false, true, 1},   {"uint16_T", 2, false, false, 1},
-    {"int32_T", 4, false, true, 1},   {"uint32_T", 4, false, false, 1},
-    {"int64_T", 8, false, true, 1},   {"uint64_T", 8, false, false, 1},
+    {"real_T", 8, true, true, 1},      {"real32_T", 4, true, true, 1},
+    {"int8_T", 1, false, true, 1},     {"uint8_T", 1, false, false, 1},
+    {"int16_T", 2, false, true, 1},    {"uint16_T", 2, false, false, 1},
+    {"int32_T", 4, false, true, 1},    {"uint32_T", 4, false, false, 1},
+    {"int64_T", 8, false, true, 1},    {"uint64_T", 8, false, false, 1},
     {"boolean_T", 1, false, false, 1}, {"char_T", 1, false, true, 1},
-    {"creal_T", 8, true, true, 2},    {"creal32_T", 4, true, true, 2},
+    {"creal_T", 8, true, true, 2},     {"creal32_T", 4, true, true, 2},
 };
 
 const ScalarKind* scalarKind(std::string name) {
@@ -371,8 +371,8 @@ std::string driverSource(const CProgram& program, const Plan& plan) {
         std::string table = "slot" + std::to_string(s);
         out += "        " + std::string(slot.kind->name) + " " + var + "[" + count + "];\n";
         out += "        {\n            int k;\n            for (k = 0; k < " + values +
-               "; ++k) {\n                memcpy((char*)" + var + " + (size_t)k * " + part +
-               ", &" + table + "[c * " + values + " + k], " + part + ");\n            }\n        }\n";
+               "; ++k) {\n                memcpy((char*)" + var + " + (size_t)k * " + part + ", &" +
+               table + "[c * " + values + " + k], " + part + ");\n            }\n        }\n";
         switch (slot.role) {
         case Slot::Value:
             arguments += (arguments.empty() ? "" : ", ") + var + "[0]";
@@ -562,9 +562,9 @@ Outcome compare(const DifferentialCase& c, const CProgram& before, const CProgra
                     if (outcome.firstMismatches.size() < 8) {
                         outcome.firstMismatches.push_back(
                             "case " + std::to_string(caseIndex) + " (" +
-                            plan.caseTexts[static_cast<std::size_t>(caseIndex)] + "): " +
-                            slot.name + partText(slot, k) +
-                            " before " + valueText(valueOf(a[k], *slot.kind)) + ", after " +
+                            plan.caseTexts[static_cast<std::size_t>(caseIndex)] +
+                            "): " + slot.name + partText(slot, k) + " before " +
+                            valueText(valueOf(a[k], *slot.kind)) + ", after " +
                             valueText(valueOf(b[k], *slot.kind)) + " (" + how.describe() + ")");
                     }
                 }
