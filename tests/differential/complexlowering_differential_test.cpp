@@ -8,8 +8,6 @@
 
 #include "c/cimplementation.h"
 
-#include <hesk/stringvector.h>
-
 #include <functional>
 #include <ostream>
 #include <string>
@@ -37,19 +35,8 @@ protected:
     differential::Outcome lowerAndCompare(CG::Fcn* f, const char* name) {
         before = differential::emitProgram(f, {});
         CG::cg_complex_lower_ops_scope(module);
-        StringVector headers;
-        control->getUsedHeaders(&headers);
-        after = differential::emitProgram(f, texts(headers));
-        differential::DifferentialCase run;
-        run.name = name;
-        run.comparison = differential::Comparison::bitwise();
-        const std::string data = differential::dataDir() + "/complex";
-        run.includeDirs.push_back(data);
-        StringVector sources;
-        control->getUsedSourceFiles(&sources);
-        for (const std::string& source : texts(sources)) {
-            run.sources.push_back(data + "/" + source);
-        }
+        after = emitAfterPass(f);
+        differential::DifferentialCase run = usedSourcesCase(name, "complex");
         run.sweep = 300;
         return differential::compare(run, before, after);
     }

@@ -7,7 +7,6 @@
 #include "xform/cg_linalg_lowering.h"
 #include "xform/linalgtestsupport.h"
 
-#include <hesk/stringvector.h>
 #include <ondo/moxtags.h>
 
 #include <gtest/gtest.h>
@@ -100,6 +99,22 @@ protected:
         CG::Type* part = name == "single" || name == "csingle" ? single : real;
         return name[0] == 'c' ? types->complexType(part) : part;
     }
+    // The lowered square product of the run compared with the product whose
+    // first operand has another transform, as loops.
+    differential::Outcome againstAnotherProduct(const ProductRun& c, int otherTransformA) {
+        addEntry(c);
+        useControl();
+        CG::Type* e = element(c.base);
+        CG::Fcn* other = matrixFcn("f", {mat(e, 3, 3), mat(e, 3, 3)}, mat(e, 3, 3));
+        assign(other, mul(other, operand(other, 0, otherTransformA), in(other, 1), mat(e, 3, 3)));
+        differential::CProgram before = differential::emitProgram(other, {});
+        module->destroySymbol(other);
+        CG::Fcn* f = matrixFcn("f", {mat(e, 3, 3), mat(e, 3, 3)}, mat(e, 3, 3));
+        assign(f, mul(f, operand(f, 0, c.transformA), in(f, 1), mat(e, 3, 3)));
+        CG::cg_linalg_lowering_scope(module);
+        moveOutputsIn(f);
+        return differential::compare(how(c), before, emitAfterPass(f));
+    }
     CG::Expr* operand(CG::Fcn* f, int index, int transform) {
         CG::Expr* x = in(f, index);
         return transform == 0 ? x : transform == 1 ? transpose(f, x) : conj(f, transpose(f, x));
@@ -119,10 +134,7 @@ TEST_P(LinalgLoweringDifferential, TheLibraryCallComputesTheProduct) {
     CG::cg_linalg_lowering_scope(module);
     moveOutputsIn(f);
     ASSERT_NE(body(f).find(c.routine), std::string::npos) << body(f);
-    StringVector headers;
-    control->getUsedHeaders(&headers);
-    differential::CProgram after = differential::emitProgram(f, texts(headers));
-    differential::Outcome outcome = differential::compare(how(c), before, after);
+    differential::Outcome outcome = differential::compare(how(c), before, emitAfterPass(f));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
     EXPECT_GT(outcome.comparedValues, 0) << outcome.summary();
 }
@@ -130,33 +142,19 @@ TEST_P(LinalgLoweringDifferential, TheLibraryCallComputesTheProduct) {
 // The comparison sees a lost conjugate: the library's product of a
 // transposed complex matrix is not the product of its conjugate transpose.
 TEST_F(LinalgLoweringDifferential, ALostConjugateIsSeen) {
-    ProductRun c{"lost_conjugate",
-                 true,
-                 VekCOperationEntry::ZMK_OP_TRMUL,
-                 "cblas_zgemm",
-                 "cdouble",
-                 {3, 3},
-                 {3, 3},
-                 {3, 3},
-                 1,
-                 0,
-                 kDouble,
-                 1e-11};
-    addEntry(c);
-    useControl();
-    CG::Type* z = element("cdouble");
-    CG::Fcn* hermitian = matrixFcn("f", {mat(z, 3, 3), mat(z, 3, 3)}, mat(z, 3, 3));
-    assign(hermitian, mul(hermitian, operand(hermitian, 0, 2), in(hermitian, 1), mat(z, 3, 3)));
-    differential::CProgram before = differential::emitProgram(hermitian, {});
-    module->destroySymbol(hermitian);
-    CG::Fcn* f = matrixFcn("f", {mat(z, 3, 3), mat(z, 3, 3)}, mat(z, 3, 3));
-    assign(f, mul(f, operand(f, 0, 1), in(f, 1), mat(z, 3, 3)));
-    CG::cg_linalg_lowering_scope(module);
-    moveOutputsIn(f);
-    StringVector headers;
-    control->getUsedHeaders(&headers);
-    differential::CProgram after = differential::emitProgram(f, texts(headers));
-    differential::Outcome outcome = differential::compare(how(c), before, after);
+    differential::Outcome outcome = againstAnotherProduct({"lost_conjugate",
+                                                           true,
+                                                           VekCOperationEntry::ZMK_OP_TRMUL,
+                                                           "cblas_zgemm",
+                                                           "cdouble",
+                                                           {3, 3},
+                                                           {3, 3},
+                                                           {3, 3},
+                                                           1,
+                                                           0,
+                                                           kDouble,
+                                                           1e-11},
+                                                          2);
     ASSERT_TRUE(outcome.ran) << outcome.summary();
     EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
 }
@@ -164,32 +162,19 @@ TEST_F(LinalgLoweringDifferential, ALostConjugateIsSeen) {
 // The comparison sees a wrong transposition: the library's product of a
 // transposed square matrix is not the plain product.
 TEST_F(LinalgLoweringDifferential, ALostTransposeIsSeen) {
-    ProductRun c{"lost_transpose",
-                 true,
-                 VekCOperationEntry::ZMK_OP_TRMUL,
-                 "cblas_dgemm",
-                 "double",
-                 {3, 3},
-                 {3, 3},
-                 {3, 3},
-                 1,
-                 0,
-                 kDouble,
-                 1e-11};
-    addEntry(c);
-    useControl();
-    CG::Fcn* plain = matrixFcn("f", {mat(real, 3, 3), mat(real, 3, 3)}, mat(real, 3, 3));
-    assign(plain, mul(plain, in(plain, 0), in(plain, 1), mat(real, 3, 3)));
-    differential::CProgram before = differential::emitProgram(plain, {});
-    module->destroySymbol(plain);
-    CG::Fcn* f = matrixFcn("f", {mat(real, 3, 3), mat(real, 3, 3)}, mat(real, 3, 3));
-    assign(f, mul(f, transpose(f, in(f, 0)), in(f, 1), mat(real, 3, 3)));
-    CG::cg_linalg_lowering_scope(module);
-    moveOutputsIn(f);
-    StringVector headers;
-    control->getUsedHeaders(&headers);
-    differential::CProgram after = differential::emitProgram(f, texts(headers));
-    differential::Outcome outcome = differential::compare(how(c), before, after);
+    differential::Outcome outcome = againstAnotherProduct({"lost_transpose",
+                                                           true,
+                                                           VekCOperationEntry::ZMK_OP_TRMUL,
+                                                           "cblas_dgemm",
+                                                           "double",
+                                                           {3, 3},
+                                                           {3, 3},
+                                                           {3, 3},
+                                                           1,
+                                                           0,
+                                                           kDouble,
+                                                           1e-11},
+                                                          0);
     ASSERT_TRUE(outcome.ran) << outcome.summary();
     EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
 }
