@@ -2,6 +2,8 @@
 
 #include "xform/opreplacementtestsupport.h"
 
+#include <ondo/prof.h>
+
 namespace {
 
 using namespace opreplacement_test;
@@ -67,6 +69,37 @@ TEST_F(ComplexLowerOpsTest, AComplexMultiplyIsReplacedThroughTheMultiplySearcher
     CG::cg_complex_lower_ops_scope(module);
     EXPECT_EQ(body(f), "y = my_cmul(a, b);\n");
     EXPECT_EQ(entry->getUsageCount(), 1);
+}
+
+// One record per run, closed on every way out.
+void expectOneProfileRecord(CG::Scope* module) {
+    CG::Prof::ProfileSet& profiles = CG::Prof::ALL_PROFILES;
+    profiles.setOn(true);
+    const int starts = profiles.numStarts();
+    const int stops = profiles.numStops();
+    CG::cg_complex_lower_ops_scope(module);
+    profiles.setOn(false);
+    EXPECT_EQ(profiles.numStarts(), starts + 1);
+    EXPECT_EQ(profiles.numStops(), stops + 1);
+    EXPECT_STREQ(profiles.lastName(), "CG::cg_complex_lower_ops_scope");
+}
+
+TEST_F(ComplexLowerOpsTest, ALoweringRunIsOneProfileRecord) {
+    addOperation("ZMK_OP_ADD", {cplx(), cplx()}, cplx(), CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR},
+                 "my_cadd");
+    useControl();
+    CG::Fcn* f = model({cplx(), cplx()}, cplx());
+    CG::NodeFactory& n = nodes(f);
+    assign(f, n.binaryExpr(CG::OP::ADD, in(f, 0), in(f, 1), cplx()));
+    expectOneProfileRecord(module);
+    EXPECT_EQ(body(f), "y = my_cadd(a, b);\n");
+}
+
+TEST_F(ComplexLowerOpsTest, ARunWithoutComplexEntriesIsOneProfileRecordToo) {
+    addOperation("ZMK_OP_ADD", {dbl(), dbl()}, dbl(), CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR},
+                 "my_add");
+    useControl();
+    expectOneProfileRecord(module);
 }
 
 } // namespace
