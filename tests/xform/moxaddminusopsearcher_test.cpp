@@ -7,6 +7,10 @@
 
 #include <ondo_vek/base/vekentry.h>
 
+#include <ondo/callexprbuilder.h>
+#include <ondo/ctx.h>
+#include <ondo/fcn.h>
+
 namespace {
 
 using namespace opreplacement_test;
@@ -107,6 +111,150 @@ TEST_F(AddMinusSearcherTest, RelaxedCodeNeedsTargetCharacteristicsThatAllowIt) {
     }
     int32_t none = AlgoClassifierAdapter::CODE_NONE;
     EXPECT_FALSE(CG::MOXAddMinusOpSearcher::acceptClassification(none, control.get()));
+}
+
+// A sum block: y = (int16)(a + b) with the sum in an int32 accumulator.
+TEST_F(AddMinusSearcherTest, AnAccumulatedSumIsLookedUpWithTheTypesAroundIt) {
+    VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                                   {FXP_ROUND_FLOOR}, "my_add16");
+    useControl();
+    CG::Fcn* f = model({s(16), s(16)}, s(16));
+    CG::NodeFactory& n = nodes(f);
+    assign(f, n.castExpr(n.binaryExpr(CG::OP::ADD, in(f, 0), in(f, 1), s(32)), s(16)));
+    CG::MOXOpReplacement(module, {CG::OP::ADD}).run();
+    EXPECT_EQ(body(f), "y = my_add16(a, b);\n");
+    EXPECT_EQ(entry->getUsageCount(), 1);
+}
+
+TEST_F(AddMinusSearcherTest, WithoutClassificationOnlyTheAccumulatorRoadTakesTheCasts) {
+    VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                                   {FXP_ROUND_FLOOR}, "my_add16");
+    useControl();
+    CG::ScopedFeatureValue off(TVFEAT_MoxAlgoClassification, 0);
+    CG::Fcn* f = model({s(16), s(16)}, s(16));
+    CG::NodeFactory& n = nodes(f);
+    assign(f, n.castExpr(n.binaryExpr(CG::OP::ADD, in(f, 0), in(f, 1), s(32)), s(16)));
+    CG::MOXOpReplacement(module, {CG::OP::ADD}).run();
+    EXPECT_EQ(body(f), "y = my_add16(a, b);\n");
+    EXPECT_EQ(entry->getUsageCount(), 1) << "counted once, although looked up without effect";
+}
+
+TEST_F(AddMinusSearcherTest, AMatrixSumSkipsTheAccumulatorRoad) {
+    CG::Type* m16 = types->staticMatrixType(s(16), {2});
+    CG::Type* m32 = types->staticMatrixType(s(32), {2});
+    VekEntry* entry =
+        addOperation("ZMK_OP_ADD", {m16, m16}, m16, CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR});
+    useControl();
+    CG::ScopedFeatureValue off(TVFEAT_MoxAlgoClassification, 0);
+    CG::Fcn* f = model({m16, m16}, m16);
+    CG::NodeFactory& n = nodes(f);
+    assign(f, n.castExpr(n.binaryExpr(CG::OP::ADD, in(f, 0), in(f, 1), m32), m16));
+    const std::string before = body(f);
+    CG::MOXOpReplacement(module, {CG::OP::ADD}).run();
+    EXPECT_EQ(body(f), before);
+    EXPECT_EQ(entry->getUsageCount(), 0);
+}
+
+TEST_F(AddMinusSearcherTest, ASumWithoutAnEntryForItsTypesUsesTheStoredIntegers) {
+    // y = (sfix16_En4)((int32)a + (int32)b): each stored integer shifted left by 4.
+    VekEntry* entry = addOperation("ZMK_OP_ADD", {s(32), s(32)}, s(16), CG::OVERFLOW_WRAP,
+                                   {FXP_ROUND_FLOOR}, "my_iadd");
+    setAlgorithm(entry, 1);
+    useControl();
+    CG::Fcn* f = model({s(16), s(16)}, fix(true, 16, -4));
+    CG::NodeFactory& n = nodes(f);
+    assign(f, n.castExpr(n.binaryExpr(CG::OP::ADD, n.castExpr(in(f, 0), s(32)),
+                                      n.castExpr(in(f, 1), s(32)), s(32)),
+                         fix(true, 16, -4)));
+    {
+        CG::ScopedFeatureValue off(TVFEAT_MoxAddStoredIntRepl, 0);
+        const std::string before = body(f);
+        CG::MOXOpReplacement(module, {CG::OP::ADD}).run();
+        EXPECT_EQ(body(f), before) << "the switch is read when the searcher is made";
+    }
+    CG::MOXOpReplacement(module, {CG::OP::ADD}).run();
+    EXPECT_EQ(body(f), "y = reinterpret<sfix16_En4>(my_iadd(reinterpret<int32_T>((sfix32_En4)"
+                       "reinterpret<int16_T>(a)), reinterpret<int32_T>((sfix32_En4)reinterpret<"
+                       "int16_T>(b))));\n");
+    EXPECT_EQ(entry->getUsageCount(), 1);
+}
+
+// What a first replacement left: y = (int16, saturate)my_add32(a, b), the
+// call an opaque add/minus of int16 into int32 that stands for the exact sum
+// it replaced.
+class AddMinusCallTest : public AddMinusSearcherTest {
+protected:
+    void SetUp() override {
+        AddMinusSearcherTest::SetUp();
+        first = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(32), CG::OVERFLOW_WRAP,
+                             {FXP_ROUND_FLOOR}, "my_add32");
+        // Casts are lowered only where the tables hold a cast entry.
+        addOperation("ZMK_OP_CAST", {types->doubleType()}, s(8));
+    }
+    CG::CallExpr* opaqueSum(CG::Fcn* f, bool castAfter = true) {
+        CG::Fcn* callee = CG::FcnBuilder(cg_c_vek_impl(ctx), "my_add32", pool, 1, false, true)
+                              .addInput(s(16))
+                              .addInput(s(16))
+                              .addOutput(s(32))
+                              .create();
+        ZMK_CORE::VekTools::tagAddMinusOpaqueInfo(callee, first, s(32), s(16), s(16), s(32),
+                                                  CG::OVERFLOW_WRAP, CG::ROUND_FLOOR);
+        CG::NodeFactory& n = nodes(f);
+        CG::CallExpr* call = CG::CallExprBuilder(pool, &n)
+                                 .setCallee(callee)
+                                 .addInput(in(f, 0))
+                                 .addInput(in(f, 1))
+                                 .setOpaque(true)
+                                 .create();
+        assign(f, castAfter ? static_cast<CG::Expr*>(n.castExpr(
+                                  call, s(16), modes(CG::OVERFLOW_SATURATE, CG::ROUND_FLOOR)))
+                            : call);
+        return call;
+    }
+    // The usage the first replacement counted.
+    void useControlAfterTheFirstReplacement() {
+        useControl();
+        first->setUsageCount(1);
+    }
+    VekEntry* first = nullptr;
+};
+
+TEST_F(AddMinusCallTest, ABetterEntryTakesTheCastAndUndoesTheFirstReplacement) {
+    VekEntry* better = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_SATURATE,
+                                    {FXP_ROUND_FLOOR}, "my_add_sat16");
+    setAlgorithm(better, 1);
+    useControlAfterTheFirstReplacement();
+    CG::Fcn* f = model({s(16), s(16)}, s(16));
+    CG::CallExpr* call = opaqueSum(f);
+    CG::MOXOpReplacement(module, {CG::OP::OPAQUE_CALL, CG::OP::CAST}).run();
+    EXPECT_EQ(body(f), "y = my_add_sat16(a, b);\n");
+    EXPECT_EQ(better->getUsageCount(), 1);
+    EXPECT_EQ(first->getUsageCount(), 0);
+    EXPECT_TRUE(first->excludeFromBuild());
+    EXPECT_TRUE(call->markedForDeletion());
+}
+
+TEST_F(AddMinusCallTest, WithoutABetterEntryTheCallStandsAsBefore) {
+    struct Case {
+        const char* name;
+        bool castAfter;
+        int analyzer;
+    } const cases[] = {
+        {"nothingBetter", true, 1},
+        {"noCastAroundTheCall", false, 1},
+        {"analysisSwitchedOff", true, 0},
+    };
+    for (const Case& c : cases) {
+        useControlAfterTheFirstReplacement();
+        CG::ScopedFeatureValue analyzer(TVFEAT_MoxAddMinusCallAnalyzer, c.analyzer);
+        CG::Fcn* f = model({s(16), s(16)}, c.castAfter ? s(16) : s(32), c.name);
+        CG::CallExpr* call = opaqueSum(f, c.castAfter);
+        const std::string before = body(f);
+        CG::MOXOpReplacement(module, {CG::OP::OPAQUE_CALL, CG::OP::CAST}).run();
+        EXPECT_EQ(body(f), before) << c.name;
+        EXPECT_FALSE(call->markedForDeletion()) << c.name;
+        EXPECT_EQ(first->getUsageCount(), 1) << c.name;
+    }
 }
 
 class AddMinusCacheTest : public AddMinusSearcherTest {};
