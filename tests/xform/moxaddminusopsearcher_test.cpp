@@ -1,6 +1,9 @@
 #include "xform/moxaddminusopsearcher.h"
 
+#include "base/moxmissinfo.h"
 #include "base/vekentryaddminusinfo.h"
+#include "base/vekmisstracing.h"
+#include "base/vektracemanager.h"
 #include "xform/addminusclassifieradapter.h"
 #include "xform/moxopreplacement.h"
 #include "xform/opreplacementtestsupport.h"
@@ -10,6 +13,7 @@
 #include <ondo/callexprbuilder.h>
 #include <ondo/ctx.h>
 #include <ondo/fcn.h>
+#include <ondo/sourcelocation.h>
 
 namespace {
 
@@ -177,6 +181,53 @@ TEST_F(AddMinusSearcherTest, ASumWithoutAnEntryForItsTypesUsesTheStoredIntegers)
                        "reinterpret<int16_T>(a)), reinterpret<int32_T>((sfix32_En4)reinterpret<"
                        "int16_T>(b))));\n");
     EXPECT_EQ(entry->getUsageCount(), 1);
+}
+
+TEST_F(AddMinusSearcherTest, UnderTracingEachMissedDifferenceLeavesItsReasonAndCodes) {
+    VekEntry* entry =
+        addOperation("ZMK_OP_MINUS", {fix(true, 16, -4), fix(true, 16, -6)}, fix(true, 16, -4),
+                     CG::OVERFLOW_SATURATE, {FXP_ROUND_FLOOR}, "my_minus_cbo");
+    setAlgorithm(entry, 0);
+    entry->setDoTrace(true);
+    useControl();
+    // The host's switch of miss tracing, and the control's.
+    ZMK_CORE::ScopedMissTracing tracing(true);
+    control->trace(true);
+    // Two equal differences: the second is answered by the cache, which
+    // looks a stored miss up again under tracing, for its own call site.
+    CG::Fcn* f = model({fix(true, 16, -4), fix(true, 16, -6)}, fix(true, 16, -4));
+    for (const char* site : {"<S1>/Diff1", "<S1>/Diff2"}) {
+        scaledSum(f, CG::OP::MINUS)->addTag(std::make_unique<CG::TagSourceLocation>(site));
+    }
+    const std::string before = body(f);
+    CG::MOXOpReplacement(module, {CG::OP::MINUS}).run();
+    EXPECT_EQ(body(f), before);
+    const ZMK_CORE::VekTraceManager* manager = entry->traceManager();
+    ASSERT_NE(manager, nullptr);
+    std::set<std::string> sites;
+    for (const auto& record : manager->getMissRecords()) {
+        const VekEntry* query = record.first;
+        auto* info = dynamic_cast<const VekEntryAddMinusInfo*>(query->getEntryInfo());
+        ASSERT_NE(info, nullptr);
+        if (info->getAlgoId() != VekEntryAddMinusInfo::ZMK_CAST_AFTER_OP) {
+            continue;
+        }
+        for (const tvsvString& tvid : *record.second->TVIDs) {
+            sites.insert(tvid.toUTF8());
+        }
+        std::string reasons;
+        for (const ZMK_CORE::MoxMissInfo* reason : *record.second->missInfos) {
+            const char* detail = reason->toString();
+            reasons += std::string(ZMK_CORE::MoxMissInfo::getMissIDName(reason->getID())) + ": " +
+                       (detail != nullptr ? detail : "") + "\n";
+        }
+        EXPECT_NE(reasons.find("AlgorithmID"), std::string::npos) << reasons;
+        // Cast after op held for the whole chain; cast before op failed at
+        // the cast of input 1, which loses bits.
+        EXPECT_NE(reasons.find("ClassifierFailedInputCC2"), std::string::npos) << reasons;
+        EXPECT_EQ(info->getCastBeforeOpFailCode(), 1) << reasons;
+    }
+    EXPECT_EQ(sites, (std::set<std::string>{"<S1>/Diff1", "<S1>/Diff2"}));
 }
 
 // What a first replacement left: y = (int16, saturate)my_add32(a, b), the
