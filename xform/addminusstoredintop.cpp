@@ -82,11 +82,8 @@ bool AddMinusStoredIntOp::computeAlternative() {
 void AddMinusStoredIntOp::getAlternative(Array<Type*>* inputTypes, Array<Type*>* outputTypes,
                                          OverflowMode& overflow,
                                          std::vector<fxpModeRounding>& roundings) {
-    inputTypes->clear();
-    inputTypes->append(m_storedInputTypes[0]);
-    inputTypes->append(m_storedInputTypes[1]);
-    outputTypes->clear();
-    outputTypes->append(m_storedOutputType);
+    setAlternativeTypes(inputTypes, outputTypes, m_storedInputTypes[0], m_storedInputTypes[1],
+                        m_storedOutputType);
     overflow = m_overflow;
     VekTools::getAllRoundingModes(roundings);
 }
