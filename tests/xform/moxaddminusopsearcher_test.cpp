@@ -4,6 +4,7 @@
 #include "base/vekentryaddminusinfo.h"
 #include "base/vekmisstracing.h"
 #include "base/vektracemanager.h"
+#include "xform/addminuscallanalyzer.h"
 #include "xform/addminusclassifieradapter.h"
 #include "xform/moxopreplacement.h"
 #include "xform/opreplacementtestsupport.h"
@@ -14,6 +15,8 @@
 #include <ondo/ctx.h>
 #include <ondo/fcn.h>
 #include <ondo/sourcelocation.h>
+
+#include <list>
 
 namespace {
 
@@ -306,6 +309,73 @@ TEST_F(AddMinusCallTest, WithoutABetterEntryTheCallStandsAsBefore) {
         EXPECT_FALSE(call->markedForDeletion()) << c.name;
         EXPECT_EQ(first->getUsageCount(), 1) << c.name;
     }
+}
+
+// The call's arguments and result must carry what the tag says the sum took
+// and gave: true fixed point of one signedness, at least as wide (the result
+// exactly as wide), or the same floating point type.
+TEST_F(AddMinusCallTest, OnlyACallOfTheTaggedTypesIsAnalysed) {
+    struct Case {
+        const char* name;
+        CG::Type* argument;
+        CG::Type* taggedInput;
+        CG::Type* result;
+        CG::Type* taggedOutput;
+        bool analysed;
+    } const cases[] = {
+        {"sameTypes", s(16), s(16), s(32), s(32), true},
+        {"widerArgument", s(16), s(8), s(32), s(32), true},
+        {"narrowerArgument", s(8), s(16), s(32), s(32), false},
+        {"otherSignedness", u(16), s(16), s(32), s(32), false},
+        {"widerResult", s(16), s(16), s(32), s(16), false},
+        {"sameFloat", types->doubleType(), types->doubleType(), types->doubleType(),
+         types->doubleType(), true},
+        {"otherFloat", types->singleType(), types->doubleType(), types->doubleType(),
+         types->doubleType(), false},
+    };
+    useControlAfterTheFirstReplacement();
+    std::list<std::string> calleeNames;
+    for (const Case& c : cases) {
+        CG::Fcn* f = model({c.argument, c.argument}, c.result, c.name);
+        calleeNames.push_back(std::string("opaque_") + c.name);
+        CG::Fcn* callee =
+            CG::FcnBuilder(cg_c_vek_impl(ctx), calleeNames.back().c_str(), pool, 1, false, true)
+                .addInput(c.argument)
+                .addInput(c.argument)
+                .addOutput(c.result)
+                .create();
+        ZMK_CORE::VekTools::tagAddMinusOpaqueInfo(callee, first, c.taggedOutput, c.taggedInput,
+                                                  c.taggedInput, c.taggedOutput, CG::OVERFLOW_WRAP,
+                                                  CG::ROUND_FLOOR);
+        CG::CallExpr* call = CG::CallExprBuilder(pool, &nodes(f))
+                                 .setCallee(callee)
+                                 .addInput(in(f, 0))
+                                 .addInput(in(f, 1))
+                                 .setOpaque(true)
+                                 .create();
+        EXPECT_EQ(CG::AddMinusCallAnalyzer::create(call), nullptr)
+            << c.name << ": a call nobody takes the result of";
+        assign(f, call);
+        EXPECT_EQ(CG::AddMinusCallAnalyzer::create(call) != nullptr, c.analysed) << c.name;
+    }
+}
+
+TEST_F(AddMinusCallTest, TheEquivalentSumStandsInTheCallsPlaceUntilRestored) {
+    useControlAfterTheFirstReplacement();
+    CG::Fcn* f = model({s(16), s(16)}, s(16));
+    CG::CallExpr* call = opaqueSum(f);
+    const std::string before = body(f);
+    std::unique_ptr<CG::AddMinusCallAnalyzer> analyzer = CG::AddMinusCallAnalyzer::create(call);
+    ASSERT_NE(analyzer, nullptr);
+    CG::Expr* sum = analyzer->buildEquivalentExpr();
+    EXPECT_EQ(analyzer->equivalentsBuilt(), 1);
+    EXPECT_EQ(sum->op(), CG::OP::ADD);
+    EXPECT_TRUE(CG::TagMOXAddMinusOpaqueInfoWrapper::hasTag(sum)) << "the sum carries the tag";
+    EXPECT_EQ(body(f), "y = (int16_T)reinterpret<int32_T>((int32_T)(reinterpret<int16_T>(a) + "
+                       "reinterpret<int16_T>(b)));\n");
+    EXPECT_EQ(analyzer->restoreOriginal(), call);
+    EXPECT_EQ(body(f), before);
+    EXPECT_FALSE(call->markedForDeletion());
 }
 
 class AddMinusCacheTest : public AddMinusSearcherTest {};
