@@ -151,16 +151,7 @@ Expr* MOXAddMinusOpSearcher::replace(std::vector<Stmt*>* stmts) {
     if (classification) {
         adapter =
             std::make_unique<AddMinusClassifierAdapter>(m_candidate, m_caoSearch, m_cboSearch);
-        while (adapter->hasNextGroup()) {
-            adapter->nextGroup();
-            if (threshold >= static_cast<int64_t>(adapter->getGroupCastCount())) {
-                break;
-            }
-            hit = tryGroup(*adapter);
-            if (hit.entry != nullptr) {
-                break;
-            }
-        }
+        hit = tryGroups(*adapter, threshold);
     }
     const bool byGroup = hit.entry != nullptr;
     if (!byGroup) {
@@ -281,6 +272,22 @@ bool MOXAddMinusOpSearcher::prepareAccumulator(Type* integer, AccumulatorRecord&
     }
     record.overflow = overflow;
     return true;
+}
+
+// The groups that take more casts than the threshold, most casts first.
+MOXAddMinusOpSearcher::Hit MOXAddMinusOpSearcher::tryGroups(AddMinusClassifierAdapter& adapter,
+                                                            int64_t threshold) {
+    while (adapter.hasNextGroup()) {
+        adapter.nextGroup();
+        if (threshold >= static_cast<int64_t>(adapter.getGroupCastCount())) {
+            break;
+        }
+        Hit hit = tryGroup(adapter);
+        if (hit.entry != nullptr) {
+            return hit;
+        }
+    }
+    return Hit();
 }
 
 MOXAddMinusOpSearcher::Hit MOXAddMinusOpSearcher::tryGroup(AddMinusClassifierAdapter& adapter) {

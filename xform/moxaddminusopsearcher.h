@@ -67,6 +67,7 @@ private:
     Hit tryAccumulatorTypes(int64_t& threshold, AccumulatorRecord& record);
     bool prepareAccumulator(Type* integer, AccumulatorRecord& record, Lookup& lookup,
                             int64_t& casts) const;
+    Hit tryGroups(AddMinusClassifierAdapter& adapter, int64_t threshold);
     Hit tryGroup(AddMinusClassifierAdapter& adapter);
     Hit lookUp(const Lookup& lookup, MoxLookupMode::Mode mode);
     // Rewrite.
