@@ -1,6 +1,7 @@
 // The add/minus road run as C before and after the operator pass: a sum block
 // (int16 inputs summed in an int32 accumulator, cast back to int16) replaced
-// through the accumulator types. The entries' C functions are written here,
+// through the accumulator types, and a fixed-point sum replaced by an entry
+// of its stored integers. The entries' C functions are written here,
 // independently of the code generator, into the case's own folder; both
 // programs are compared bit for bit over the inputs' whole range.
 #include "xform/moxopreplacement.h"
@@ -64,7 +65,9 @@ protected:
         std::ofstream(dir / "acc_ops.c") << kSource;
         return dir.string();
     }
-    differential::Outcome runAndCompare(CG::Fcn* f, CG::OP::Code op, const std::string& name) {
+    // b's values span int16 unless a narrower b is given.
+    differential::Outcome runAndCompare(CG::Fcn* f, CG::OP::Code op, const std::string& name,
+                                        double bLow = -32768, double bHigh = 32767) {
         before = differential::emitProgram(f, {});
         CG::MOXOpReplacement(module, {op}).run();
         StringVector headers;
@@ -83,7 +86,10 @@ protected:
         differential::InputValues whole;
         whole.low = -32768;
         whole.high = 32767;
-        run.inputs = {{"a", whole}, {"b", whole}};
+        differential::InputValues b;
+        b.low = bLow;
+        b.high = bHigh;
+        run.inputs = {{"a", whole}, {"b", b}};
         run.sweep = 400;
         return differential::compare(run, before, after);
     }
@@ -129,6 +135,26 @@ INSTANTIATE_TEST_SUITE_P(
                       AccumulatorCase{"addWrap", CG::OP::ADD, CG::OVERFLOW_WRAP, "ZMK_OP_ADD",
                                       "acc_add_wrap"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// y = (sfix16_En4)a + (sfix16_En4)b, a: sfix16_En6 rounded down, b: int8:
+// no entry for the fixed-point types, one for their stored integers.
+TEST_F(AddMinusRoadDifferential, ASumOnStoredIntegersComputesTheSameBits) {
+    VekEntry* entry =
+        implemented(addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                                 {FXP_ROUND_FLOOR}, "acc_add_wrap", "acc_ops.h"));
+    dynamic_cast<ZMK_CORE::VekEntryAddMinusInfo*>(entry->getEntryInfo())
+        ->setAlgorithm(ZMK_CORE::VekEntryAddMinusInfo::ZMK_CAST_BEFORE_OP);
+    useControl();
+    CG::Type* q4 = fix(true, 16, -4);
+    CG::Fcn* f = model({fix(true, 16, -6), s(8)}, q4);
+    CG::NodeFactory& n = nodes(f);
+    const CG::MathModes m = modes(CG::OVERFLOW_WRAP, CG::ROUND_FLOOR);
+    assign(f, n.binaryExpr(CG::OP::ADD, n.castExpr(in(f, 0), q4, m), n.castExpr(in(f, 1), q4, m),
+                           q4, m));
+    differential::Outcome outcome = runAndCompare(f, CG::OP::ADD, "storedIntegers", -128, 127);
+    EXPECT_NE(after.unit.source.find("acc_add_wrap("), std::string::npos) << after.unit.source;
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
 
 // The case's own check: an entry that claims to wrap but saturates is caught.
 TEST_F(AddMinusRoadDifferential, AnEntryOfAnotherOverflowIsCaught) {
