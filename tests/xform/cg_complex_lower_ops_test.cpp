@@ -2,8 +2,6 @@
 
 #include "xform/opreplacementtestsupport.h"
 
-#include <ondo/prof.h>
-
 namespace {
 
 using namespace opreplacement_test;
@@ -73,15 +71,11 @@ TEST_F(ComplexLowerOpsTest, AComplexMultiplyIsReplacedThroughTheMultiplySearcher
 
 // One record per run, closed on every way out.
 void expectOneProfileRecord(CG::Scope* module) {
-    CG::Prof::ProfileSet& profiles = CG::Prof::ALL_PROFILES;
-    profiles.setOn(true);
-    const int starts = profiles.numStarts();
-    const int stops = profiles.numStops();
-    CG::cg_complex_lower_ops_scope(module);
-    profiles.setOn(false);
-    EXPECT_EQ(profiles.numStarts(), starts + 1);
-    EXPECT_EQ(profiles.numStops(), stops + 1);
-    EXPECT_STREQ(profiles.lastName(), "CG::cg_complex_lower_ops_scope");
+    const ProfileRecords records =
+        profileRecordsOf([&] { CG::cg_complex_lower_ops_scope(module); });
+    EXPECT_EQ(records.started, 1);
+    EXPECT_EQ(records.stopped, 1);
+    EXPECT_EQ(records.lastName, "CG::cg_complex_lower_ops_scope");
 }
 
 TEST_F(ComplexLowerOpsTest, ALoweringRunIsOneProfileRecord) {
