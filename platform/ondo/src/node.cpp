@@ -25,6 +25,10 @@ Expr* Node::inData(int index) const {
     return m_children[static_cast<std::size_t>(index)];
 }
 
+CG_Obj* Node::inDataClassic(int index) const {
+    return inData(index);
+}
+
 Type* Node::inDataType(int index) const {
     Expr* input = inData(index);
     return input ? input->type() : nullptr;
