@@ -14,12 +14,12 @@
 #include <ondo/algorithmvekinfo.h>
 #include <ondo/cfg.h>
 #include <ondo/classicnode.h>
+#include <ondo/classicnodefactory.h>
 #include <ondo/ctx.h>
 #include <ondo/expr.h>
 #include <ondo/fcn.h>
 #include <ondo/features.h>
 #include <ondo/mempool.h>
-#include <ondo/nodefactory.h>
 #include <ondo/var.h>
 #include <tv_services/tvfeature.h>
 
@@ -184,15 +184,15 @@ bool ClassicVekFacade::opIsReplaceable(OP::Code op) const {
     return opIsReplaceable(m_ctx, op);
 }
 
-VekEntry* ClassicVekFacade::createOperatorQuery(OP::Code op, TypeList* inTypes,
-                                                TypeList* outTypes, fxpModeRounding_tag rounding,
+VekEntry* ClassicVekFacade::createOperatorQuery(OP::Code op, TypeList* inTypes, TypeList* outTypes,
+                                                fxpModeRounding_tag rounding,
                                                 OverflowMode overflow) {
     const VekFacade::Intrinsic key = intrinsicOfOp(op);
     if (key.isNone()) {
         CG_UNREACHABLE_AT(kSourcePath);
     }
-    return m_state->control->createVekOpEntry(key, inTypes, outTypes, overflow, {rounding},
-                                              nullptr, nullptr);
+    return m_state->control->createVekOpEntry(key, inTypes, outTypes, overflow, {rounding}, nullptr,
+                                              nullptr);
 }
 
 bool ClassicVekFacade::opReplacementExists(OP::Code op, TypeList* inTypes, TypeList* outTypes,
@@ -284,10 +284,10 @@ VekEntry* ClassicVekFacade::getSumBlkReplEntry(bool isAdd, TypeList* inTypes, Ty
         if (query != nullptr) {
             if (auto* addMinus =
                     dynamic_cast<ZMK_CORE::VekEntryAddMinusInfo*>(query->getEntryInfo())) {
-                addMinus->setCastAfterOpFailCode(static_cast<int32_t>(
-                    classifier.getFailCode(AlgoClassifierAdapter::KIND_CAO)));
-                addMinus->setCastBeforeOpFailCode(static_cast<int32_t>(
-                    classifier.getFailCode(AlgoClassifierAdapter::KIND_CBO)));
+                addMinus->setCastAfterOpFailCode(
+                    static_cast<int32_t>(classifier.getFailCode(AlgoClassifierAdapter::KIND_CAO)));
+                addMinus->setCastBeforeOpFailCode(
+                    static_cast<int32_t>(classifier.getFailCode(AlgoClassifierAdapter::KIND_CBO)));
             }
         }
     } else {
@@ -309,8 +309,8 @@ Node* ClassicVekFacade::getSumBlkReplacementNode(bool isAdd, TypeList* inTypes, 
                                                  fxpModeRounding_tag rounding,
                                                  OverflowMode overflow, int* outputIndex,
                                                  CG_Obj* outObj) {
-    VekEntry* entry = getSumBlkReplEntry(isAdd, inTypes, accumType, outTypes, rounding, overflow,
-                                         inData, outObj);
+    VekEntry* entry =
+        getSumBlkReplEntry(isAdd, inTypes, accumType, outTypes, rounding, overflow, inData, outObj);
     if (entry == nullptr) {
         return nullptr;
     }
@@ -338,18 +338,24 @@ Node* ClassicVekFacade::getSumBlkReplacementNode(bool isAdd, VekEntry& entry, Ty
 
 Expr* ClassicVekFacade::createSumBlkExpr(bool isAdd, ObjList* inData, CG_Obj* outObj) {
     VEK_ASSERT(inData != 0 && inData->size() == 2, "inData.size() == 2");
-    NodeFactory nodes(m_state->cfg);
-    Expr* operands[2] = {nullptr, nullptr};
-    for (int i = 0; i < 2; ++i) {
-        if (Var* var = varBehind((*inData)[static_cast<std::size_t>(i)])) {
-            operands[i] = nodes.varExpr(var);
+    // Off the chain: it stands for the block in hit and miss records only,
+    // and compaction drops it.
+    ClassicNodeFactory nodes(m_state->cfg);
+    CG_Obj* operands[2] = {nullptr, nullptr};
+    Type* type = nullptr;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (Var* var = varBehind((*inData)[i])) {
+            operands[i] = var;
+            type = type != nullptr ? type : var->type();
         }
     }
-    Expr* sum = isAdd ? static_cast<Expr*>(nodes.addExpr(operands[0], operands[1]))
-                      : static_cast<Expr*>(nodes.minusExpr(operands[0], operands[1]));
-    if (Var* var = varBehind(outObj)) {
-        // The record names the block's output by the consumer of the sum.
-        nodes.assign(nodes.varExpr(var), sum);
+    Var* output = varBehind(outObj);
+    if (output != nullptr) {
+        type = output->type();
+    }
+    ClassicNode* sum = nodes.binary(isAdd ? OP::ADD : OP::MINUS, operands[0], operands[1], type);
+    if (output != nullptr) {
+        nodes.assign(output, sum);
     }
     m_state->cfg->markDirty();
     return sum;

@@ -95,13 +95,11 @@ public:
     // The entry that implements the sum block, or null.
     ZMK_CORE::VekEntry* getSumBlkReplEntry(bool isAdd, TypeList* inTypes, Type* accumType,
                                            TypeList* outTypes, fxpModeRounding_tag rounding,
-                                           OverflowMode overflow, ObjList* inData,
-                                           CG_Obj* outObj);
+                                           OverflowMode overflow, ObjList* inData, CG_Obj* outObj);
     // The replacement of the sum block; the last node built, or null.
-    Node* getSumBlkReplacementNode(bool isAdd, TypeList* inTypes, ObjList* inData,
-                                   Type* accumType, TypeList* outTypes,
-                                   fxpModeRounding_tag rounding, OverflowMode overflow,
-                                   int* outputIndex, CG_Obj* outObj);
+    Node* getSumBlkReplacementNode(bool isAdd, TypeList* inTypes, ObjList* inData, Type* accumType,
+                                   TypeList* outTypes, fxpModeRounding_tag rounding,
+                                   OverflowMode overflow, int* outputIndex, CG_Obj* outObj);
     Node* getSumBlkReplacementNode(bool isAdd, ZMK_CORE::VekEntry& entry, TypeList* inTypes,
                                    ObjList* inData, TypeList* outTypes, int* outputIndex,
                                    CG_Obj* outObj);
@@ -128,21 +126,21 @@ public:
                                  ClassicNode* insertionPoint);
     // "destination = source" with the value converted from the source type to
     // the destination type; readThrough reads the value a pointer source
-    // points to. The assignment node, not yet placed.
-    ClassicNode* assignConverted(Type* lhsType, Type* rhsType, CG_Obj* destination,
-                                 CG_Obj* source, bool readThrough, const ClassicNode* modes,
-                                 ClassicNode** reinterpretation);
+    // points to; the conversion casts take the math modes of `modes`. Every
+    // node goes before the insertion point (or is appended); the assignment.
+    ClassicNode* assignConverted(Type* lhsType, Type* rhsType, CG_Obj* destination, CG_Obj* source,
+                                 bool readThrough, const ClassicNode* modes,
+                                 ClassicNode** reinterpretation, ClassicNode* insertionPoint);
     // Converts input k of the node from one type to the other (a cast, and a
     // reinterpretation for non-integral fixed point) on the node's edge.
     void insertConversion(ClassicNode* node, int k, Type* from, Type* to);
     // Reroutes the replaced node's output, delivered through implementation
     // argument outputIndex - 1, to its consumer; the assignment that became
     // redundant, or null.
-    ClassicNode* remapOutputToInput(ClassicNode* replaced, ClassicNode* call,
-                                    ClassicNode* consumer, Type* dataType, Type* toPointerType,
-                                    int outputIndex, int consumerPort, bool inOut,
-                                    ZMK_CORE::VekEntry* entry, Type* castFrom, Type* castTo,
-                                    fxpModeRounding_tag rounding);
+    ClassicNode* remapOutputToInput(ClassicNode* replaced, ClassicNode* call, ClassicNode* consumer,
+                                    Type* dataType, Type* toPointerType, int outputIndex,
+                                    int consumerPort, bool inOut, ZMK_CORE::VekEntry* entry,
+                                    Type* castFrom, Type* castTo, fxpModeRounding_tag rounding);
 
     void increaseUsageCount(ZMK_CORE::VekEntry* entry);
     const char* getCurrentHWDevice() const;
@@ -151,6 +149,13 @@ private:
     struct State;
 
     ConstVarCache& constVars();
+    // The IR type of each implementation argument.
+    std::vector<Type*> implArgTypes(ZMK_CORE::VekEntry* entry) const;
+    bool isInOutArg(ZMK_CORE::VekEntry* entry, int implIndex) const;
+    // Appends the call (unless it stands already) and what turns its result
+    // into the expected type; the
+    // last node appended.
+    ClassicNode* deliverReturnValue(ZMK_CORE::VekEntry* entry, ClassicNode* call, Type* expected);
     void setCurrentFunction(Fcn* fcn);
     bool replaceNode(ClassicNode* node, OP::Code op, const fxpDataTypeProp* candidate);
     ZMK_CORE::VekEntry* createOperatorQuery(OP::Code op, TypeList* inTypes, TypeList* outTypes,

@@ -179,6 +179,11 @@ public:
     static CG::Const* numericConstantToConst(const VekArgNumericConstant* a, CG::Type* type,
                                              CG::ConstFactory& constants);
 
+    // The value of a constant implementation argument as a constant of the
+    // type: numeric, character, or complex (a complex type or its structure
+    // form). Null for another argument or a complex constant of another
+    // type; any other constant kind is a broken invariant.
+    static CG::Const* constantArgValue(const VekArg* a, CG::Type* type, CG_Ctx* ctx);
     // A constant zero under casts, strips and complex parts.
     static bool isZeroThroughCasts(const CG::Node* node);
     // The node or a consumer above it is missing or marked for deletion.

@@ -158,6 +158,32 @@ VekControl* VekTools::getVekControl(CG_Ctx* aCtx) {
     return host->getVekControl();
 }
 
+CG::Const* VekTools::constantArgValue(const VekArg* a, CG::Type* type, CG_Ctx* ctx) {
+    if (a == nullptr || !a->isConstant()) {
+        return nullptr;
+    }
+    CG::ConstFactory constants(ctx);
+    if (a->isNumericConstant()) {
+        return numericConstantToConst(static_cast<const VekArgNumericConstant*>(a), type,
+                                      constants);
+    }
+    if (a->isCharConstant()) {
+        return charConstantToConst(static_cast<const VekArgCharConstant*>(a), type, constants);
+    }
+    if (a->isComplexConstant()) {
+        const auto* complex = static_cast<const VekArgComplexConstant*>(a);
+        if (CG::ComplexType::isa(type)) {
+            return constants.complex(type, complex->getReValue(), complex->getImValue());
+        }
+        if (CG::StructType* structType = CG::StructType::cast(type)) {
+            return complexConstantToStruct(structType, complex, ctx, nullptr);
+        }
+        return nullptr;
+    }
+    VEK_ASSERT(false, "0");
+    return nullptr;
+}
+
 CG::Type* VekTools::numericBaseType(const CG::Type* type) {
     const CG::Type* current = type;
     if (const CG::MatrixType* matrix = CG::MatrixType::cast(current)) {
