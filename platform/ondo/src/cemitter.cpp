@@ -1,5 +1,7 @@
 #include <ondo/cemitter.h>
 
+#include "cemitterclassic.h"
+
 #include <ondo/cfg.h>
 #include <ondo/const.h>
 #include <ondo/expr.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace CG {
@@ -1799,7 +1802,14 @@ private:
 };
 
 void addFunction(UnitWriter& unit, const Fcn* fcn, const Scope* scope) {
+    // A classic body is written through its core image, which lives until
+    // the error text below has read the name.
+    std::unique_ptr<ClassicCoreImage> classic;
     try {
+        if (fcn->cfg() != nullptr && fcn->cfg()->isClassic()) {
+            classic = std::make_unique<ClassicCoreImage>(fcn);
+            fcn = classic->fcn();
+        }
         if (fcn->name() != nullptr && isCLibraryName(fcn->name()) &&
             (fcn->cfg() != nullptr || !fcn->isExternal())) {
             refuse("a function with the name of a C library function");
