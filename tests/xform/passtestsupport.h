@@ -19,6 +19,7 @@
 #include <ondo/moxtags.h>
 #include <ondo/nodefactory.h>
 #include <ondo/printer.h>
+#include <ondo/prof.h>
 #include <ondo/scope.h>
 #include <ondo/type.h>
 #include <ondo/typefactory.h>
@@ -34,6 +35,23 @@ namespace pass_test {
 using namespace control_test;
 using centry_test::Ptr;
 using ondo_test::brokenInvariant;
+
+// The profile records a statement opens and closes with profiling on.
+struct ProfileRecords {
+    int started;
+    int stopped;
+    std::string lastName;
+};
+template <class Statement> ProfileRecords profileRecordsOf(Statement statement) {
+    CG::Prof::ProfileSet& profiles = CG::Prof::ALL_PROFILES;
+    const int starts = profiles.numStarts();
+    const int stops = profiles.numStops();
+    profiles.setOn(true);
+    statement();
+    profiles.setOn(false);
+    return {profiles.numStarts() - starts, profiles.numStops() - stops,
+            profiles.lastName() != nullptr ? profiles.lastName() : ""};
+}
 
 class PassTest : public ControlTest {
 protected:
