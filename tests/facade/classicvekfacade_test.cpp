@@ -94,9 +94,11 @@ TEST_F(ClassicFacadeTest, ASumNodeBecomesACallOfItsEntry) {
     CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
     ClassicNode* add = binaryBody(f, CG::OP::ADD, s(16));
 
+    EXPECT_EQ(body(f), "int16_T %1 = a + b;\ny = %1;\n");
     ClassicVekFacade facade(f->cfg(), nullptr);
     ASSERT_TRUE(facade.replaceOp(add, CG::OP::ADD, f));
 
+    EXPECT_EQ(body(f), "int16_T %1 = my_add16(a, b);\ny = %1;\n");
     EXPECT_TRUE(add->markedForDeletion());
     const std::vector<ClassicNode*> nodes = chain(f->cfg());
     ASSERT_EQ(nodes.size(), 2u);
@@ -139,6 +141,8 @@ TEST_F(ClassicFacadeTest, WideningCastsAroundASumAreLookedThroughAndRemoved) {
     ClassicVekFacade facade(f->cfg(), nullptr);
     ASSERT_TRUE(facade.replaceOp(add, CG::OP::ADD, f));
 
+    f->cfg()->makeCompact();
+    EXPECT_EQ(body(f), "int8_T %1 = my_add8(a, b);\ny = %1;\n");
     for (ClassicNode* gone : {wideA, wideB, add, narrow}) {
         EXPECT_TRUE(gone->markedForDeletion());
     }
