@@ -5,6 +5,7 @@
 // arithmetic before and as calls of the entries' implementations
 // (tests/data/operators) after, compared bit for bit over the stored
 // integers' edge values and a seeded sweep of their whole range.
+#include "facade/classicvekfacade.h"
 #include "xform/cg_target_cast_replacement.h"
 #include "xform/moxopreplacement.h"
 #include "xform/opreplacementtestsupport.h"
@@ -15,6 +16,9 @@
 #include <ondo_vek/base/vekentry.h>
 
 #include <hesk/stringvector.h>
+#include <ondo/cfg.h>
+#include <ondo/classicnode.h>
+#include <ondo/classicnodefactory.h>
 
 #include <functional>
 #include <string>
@@ -32,6 +36,18 @@ protected:
         EXPECT_NE(impl, nullptr);
         impl->setDefinitionFile("fxp_ops.c");
         return entry;
+    }
+    // A model function of the types with an empty node-and-edge body.
+    CG::Fcn* classicModel(std::initializer_list<CG::Type*> inputs, CG::Type* output) {
+        CG::FcnBuilder builder(module, "f", nullptr, 1, false, false);
+        static const char* const names[] = {"a", "b"};
+        int i = 0;
+        for (CG::Type* t : inputs) {
+            builder.addInput(t, names[i++]);
+        }
+        CG::Fcn* fcn = builder.addOutput(output, "y").create();
+        fcn->createClassicCfg();
+        return fcn;
     }
     // Runs the pass over the operation's code and compares the two programs.
     differential::Outcome
@@ -199,6 +215,60 @@ TEST_F(OperatorRoadDifferential, AReplacedCastComputesTheSameBits) {
     EXPECT_NE(after.unit.source.find("fxp_cast_q6_q2_floor_sat("), std::string::npos)
         << after.unit.source;
     EXPECT_EQ(entry->getUsageCount(), 1);
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
+
+// The same cast in a graph of the node-and-edge form: the pass reaches it
+// through the classic facade.
+TEST_F(OperatorRoadDifferential, AReplacedClassicCastComputesTheSameBits) {
+    CG::Type* q6 = fix(true, 16, -6);
+    CG::Type* q2 = fix(true, 8, -2);
+    implemented(addOperation("ZMK_OP_CAST", {q6}, q2, CG::OVERFLOW_SATURATE, {FXP_ROUND_FLOOR},
+                             "fxp_cast_q6_q2_floor_sat", "fxp_ops.h"));
+    useControl();
+    CG::Fcn* f = classicModel({q6}, q2);
+    CG::ClassicNodeFactory n(f->cfg());
+    CG::ClassicNode* cast = n.cast(f->inputs()[0], q2);
+    cast->setSaturates(true);
+    cast->setRndMode(CG::ROUND_FLOOR);
+    f->cfg()->appendNode(cast);
+    f->cfg()->appendNode(n.assign(f->outputs()[0], cast));
+    differential::Outcome outcome =
+        runAndCompare(f, [&] { CG::castReplaceModuleScope(module); }, "classicCast",
+                      {{"a", wholeRange(-32768, 32767)}});
+    EXPECT_EQ(body(f), "sfix8_En2 %1 = fxp_cast_q6_q2_floor_sat(a);\ny = %1;\n");
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
+
+// y = (int16)((int32)a + (int32)b), saturating, in a node-and-edge graph:
+// the facade looks through the casts and calls the saturating 16-bit sum.
+TEST_F(OperatorRoadDifferential, AReplacedClassicSumComputesTheSameBits) {
+    implemented(addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_SATURATE,
+                             {FXP_ROUND_FLOOR}, "fxp_add_s16_sat", "fxp_ops.h"));
+    useControl();
+    CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
+    CG::ClassicNodeFactory n(f->cfg());
+    CG::Cfg* cfg = f->cfg();
+    CG::ClassicNode* wideA = n.cast(f->inputs()[0], s(32));
+    CG::ClassicNode* wideB = n.cast(f->inputs()[1], s(32));
+    CG::ClassicNode* sum = n.binary(CG::OP::ADD, wideA, wideB, s(32));
+    CG::ClassicNode* narrow = n.cast(sum, s(16));
+    narrow->setSaturates(true);
+    for (CG::ClassicNode* node : {wideA, wideB, sum, narrow}) {
+        cfg->appendNode(node);
+    }
+    cfg->appendNode(n.assign(f->outputs()[0], narrow));
+    bool replaced = false;
+    differential::Outcome outcome = runAndCompare(
+        f,
+        [&] {
+            CG::ClassicVekFacade facade(cfg, nullptr);
+            replaced = facade.replaceOp(sum, CG::OP::ADD, f);
+            cfg->makeCompact();
+        },
+        "classicSum", {{"a", wholeRange(-32768, 32767)}, {"b", wholeRange(-32768, 32767)}});
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(body(f), "int16_T %1 = fxp_add_s16_sat(a, b);\ny = %1;\n");
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
 }
 
