@@ -67,22 +67,6 @@ namespace {
 
 using classicvekfacade::intrinsicOfOp;
 
-bool isProtectedArithmetic(OP::Code code) {
-    switch (code) {
-    case OP::ADD:
-    case OP::MINUS:
-    case OP::MULTIPLY:
-    case OP::DIVIDE:
-    case OP::ADD_FIXPT:
-    case OP::MINUS_FIXPT:
-    case OP::MULTIPLY_FIXPT:
-    case OP::DIVIDE_FIXPT:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The variable a data object stands for: itself, or the one a read,
 // conversion or reinterpretation of it reaches.
 Var* varBehind(CG_Obj* object) {
@@ -236,7 +220,7 @@ void ClassicVekFacade::computeSetOfNonReplacableOperationNodes() {
                 CG_Obj* input = current->inDataClassic(i);
                 VEK_ASSERT(input != 0, "inObj != 0");
                 if (ClassicNode* operand = ClassicNode::cast(input)) {
-                    if (isProtectedArithmetic(operand->def().code())) {
+                    if (ZMK_CORE::VekTools::isArithmeticOp(operand->def().code())) {
                         set->insert(operand);
                     }
                     pending.push_back(operand);

@@ -51,6 +51,17 @@ bool sameScaling(const fxpDataTypeProp& a, const fxpDataTypeProp& b) {
            a.slopeAdjustmentFactor == b.slopeAdjustmentFactor && a.bias == b.bias;
 }
 
+// The source and target properties of a conversion read at the port; the
+// target is the conversion's own type, else the operand's.
+bool conversionProps(const ClassicNode* conversion, int port, Type* operandType,
+                     fxpDataTypeProp& source, fxpDataTypeProp& target) {
+    Type* targetType = conversion->def().outType(0);
+    if (targetType == nullptr) {
+        targetType = operandType;
+    }
+    return propsOf(conversion->inDataTypeClassic(port), source) && propsOf(targetType, target);
+}
+
 // A live conversion node at the object, or null.
 ClassicNode* liveConversion(CG_Obj* object) {
     ClassicNode* node = ClassicNode::cast(object);
@@ -89,11 +100,7 @@ ClassicNode* searchInputConversion(ClassicNode* node, int index, const fxpDataTy
     }
     fxpDataTypeProp source;
     fxpDataTypeProp target;
-    Type* targetType = conversion->def().outType(0);
-    if (targetType == nullptr) {
-        targetType = operandType;
-    }
-    if (!propsOf(conversion->inDataTypeClassic(0), source) || !propsOf(targetType, target)) {
+    if (!conversionProps(conversion, 0, operandType, source, target)) {
         return nullptr;
     }
     if (!sameScaling(source, target)) {
@@ -128,12 +135,7 @@ ClassicNode* searchOutputConversion(ClassicNode* node, const fxpDataTypeProp& ca
     }
     fxpDataTypeProp source;
     fxpDataTypeProp target;
-    Type* targetType = conversion->def().outType(0);
-    if (targetType == nullptr) {
-        targetType = operandType;
-    }
-    if (!propsOf(conversion->inDataTypeClassic(link.port), source) ||
-        !propsOf(targetType, target)) {
+    if (!conversionProps(conversion, link.port, operandType, source, target)) {
         return nullptr;
     }
     if (!sameScaling(source, target)) {

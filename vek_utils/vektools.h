@@ -134,6 +134,8 @@ public:
     // The replacement key of an IR operation (none for other operations); a
     // multiplication is ZMK_OP_ELEM_MUL with the matrix flag, else ZMK_OP_MUL.
     static CG::VekFacade::Intrinsic intrinsicFromOp(int op, bool matrix);
+    // Addition, subtraction, multiplication or division, plain or fixed point.
+    static bool isArithmeticOp(int op);
     // The IR operation of a key; CG::OP::NONE for a key without one.
     static CG::OP::Code opFromIntrinsic(CG::VekFacade::Intrinsic intrinsic);
     // Replaces the contents by the seven rounding modes in the order simplest,

@@ -136,6 +136,22 @@ CG::VekFacade::Intrinsic VekTools::intrinsicFromOp(int op, bool matrix) {
     return 0;
 }
 
+bool VekTools::isArithmeticOp(int op) {
+    switch (op) {
+    case CG::OP::ADD:
+    case CG::OP::MINUS:
+    case CG::OP::MULTIPLY:
+    case CG::OP::DIVIDE:
+    case CG::OP::ADD_FIXPT:
+    case CG::OP::MINUS_FIXPT:
+    case CG::OP::MULTIPLY_FIXPT:
+    case CG::OP::DIVIDE_FIXPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 CG::OP::Code VekTools::opFromIntrinsic(CG::VekFacade::Intrinsic intrinsic) {
     for (const KeyOperation& row : kKeyOperations) {
         if (row.intrinsic == intrinsic.value()) {

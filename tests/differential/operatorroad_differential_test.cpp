@@ -37,18 +37,6 @@ protected:
         impl->setDefinitionFile("fxp_ops.c");
         return entry;
     }
-    // A model function of the types with an empty node-and-edge body.
-    CG::Fcn* classicModel(std::initializer_list<CG::Type*> inputs, CG::Type* output) {
-        CG::FcnBuilder builder(module, "f", nullptr, 1, false, false);
-        static const char* const names[] = {"a", "b"};
-        int i = 0;
-        for (CG::Type* t : inputs) {
-            builder.addInput(t, names[i++]);
-        }
-        CG::Fcn* fcn = builder.addOutput(output, "y").create();
-        fcn->createClassicCfg();
-        return fcn;
-    }
     // Runs the pass over the operation's code and compares the two programs.
     differential::Outcome
     runAndCompare(CG::Fcn* f, CG::OP::Code op, const char* name,

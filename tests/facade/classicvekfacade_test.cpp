@@ -43,19 +43,6 @@ private:
 // Model functions with classic bodies, and entries of the operators.
 class ClassicFacadeTest : public OpReplacementTest {
 protected:
-    // f(a, b) -> y of the types, with an empty classic body.
-    CG::Fcn* classicModel(std::initializer_list<CG::Type*> inputs, CG::Type* output,
-                          const char* name = "f") {
-        CG::FcnBuilder builder(module, name, nullptr, 1, false, false);
-        static const char* const names[] = {"a", "b", "c"};
-        int i = 0;
-        for (CG::Type* t : inputs) {
-            builder.addInput(t, names[i++]);
-        }
-        CG::Fcn* fcn = builder.addOutput(output, "y").create();
-        fcn->createClassicCfg();
-        return fcn;
-    }
     // Appends the node to the function's chain.
     static ClassicNode* put(CG::Fcn* fcn, ClassicNode* node) {
         fcn->cfg()->appendNode(node);
@@ -67,6 +54,16 @@ protected:
         ClassicNode* node = put(fcn, n.binary(op, fcn->inputs()[0], fcn->inputs()[1], type));
         put(fcn, n.assign(fcn->outputs()[0], node));
         return node;
+    }
+    // y = a[a + b]; the index sum.
+    ClassicNode* submatrixBody(CG::Fcn* fcn) {
+        CG::ClassicNodeFactory n(fcn->cfg());
+        ClassicNode* index =
+            put(fcn, n.binary(CG::OP::ADD, fcn->inputs()[0], fcn->inputs()[1], s(16)));
+        ClassicNode* sub =
+            put(fcn, n.node(CG::OP::MATRIX_SUB, {fcn->inputs()[0], index}, {}, {s(16)}));
+        put(fcn, n.assign(fcn->outputs()[0], sub));
+        return index;
     }
     // The live nodes of the chain, start and end left out.
     static std::vector<ClassicNode*> chain(CG::Cfg* cfg) {
@@ -157,10 +154,7 @@ TEST_F(ClassicFacadeTest, ArithmeticBelowASubmatrixIsNeverReplaced) {
     addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16));
     useControl();
     CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
-    CG::ClassicNodeFactory n(f->cfg());
-    ClassicNode* index = put(f, n.binary(CG::OP::ADD, f->inputs()[0], f->inputs()[1], s(16)));
-    ClassicNode* sub = put(f, n.node(CG::OP::MATRIX_SUB, {f->inputs()[0], index}, {}, {s(16)}));
-    put(f, n.assign(f->outputs()[0], sub));
+    ClassicNode* index = submatrixBody(f);
 
     ClassicVekFacade facade(f->cfg(), nullptr);
     facade.computeSetOfNonReplacableOperationNodes();
@@ -229,10 +223,7 @@ TEST_F(ClassicFacadeTest, CopiesShareTheWorkingStateThatTheLastReleases) {
     addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16));
     useControl();
     CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
-    CG::ClassicNodeFactory n(f->cfg());
-    ClassicNode* index = put(f, n.binary(CG::OP::ADD, f->inputs()[0], f->inputs()[1], s(16)));
-    ClassicNode* sub = put(f, n.node(CG::OP::MATRIX_SUB, {f->inputs()[0], index}, {}, {s(16)}));
-    put(f, n.assign(f->outputs()[0], sub));
+    ClassicNode* index = submatrixBody(f);
 
     auto original = std::make_unique<ClassicVekFacade>(f->cfg(), nullptr);
     ClassicVekFacade copy(*original);
