@@ -150,6 +150,55 @@ TEST_F(ClassicFacadeTest, WideningCastsAroundASumAreLookedThroughAndRemoved) {
     EXPECT_EQ(nodes[1]->inDataClassic(1), nodes[0]);
 }
 
+// A result that two consumers read has no single place to go: the node
+// stays, without a broken invariant.
+TEST_F(ClassicFacadeTest, ASumReadTwiceStays) {
+    addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16));
+    useControl();
+    CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
+    CG::ClassicNodeFactory n(f->cfg());
+    ClassicNode* add = put(f, n.binary(CG::OP::ADD, f->inputs()[0], f->inputs()[1], s(16)));
+    ClassicNode* twice = put(f, n.binary(CG::OP::ADD, add, add, s(16)));
+    put(f, n.assign(f->outputs()[0], twice));
+    ClassicVekFacade facade(f->cfg(), nullptr);
+    EXPECT_FALSE(facade.replaceOp(add, CG::OP::ADD, f));
+    EXPECT_FALSE(add->markedForDeletion());
+}
+
+// An entry that takes no expressions reads an operation's value from a
+// "tempVar" local.
+TEST_F(ClassicFacadeTest, AnExpressionOperandIsStoredFirstWhenTheEntryTakesNone) {
+    ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                                             {FXP_ROUND_FLOOR}, "my_add16");
+    entry->setAcceptExprInput(false);
+    useControl();
+    CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
+    CG::ClassicNodeFactory n(f->cfg());
+    ClassicNode* inner = put(f, n.binary(CG::OP::MINUS, f->inputs()[0], f->inputs()[1], s(16)));
+    ClassicNode* add = put(f, n.binary(CG::OP::ADD, inner, f->inputs()[1], s(16)));
+    put(f, n.assign(f->outputs()[0], add));
+    ClassicVekFacade facade(f->cfg(), nullptr);
+    ASSERT_TRUE(facade.replaceOp(add, CG::OP::ADD, f));
+    f->cfg()->makeCompact();
+    EXPECT_EQ(body(f), "int16_T %1 = a - b;\n"
+                       "tempVar = %1;\n"
+                       "int16_T %2 = tempVar;\n"
+                       "int16_T %3 = my_add16(%2, b);\n"
+                       "y = %3;\n");
+}
+
+TEST_F(ClassicFacadeTest, AnArgumentOfTwoConceptualArgumentsIsABrokenInvariant) {
+    ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                                             {FXP_ROUND_FLOOR}, "my_add16");
+    entry->populateArgMapsIfNecessary();
+    const_cast<std::list<int>&>(entry->getConceptualArgIndexList(0)).push_back(2);
+    useControl();
+    CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
+    ClassicNode* add = binaryBody(f, CG::OP::ADD, s(16));
+    ClassicVekFacade facade(f->cfg(), nullptr);
+    EXPECT_EQ(brokenInvariant([&] { facade.replaceOp(add, CG::OP::ADD, f); }), "aList.size() == 1");
+}
+
 TEST_F(ClassicFacadeTest, ArithmeticBelowASubmatrixIsNeverReplaced) {
     addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16));
     useControl();
@@ -384,6 +433,46 @@ TEST_F(SumBlockTest, AnOutputThroughAnArgumentIsWiredAndCopiedBack) {
     EXPECT_EQ(nodes.back(), last);
     EXPECT_EQ(nodes.back()->op(), CG::OP::ASSIGN);
     EXPECT_EQ(nodes.back()->inDataClassic(0), f->outputs()[0]);
+}
+
+// The output of my_addp(u1, u2, y1*) goes straight into the variable the
+// sum was assigned to; the assignment goes.
+TEST_F(ClassicFacadeTest, AnOutputThroughAnArgumentGoesToTheAssignedVariable) {
+    ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                                             {FXP_ROUND_FLOOR}, "my_addp");
+    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
+    impl->setReturn(nullptr);
+    impl->addArgument(centry_test::arg("y1:int16*").get());
+    useControl();
+    CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
+    ClassicNode* add = binaryBody(f, CG::OP::ADD, s(16));
+    ClassicVekFacade facade(f->cfg(), nullptr);
+    ASSERT_TRUE(facade.replaceOp(add, CG::OP::ADD, f));
+    f->cfg()->makeCompact();
+    EXPECT_EQ(body(f), "my_addp(a, b, &y);\n");
+}
+
+// Without an output object the output argument still gets a temporary: the
+// call never has an empty argument.
+TEST_F(SumBlockTest, AnOutputArgumentWithoutAnOutputObjectGetsATemporary) {
+    ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                                             {FXP_ROUND_FLOOR}, "my_addp");
+    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
+    impl->setReturn(nullptr);
+    impl->addArgument(centry_test::arg("y1:int16*").get());
+    useControl();
+    CG::ScopedFeatureValue classification(TVFEAT_MoxAlgoClassification, 0);
+    CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
+    ClassicVekFacade facade(f->cfg(), nullptr);
+    ClassicVekFacade::ObjList inputs{f->inputs()[0], f->inputs()[1]};
+    int outputIndex = 0;
+    CG::Node* last =
+        facade.getSumBlkReplacementNode(true, list({s(16), s(16)}), &inputs, s(16), list({s(16)}),
+                                        FXP_ROUND_FLOOR, CG::OVERFLOW_WRAP, &outputIndex, nullptr);
+    ClassicNode* call = ClassicNode::cast(last);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(outputIndex, 3);
+    EXPECT_NE(CG::Var::cast(call->inDataClassic(3)), nullptr);
 }
 
 } // namespace
