@@ -487,9 +487,14 @@ ClassicNode* ClassicVekFacade::remapOutputToInput(ClassicNode* replaced, Classic
     ClassicNodeFactory nodes(cfg());
     if (consumer->def().code() == OP::ASSIGN) {
         CG_Obj* target = consumer->inDataClassic(0);
+        Type* targetType = consumer->inDataTypeClassic(0);
         Type* stored = cg_type_fixed_point_base(dataType);
-        if (!castRequested && entry != nullptr &&
-            (cg_type_is_void(base) || structurallyEqual(base, stored))) {
+        // The variable takes the output as it is only when the assignment
+        // converted nothing.
+        const bool sameStorage =
+            structurallyEqual(base, stored) &&
+            structurallyEqual(stored, cg_type_fixed_point_base(cg_type_plain_type(targetType)));
+        if (!castRequested && entry != nullptr && (cg_type_is_void(base) || sameStorage)) {
             CG_Obj* argument = target;
             if (cg_type_is_void(base)) {
                 ClassicNode* cast = nodes.cast(target, toPointerType);
@@ -500,7 +505,6 @@ ClassicNode* ClassicVekFacade::remapOutputToInput(ClassicNode* replaced, Classic
             return consumer;
         }
         Var* temp = tempVar(base);
-        Type* targetType = consumer->inDataTypeClassic(0);
         if (inOut) {
             assignConverted(base, targetType, temp, target, false, nullptr, nullptr, call);
         }

@@ -11,6 +11,7 @@
 #include "xform/opreplacementtestsupport.h"
 
 #include "base/vekentryaddminusinfo.h"
+#include "base/vektypenamecreators.h"
 #include "c/cimplementation.h"
 
 #include <ondo_vek/base/vekentry.h>
@@ -257,6 +258,39 @@ TEST_F(OperatorRoadDifferential, AReplacedClassicSumComputesTheSameBits) {
         "classicSum", {{"a", wholeRange(-32768, 32767)}, {"b", wholeRange(-32768, 32767)}});
     ASSERT_TRUE(replaced);
     EXPECT_EQ(body(f), "int16_T %1 = fxp_add_s16_sat(a, b);\ny = %1;\n");
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
+
+// y32 = a + b (saturating int16) where the entry writes its result through
+// a pointer: the call fills a temporary that y takes converted.
+TEST_F(OperatorRoadDifferential, AClassicSumDeliveredThroughAPointerComputesTheSameBits) {
+    VekEntry* entry =
+        implemented(addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_SATURATE,
+                                 {FXP_ROUND_FLOOR}, "fxp_add_s16_sat_p", "fxp_ops.h"));
+    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
+    impl->setReturn(nullptr);
+    PeerRef<ZMK_CORE::VekArg> out =
+        PeerRef<ZMK_CORE::VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString("y1", "int16*"));
+    impl->addArgument(out.get());
+    useControl();
+    CG::Fcn* f = classicModel({s(16), s(16)}, s(32));
+    CG::ClassicNodeFactory n(f->cfg());
+    CG::ClassicNode* sum = n.binary(CG::OP::ADD, f->inputs()[0], f->inputs()[1], s(16));
+    sum->setSaturates(true);
+    f->cfg()->appendNode(sum);
+    f->cfg()->appendNode(n.assign(f->outputs()[0], sum));
+    bool replaced = false;
+    differential::Outcome outcome =
+        runAndCompare(f,
+                      [&] {
+                          CG::ClassicVekFacade facade(f->cfg(), nullptr);
+                          replaced = facade.replaceOp(sum, CG::OP::ADD, f);
+                          f->cfg()->makeCompact();
+                      },
+                      "classicSumByPointer",
+                      {{"a", wholeRange(-32768, 32767)}, {"b", wholeRange(-32768, 32767)}});
+    ASSERT_TRUE(replaced);
+    EXPECT_NE(after.unit.source.find("fxp_add_s16_sat_p("), std::string::npos) << after.unit.source;
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
 }
 
