@@ -119,13 +119,8 @@ private:
             return m_nodes.fixptCastExpr(input(node, 0), type, modesOf(node));
         case OP::STRIP:
             return m_nodes.stripExpr(input(node, 0), type);
-        case OP::DEREF: {
-            const Var* read = Var::cast(node->inDataClassic(0));
-            if (read != nullptr && read->type() == type) {
-                return input(node, 0);
-            }
-            return m_nodes.derefExpr(input(node, 0), type);
-        }
+        case OP::DEREF:
+            return node->readsThrough() ? m_nodes.derefExpr(input(node, 0), type) : input(node, 0);
         case OP::UNARY_MINUS:
         case OP::LOGICAL_NOT:
         case OP::BIT_NOT:
@@ -153,13 +148,7 @@ private:
 
     void addNode(const ClassicNode* node) {
         if (node->op() == OP::ASSIGN) {
-            const CG_Obj* target = node->inDataClassic(0);
-            Expr* lhs = nullptr;
-            if (const Var* original = Var::cast(target)) {
-                lhs = m_nodes.varExpr(var(original));
-            } else {
-                lhs = m_nodes.derefExpr(input(node, 0));
-            }
+            Expr* lhs = node->writesThrough() ? m_nodes.derefExpr(input(node, 0)) : input(node, 0);
             Expr* rhs = input(node, 1);
             m_cfg->appendStmt(m_nodes.exprStmt(m_nodes.assignExpr(lhs, rhs, lhs->type())));
             return;

@@ -206,7 +206,7 @@ int Cfg::makeCompact() {
 int Cfg::numNodes() const {
     int count = 0;
     for (const std::unique_ptr<Node>& node : m_nodes) {
-        count += node->m_dropped ? 0 : 1;
+        count += node->m_dropped || (isClassic() && !node->isClassicNode()) ? 0 : 1;
     }
     return count;
 }
@@ -340,10 +340,15 @@ ClassicNode* Cfg::constructionPoint() const {
 
 int Cfg::makeCompactClassic() {
     // Kept: the nodes on the chain that are not marked, and what they read,
-    // transitively (a marked node that a kept node still reads stays).
+    // transitively (a marked node that a kept node still reads stays). Core
+    // expressions made on the graph (detached call-site expressions of
+    // queries) are no part of it and stay as they are.
     std::vector<ClassicNode*> work;
     for (const std::unique_ptr<Node>& owned : m_nodes) {
-        ClassicNode* node = static_cast<ClassicNode*>(owned.get());
+        ClassicNode* node = ClassicNode::cast(owned.get());
+        if (node == nullptr) {
+            continue;
+        }
         node->m_reached = false;
         if (!node->m_dropped && node->isOnChain() && !node->markedForDeletion()) {
             node->m_reached = true;
@@ -365,8 +370,8 @@ int Cfg::makeCompactClassic() {
     }
     int dropped = 0;
     for (const std::unique_ptr<Node>& owned : m_nodes) {
-        ClassicNode* node = static_cast<ClassicNode*>(owned.get());
-        if (node->m_dropped || node->m_reached) {
+        ClassicNode* node = ClassicNode::cast(owned.get());
+        if (node == nullptr || node->m_dropped || node->m_reached) {
             continue;
         }
         if (node->numInEdges() > 0 && node->numOutEdges() > 0) {
@@ -384,7 +389,10 @@ int Cfg::makeCompactClassic() {
     }
     // Dropped nodes read nothing, so no kept node lists them as a consumer.
     for (const std::unique_ptr<Node>& owned : m_nodes) {
-        ClassicNode* node = static_cast<ClassicNode*>(owned.get());
+        ClassicNode* node = ClassicNode::cast(owned.get());
+        if (node == nullptr) {
+            continue;
+        }
         node->m_reached = false;
         if (node->m_dropped) {
             for (int i = 0; i < node->numInDataClassic(); ++i) {

@@ -136,7 +136,10 @@ Type* ClassicNode::inDataTypeClassic(int index) const {
 
 bool ClassicNode::takesAddressOf(int index) const {
     const Var* var = Var::cast(inDataClassic(index));
-    if (var == nullptr || var->type() == nullptr || PointerType::isa(var->type())) {
+    // A read or an assignment uses the variable itself (readsThrough,
+    // writesThrough); a pointer variable is passed as it is.
+    if (var == nullptr || var->type() == nullptr || PointerType::isa(var->type()) ||
+        op() == OP::DEREF || op() == OP::ASSIGN) {
         return false;
     }
     Type* port = m_def.inType(index);
@@ -145,11 +148,27 @@ bool ClassicNode::takesAddressOf(int index) const {
         // to a pointer it gets the address.
         port = type();
     }
-    if (op() == OP::DEREF) {
-        // A read of a variable of another type reads through its address.
+    return port != nullptr && PointerType::isa(port);
+}
+
+bool ClassicNode::readsThrough() const {
+    if (op() != OP::DEREF || numInDataClassic() < 1) {
         return false;
     }
-    return port != nullptr && PointerType::isa(port);
+    const Var* var = Var::cast(inDataClassic(0));
+    return var == nullptr || (PointerType::isa(var->type()) && var->type() != type());
+}
+
+bool ClassicNode::writesThrough() const {
+    if (op() != OP::ASSIGN || numInDataClassic() < 1) {
+        return false;
+    }
+    const CG_Obj* target = inDataClassic(0);
+    const Var* var = Var::cast(target);
+    if (var == nullptr) {
+        return target != nullptr;
+    }
+    return PointerType::isa(var->type()) && var->type() != type();
 }
 
 CG_Obj* ClassicNode::outDataClassic(int index) const {

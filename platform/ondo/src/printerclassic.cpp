@@ -84,7 +84,7 @@ private:
 
     std::string destination(const ClassicNode* node) {
         const CG_Obj* target = node->inDataClassic(0);
-        return Var::isa(target) || target == nullptr ? object(target) : "*" + object(target);
+        return node->writesThrough() ? "*" + object(target) : object(target);
     }
 
     std::string list(const ClassicNode* node, int first) {
@@ -106,13 +106,8 @@ private:
             return "(" + typeText(node->type()) + ")" + operand(node, 0);
         case OP::STRIP:
             return "reinterpret<" + typeText(node->type()) + ">(" + operand(node, 0) + ")";
-        case OP::DEREF: {
-            const Var* var = Var::cast(node->inDataClassic(0));
-            if (var != nullptr && var->type() == node->type()) {
-                return var->name();
-            }
-            return "*" + operand(node, 0);
-        }
+        case OP::DEREF:
+            return node->readsThrough() ? "*" + operand(node, 0) : operand(node, 0);
         case OP::UNARY_MINUS:
         case OP::LOGICAL_NOT:
         case OP::BIT_NOT:

@@ -31,6 +31,7 @@ TEST_F(ClassicTest, ASumPrintsOneLinePerNodeInChainOrder) {
                                           "    y = %1;\n"
                                           "}\n");
     EXPECT_EQ(CG::IRPrinter::toString(sum), "real_T %1 = x + u;");
+    EXPECT_TRUE(sum->isLive());
     EXPECT_EQ(sum->numOutDataClassic(), 1);
     EXPECT_EQ(codes(), (std::vector<int>{CG::OP::START, CG::OP::ADD, CG::OP::ASSIGN, CG::OP::END}));
 }
@@ -132,6 +133,22 @@ TEST_F(ClassicTest, CompactionDropsMarkedNodesExceptThoseAKeptNodeReads) {
     EXPECT_EQ(classicBody(), "real_T %1 = (real_T)x;\n"
                              "y = %1;\n");
     EXPECT_EQ(graph->makeCompact(), 0);
+}
+
+// A query's call-site expression is made with the core factory on the graph
+// and never inserted: the classic graph neither counts nor drops it.
+TEST_F(ClassicTest, CoreExpressionsMadeOnAClassicGraphStayOutsideItsNodes) {
+    CG::ClassicNode* sum = append(classic->binary(CG::OP::ADD, cx, cu, real));
+    sum->markForDeletion();
+    int before = cg_cfg_num_nodes(graph);
+    CG::NodeFactory core(graph);
+    CG::AddExpr* site = core.addExpr(core.varExpr(cx), core.varExpr(cu), real);
+    EXPECT_EQ(cg_cfg_num_nodes(graph), before);
+    EXPECT_EQ(graph->makeCompact(), 1);
+    EXPECT_FALSE(site->isDropped());
+    EXPECT_FALSE(site->isLive());
+    EXPECT_FALSE(sum->isLive());
+    EXPECT_EQ(CG::IRPrinter::toString(site), "x + u");
 }
 
 TEST_F(ClassicTest, TheDestinationPortIsFoundForASingleOperationConsumer) {

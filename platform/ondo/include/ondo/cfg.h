@@ -116,7 +116,8 @@ public:
     // nodes off the chain that no kept node reads. Returns how many nodes left
     // the graph.
     int makeCompact();
-    // The number of nodes the graph holds (dropped ones excluded).
+    // The number of nodes the graph holds (dropped ones excluded; in a
+    // classic graph its classic nodes).
     int numNodes() const;
 
     // Takes a new node (the node factory calls this).

@@ -15,11 +15,12 @@
 // - A variable at an input stands for its storage: a port that wants a
 //   pointer (a pointer parameter of the callee, a cast to a pointer, a read
 //   node reading through it) gets its address, every other port its value.
-// - A read node (DEREF) of a variable yields its value when the read's type
-//   is the variable's type, else the value its pointer points to; a read of
+// - A read node (DEREF) of a variable yields its value, or for a pointer
+//   variable and a read of another type the value it points to; a read of
 //   an operation node or constant yields what that pointer points to.
-// - An assignment (ASSIGN) writes input 1 into input 0, a variable or the
-//   place a pointer input points to.
+// - An assignment (ASSIGN) writes input 1 into input 0: into the variable
+//   there when the assignment's type is the variable's, else (a pointer
+//   variable, an operation node) where that pointer points to.
 // - A call (CALL) has the function constant at input 0 and its arguments after.
 #pragma once
 
@@ -121,6 +122,11 @@ public:
     Type* inDataTypeClassic(int index) const;
     // Whether input index receives the address of the variable there.
     bool takesAddressOf(int index) const;
+    // For a read: whether it reads what its input points to (not the value
+    // of the variable there). For an assignment: whether it writes where its
+    // input 0 points to.
+    bool readsThrough() const;
+    bool writesThrough() const;
 
     // Output data: the consumers that read this node, in link order.
     int numOutDataClassic() const { return static_cast<int>(m_outLinks.size()); }

@@ -75,7 +75,7 @@ public:
     bool visited(unsigned visitation) const { return m_visitation == visitation; }
 
     // Not marked, and (for an expression) in the tree of a statement of the
-    // graph that is not marked either.
+    // graph that is not marked either; a classic node: on its graph's chain.
     bool isLive() const;
 
 protected:
