@@ -172,11 +172,7 @@ TEST_F(VekFinalTest, AHoistThatLeavesTheCallInPlaceEndsTheWalks) {
     ctx->implFcnEntryMap()->set(w, entry);
     // Not C: the model lives outside the scope whose C the fixture checks.
     CG::Scope* other = ctx->createModuleScope("other");
-    CG::Fcn* f = CG::FcnBuilder(other, "f", nullptr, 1, false, false)
-                     .addInput(real, "x")
-                     .addOutput(real, "y")
-                     .create();
-    f->createCfg();
+    CG::Fcn* f = modelFcn("f", 1, 1, other);
     f->cfg()->appendStmt(
         nodes(f).exprStmt(assignY(f, call(f, libraryFcn("g", real), call(f, w, x(f))))));
     const std::string before = body(f);

@@ -85,9 +85,11 @@ protected:
         ctx->setVekControlHost(host.get());
     }
 
-    // A model function name(double x...) -> (double y) with an empty body.
-    CG::Fcn* modelFcn(const char* name, int numInputs = 1, int numOutputs = 1) {
-        CG::FcnBuilder builder(module, name, nullptr, 1, false, false);
+    // A model function name(double x...) -> (double y) with an empty body,
+    // in the module or the given scope.
+    CG::Fcn* modelFcn(const char* name, int numInputs = 1, int numOutputs = 1,
+                      CG::Scope* scope = nullptr) {
+        CG::FcnBuilder builder(scope != nullptr ? scope : module, name, nullptr, 1, false, false);
         const char* inputNames[] = {"x", "x2", "x3", "x4"};
         const char* outputNames[] = {"y", "y2", "y3", "y4"};
         for (int i = 0; i < numInputs; ++i) {
