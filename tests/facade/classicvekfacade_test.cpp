@@ -11,7 +11,9 @@
 #include <ondo/classicnode.h>
 #include <ondo/classicnodefactory.h>
 #include <ondo/fcn.h>
+#include <ondo/printer.h>
 #include <ondo/scope.h>
+#include <ondo/sourcelocation.h>
 #include <ondo/var.h>
 #include <tv_services/tvfeature.h>
 
@@ -108,6 +110,35 @@ TEST_F(ClassicFacadeTest, ASumNodeBecomesACallOfItsEntry) {
     EXPECT_EQ(call->inDataClassic(2), f->inputs()[1]);
     EXPECT_EQ(nodes[1]->op(), CG::OP::ASSIGN);
     EXPECT_EQ(nodes[1]->inDataClassic(1), call);
+}
+
+// Every node a replacement makes carries the replaced node's location.
+TEST_F(ClassicFacadeTest, TheNewNodesTakeTheReplacedNodesSourceLocation) {
+    ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
+                                             {FXP_ROUND_FLOOR}, "my_add16");
+    entry->setAcceptExprInput(false);
+    useControl();
+    CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
+    CG::ClassicNodeFactory n(f->cfg());
+    ClassicNode* inner = put(f, n.binary(CG::OP::MINUS, f->inputs()[0], f->inputs()[1], s(16)));
+    ClassicNode* add = put(f, n.binary(CG::OP::ADD, inner, f->inputs()[1], s(16)));
+    put(f, n.assign(f->outputs()[0], add));
+    CG::TagSourceLocation::getOrCreateTag(add)->setText("<S2>/Sum");
+    ClassicVekFacade facade(f->cfg(), nullptr);
+    ASSERT_TRUE(facade.replaceOp(add, CG::OP::ADD, f));
+    int made = 0;
+    for (ClassicNode* node : chain(f->cfg())) {
+        const bool old = node == inner || (node->op() == CG::OP::ASSIGN &&
+                                           node->inDataClassic(0) == f->outputs()[0]);
+        if (old) {
+            continue;
+        }
+        CG::TagSourceLocation* location = CG::TagSourceLocation::getTag(node);
+        ASSERT_NE(location, nullptr) << CG::IRPrinter::toString(node);
+        EXPECT_EQ(location->text(), "<S2>/Sum");
+        ++made;
+    }
+    EXPECT_GE(made, 3) << "the store, the read and the call";
 }
 
 TEST_F(ClassicFacadeTest, AMissLeavesTheGraphAsItWas) {
