@@ -414,6 +414,20 @@ TEST_F(SumBlockTest, AnUnclassifiedSumBlockHasNoEntryUnlessLegacyIsOn) {
     EXPECT_EQ(entryFor(facade, unclassifiable), plain);
 }
 
+// A sum block of one scaling classifies; its entry is found under the
+// classification.
+TEST_F(SumBlockTest, AClassifiedSumBlockFindsItsEntry) {
+    ZMK_CORE::VekEntry* entry =
+        addOperation("ZMK_OP_ADD", {q(4), q(4)}, q(4), CG::OVERFLOW_SATURATE, {FXP_ROUND_FLOOR});
+    useControl();
+    CG::ScopedFeatureValue classification(TVFEAT_MoxAlgoClassification, 1);
+    CG::Fcn* f = classicModel({q(4), q(4)}, q(4));
+    ClassicVekFacade facade(f->cfg(), nullptr);
+    EXPECT_EQ(facade.getSumBlkReplEntry(true, list({q(4), q(4)}), q(4), list({q(4)}),
+                                        FXP_ROUND_FLOOR, CG::OVERFLOW_SATURATE, nullptr, nullptr),
+              entry);
+}
+
 // y = a + b as a sum block: the entry's call is appended and returned.
 TEST_F(SumBlockTest, TheSumBlockNodeIsTheEntrysCall) {
     addOperation("ZMK_OP_ADD", {q(4), q(4)}, q(4), CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR}, "my_sum");
