@@ -448,6 +448,27 @@ TEST_F(SumBlockTest, TheSumBlockNodeIsTheEntrysCall) {
     EXPECT_EQ(chain(f->cfg()), std::vector<ClassicNode*>{call});
 }
 
+// --- Named calls ----------------------------------------------------------------------------
+
+TEST_F(ClassicFacadeTest, ANamedCallBecomesTheCallOfItsEntryAndAMissBuildsNothing) {
+    control_test::addFunction(*table, "rSqrt", "double", "my_rsqrt", "my_rsqrt.h");
+    useControl();
+    CG::Fcn* f = classicModel({real}, real);
+    ClassicVekFacade facade(f->cfg(), nullptr);
+    ClassicVekFacade::ObjList inputs{f->inputs()[0]};
+    CG::Array<CG::Type*> reals(pool, {real});
+    int outputIndex = 0;
+    EXPECT_EQ(facade.getFcnReplacementNode("sin", &reals, nullptr, &inputs, &reals, &outputIndex,
+                                           f->outputs()[0]),
+              nullptr);
+    EXPECT_TRUE(chain(f->cfg()).empty());
+    CG::Node* last = facade.getFcnReplacementNode("rSqrt", &reals, nullptr, &inputs, &reals,
+                                                  &outputIndex, f->outputs()[0]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(outputIndex, -1);
+    EXPECT_EQ(body(f), "real_T %1 = my_rsqrt(a);\n");
+}
+
 // --- Outputs through an argument ------------------------------------------------------
 
 // my_addp(u1, u2, y1*): with casts allowed, the output argument is wired to
