@@ -42,8 +42,7 @@ bool valueNeedsTemporary(const AbstractCallExpr* call) {
 }
 
 bool storesReturnInLocal(const AbstractCallExpr* call, ImplFcnEntryMap* entries) {
-    Fcn* callee = call->calleeFcnOrNull();
-    ZMK_CORE::VekEntry* entry = callee != nullptr ? entries->get(callee, nullptr) : nullptr;
+    ZMK_CORE::VekEntry* entry = entries->get(call->calleeFcn(), nullptr);
     return entry != nullptr && entry->getStoreFcnReturnInLocalVar() && !entry->getSideEffects();
 }
 

@@ -16,7 +16,6 @@
 
 #include <ondo_vek/base/vekentry.h>
 
-#include <hesk/stringvector.h>
 #include <ondo/cfg.h>
 #include <ondo/classicnode.h>
 #include <ondo/classicnodefactory.h>
@@ -51,19 +50,8 @@ protected:
                   const std::map<std::string, differential::InputValues>& inputs) {
         before = differential::emitProgram(f, {});
         pass();
-        StringVector headers;
-        control->getUsedHeaders(&headers);
-        after = differential::emitProgram(f, texts(headers));
-        differential::DifferentialCase run;
-        run.name = name;
-        run.comparison = differential::Comparison::bitwise();
-        const std::string data = differential::dataDir() + "/operators";
-        run.includeDirs.push_back(data);
-        StringVector sources;
-        control->getUsedSourceFiles(&sources);
-        for (const std::string& source : texts(sources)) {
-            run.sources.push_back(data + "/" + source);
-        }
+        after = emitAfterPass(f);
+        differential::DifferentialCase run = usedSourcesCase(name, "operators");
         run.inputs = inputs;
         run.sweep = 400;
         return differential::compare(run, before, after);

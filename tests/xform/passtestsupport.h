@@ -10,6 +10,8 @@
 #include "platform/ondo/brokeninvariant.h"
 #include "support/differential/differential.h"
 
+#include <hesk/stringvector.h>
+
 #include <ondo/assert.h>
 #include <ondo/callexprbuilder.h>
 #include <ondo/ctx.h>
@@ -83,6 +85,28 @@ protected:
         control->resetUsageCounts();
         host = std::make_unique<CG::SimpleVekControlHost>(control.get());
         ctx->setVekControlHost(host.get());
+    }
+
+    // The function as C after a pass: it includes the headers the control used.
+    differential::CProgram emitAfterPass(const CG::Fcn* fcn) {
+        StringVector headers;
+        control->getUsedHeaders(&headers);
+        return differential::emitProgram(fcn, texts(headers));
+    }
+    // A bit-for-bit comparison built with the C sources the control used,
+    // found with their headers in tests/data/<folder>.
+    differential::DifferentialCase usedSourcesCase(const char* name, const char* folder) {
+        differential::DifferentialCase run;
+        run.name = name;
+        run.comparison = differential::Comparison::bitwise();
+        const std::string data = differential::dataDir() + "/" + folder;
+        run.includeDirs.push_back(data);
+        StringVector sources;
+        control->getUsedSourceFiles(&sources);
+        for (const std::string& source : texts(sources)) {
+            run.sources.push_back(data + "/" + source);
+        }
+        return run;
     }
 
     // A model function name(double x...) -> (double y) with an empty body,
