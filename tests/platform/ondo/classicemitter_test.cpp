@@ -2,6 +2,7 @@
 // its place, a value a local of its node; what it writes compiles, and runs
 // as the core form of the same computation does.
 #include "platform/ondo/classicfixture.h"
+#include "platform/ondo/emitterchecks.h"
 #include "support/differential/differential.h"
 
 #include <ondo/cemitter.h>
@@ -18,24 +19,10 @@ class ClassicEmitterTest : public ClassicTest {
 protected:
     // The classic function's text in the unit: from its definition to the end.
     std::string definition() {
-        CG::CEmitterOptions options;
-        std::string source = CG::CEmitter::emit(module, options).source;
-        std::size_t at = source.rfind("\n" + CG::CEmitter::signature(c).prototype + "\n{");
-        return at == std::string::npos ? source : source.substr(at + 1);
+        return ondo_test::definitionIn(CG::CEmitter::emit(module, CG::CEmitterOptions()).source, c);
     }
-    void expectCompiles() {
-        differential::ScopeCheck check = differential::compileScope(module, {});
-        EXPECT_FALSE(check.refused) << check.message;
-        EXPECT_TRUE(check.compiled) << check.diagnostics << "\n" << check.source;
-    }
-    std::string refusal() {
-        try {
-            CG::CEmitter::emit(module, CG::CEmitterOptions());
-        } catch (const CG::CEmitterError& error) {
-            return error.what();
-        }
-        return "";
-    }
+    void expectCompiles() { ondo_test::expectScopeCompiles(module); }
+    std::string refusal() { return ondo_test::refusalOf(module); }
 };
 
 TEST_F(ClassicEmitterTest, EachValueIsALocalAssignedWhereItsNodeStands) {
