@@ -364,8 +364,8 @@ TEST_F(LinalgOperators, NothingInAnIfOnAMatrixIsReplaced) {
     EXPECT_NE(text.find("\ny = cblas_dgemm("), std::string::npos) << text;
 }
 
-// An input made by an opaque call keeps its consumer out of the candidates; a
-// plain call does not.
+// An input made by an opaque call or by one of the host's excluded node
+// kinds keeps its consumer out of the candidates; a plain call does not.
 TEST_F(LinalgOperators, AnInputOfAnExcludedCodeKeepsItsConsumerAlone) {
     VekEntry* trans = unaryEntry(VekCOperationEntry::ZMK_OP_TRANS, "double", "my_trans");
     useControl();
@@ -379,16 +379,20 @@ TEST_F(LinalgOperators, AnInputOfAnExcludedCodeKeepsItsConsumerAlone) {
         bool replaced;
     } const cases[] = {
         {"opaqueCall", CG::OP::OPAQUE_CALL, false},
+        {"hostNode1081", CG::OP::HOST_NODE_1081, false},
+        {"hostNode1082", CG::OP::HOST_NODE_1082, false},
         {"plainCall", CG::OP::CALL, true},
     };
     std::vector<CG::Expr*> transposes;
     for (const Case& c : cases) {
         CG::Fcn* f = matrixFcn(c.name, {mat(real, 2, 3)}, mat(real, 3, 2));
-        CG::Expr* input = CG::CallExprBuilder(pool, &nodes(f))
-                              .setCallee(source)
-                              .addInput(in(f, 0))
-                              .setOpaque(c.code == CG::OP::OPAQUE_CALL)
-                              .create();
+        const bool call = c.code == CG::OP::CALL || c.code == CG::OP::OPAQUE_CALL;
+        CG::Expr* input = call ? CG::CallExprBuilder(pool, &nodes(f))
+                                     .setCallee(source)
+                                     .addInput(in(f, 0))
+                                     .setOpaque(c.code == CG::OP::OPAQUE_CALL)
+                                     .create()
+                               : nodes(f).unaryExpr(c.code, in(f, 0), mat(real, 2, 3));
         transposes.push_back(transpose(f, input));
         assign(f, transposes.back());
     }
