@@ -434,6 +434,70 @@ TEST_F(VekControlHKCTest, TablesMustComeAsTableObjects) {
     EXPECT_EQ(held.get("VekTables")->numel(), 0u);
 }
 
+// --- Cache reads that join several parts ----------------------------------------------------
+
+// An array of the entries' instances, as a script hands it to a cache.
+HostValue entryArray(const std::vector<VekEntry*>& entries) {
+    HostValue array(ivra::omCreateIVRAMatrix(entries.size(), 1, "ZMK.VekEntry"));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ivra::omSetArrayElement(array.get(), i, entries[i]->getCOSI());
+    }
+    return array;
+}
+
+// A control whose miss cache holds one entry and whose hit cache holds two
+// used template-code entries and one left out of the build: "MissCache" joins
+// the misses with the left-out entry, "WSPCallList" the two template entries.
+class CacheReadTest : public VekControlHKCTest {
+protected:
+    void SetUp() override {
+        VekControlHKCTest::SetUp();
+        m_entries = makeTable("Entries");
+        VekEntry* missed = addFunction(*m_entries, "cos", "double", "my_cos", "my_cos.h");
+        VekEntry* unused = addFunction(*m_entries, "tan", "double", "my_tan", "my_tan.h");
+        unused->setExcludeFromBuild(true);
+        std::vector<VekEntry*> hits = {unused};
+        for (const char* key : {"sin", "exp"}) {
+            VekEntry* wsp = addFunction(*m_entries, key, "double", "my_fcn", "my_fcn.h");
+            wsp->setGenCallback("gen/fcn.wsp");
+            wsp->setUsageCount(1);
+            wsp->setExcludeFromBuild(false);
+            hits.push_back(wsp);
+        }
+        held = std::make_unique<HeldControl>();
+        held->set("HitCache", entryArray(hits).get());
+        held->set("MissCache", entryArray({missed}).get());
+    }
+    void TearDown() override {
+        held.reset();
+        m_entries.reset();
+        VekControlHKCTest::TearDown();
+    }
+
+    std::unique_ptr<HeldControl> held;
+
+private:
+    PeerRef<VekTable> m_entries;
+};
+
+TEST_F(CacheReadTest, MissCacheAndWSPCallListJoinTheirParts) {
+    EXPECT_EQ(held->get("MissCache")->numel(), 2u);
+    EXPECT_EQ(held->get("WSPCallList")->numel(), 2u);
+}
+
+TEST_F(CacheReadTest, AJoinTheHostRefusesRaisesAndLeavesNoPartBehind) {
+    const tvsvScopedHostFunction failing(
+        "vertcat", [](int, const std::vector<qvArray>&) -> std::vector<qvArray> {
+            throw std::runtime_error("cannot join");
+        });
+    // Every part holds a reference on an entry's instance: a part left behind
+    // keeps its instance alive past the test.
+    for (const char* property : {"MissCache", "WSPCallList"}) {
+        EXPECT_EQ(raisedBy([&] { held->get(property); }).identifier, "Ferrovane:vek:vertcatFailed")
+            << property;
+    }
+}
+
 // --- References on tables -------------------------------------------------------------------
 
 // A table the script holds through its own value.
