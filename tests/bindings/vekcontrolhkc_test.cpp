@@ -445,28 +445,16 @@ HostValue entryArray(const std::vector<VekEntry*>& entries) {
     return array;
 }
 
-// A control whose miss cache holds one entry and whose hit cache holds two
-// used template-code entries and one left out of the build: "MissCache" joins
-// the misses with the left-out entry, "WSPCallList" the two template entries.
+// A control whose miss cache holds one entry and whose hit cache holds used
+// template-code entries (two unless a test fills it anew) and one left out of
+// the build: "MissCache" joins the misses with the left-out entry,
+// "WSPCallList" the template entries.
 class CacheReadTest : public VekControlHKCTest {
 protected:
     void SetUp() override {
         VekControlHKCTest::SetUp();
-        m_entries = makeTable("Entries");
-        VekEntry* missed = addFunction(*m_entries, "cos", "double", "my_cos", "my_cos.h");
-        VekEntry* unused = addFunction(*m_entries, "tan", "double", "my_tan", "my_tan.h");
-        unused->setExcludeFromBuild(true);
-        std::vector<VekEntry*> hits = {unused};
-        for (const char* key : {"sin", "exp"}) {
-            VekEntry* wsp = addFunction(*m_entries, key, "double", "my_fcn", "my_fcn.h");
-            wsp->setGenCallback("gen/fcn.wsp");
-            wsp->setUsageCount(1);
-            wsp->setExcludeFromBuild(false);
-            hits.push_back(wsp);
-        }
         held = std::make_unique<HeldControl>();
-        held->set("HitCache", entryArray(hits).get());
-        held->set("MissCache", entryArray({missed}).get());
+        fill(2);
     }
     void TearDown() override {
         held.reset();
@@ -474,15 +462,50 @@ protected:
         VekControlHKCTest::TearDown();
     }
 
+    void fill(int templateEntries) {
+        m_entries = makeTable("Entries");
+        missed = addFunction(*m_entries, "cos", "double", "my_cos", "my_cos.h");
+        unused = addFunction(*m_entries, "tan", "double", "my_tan", "my_tan.h");
+        unused->setExcludeFromBuild(true);
+        std::vector<VekEntry*> hits = {unused};
+        for (int i = 0; i < templateEntries; ++i) {
+            VekEntry* wsp =
+                addFunction(*m_entries, i == 0 ? "sin" : "exp", "double", "my_fcn", "my_fcn.h");
+            wsp->setGenCallback("gen/fcn.wsp");
+            wsp->setUsageCount(1);
+            wsp->setExcludeFromBuild(false);
+            hits.push_back(wsp);
+        }
+        held->set("HitCache", entryArray(hits).get());
+        held->set("MissCache", entryArray({missed}).get());
+    }
+
     std::unique_ptr<HeldControl> held;
+    VekEntry* missed = nullptr;
+    VekEntry* unused = nullptr;
 
 private:
     PeerRef<VekTable> m_entries;
 };
 
-TEST_F(CacheReadTest, MissCacheAndWSPCallListJoinTheirParts) {
-    EXPECT_EQ(held->get("MissCache")->numel(), 2u);
-    EXPECT_EQ(held->get("WSPCallList")->numel(), 2u);
+TEST_F(CacheReadTest, MissCacheJoinsTheMissesWithTheUnusedHits) {
+    HostValue misses = held->get("MissCache");
+    ASSERT_EQ(misses->numel(), 2u);
+    EXPECT_EQ(ivra::omGetArrayElement(misses.get(), 0), missed->getCOSI());
+    EXPECT_EQ(ivra::omGetArrayElement(misses.get(), 1), unused->getCOSI());
+}
+
+TEST_F(CacheReadTest, WSPCallListAnswersAnEmptyColumnAnObjectOrAJoinedColumn) {
+    for (int count : {0, 1, 2}) {
+        fill(count);
+        HostValue list = held->get("WSPCallList");
+        ASSERT_NE(list, nullptr) << count;
+        EXPECT_EQ(list->rows(), static_cast<std::size_t>(count)) << count;
+        EXPECT_EQ(list->cols(), 1u) << count;
+        if (count == 0) {
+            EXPECT_EQ(list->className(), "handle");
+        }
+    }
 }
 
 TEST_F(CacheReadTest, AJoinTheHostRefusesRaisesAndLeavesNoPartBehind) {
