@@ -75,7 +75,6 @@ private:
                                        uint32_t cboFailCode, MoxLookupMode::Mode mode);
 
     CoreVekFacade* m_facade;
-    CG_Ctx* m_ctx;
     MemPool m_pool;
     std::multimap<int32_t, std::shared_ptr<CacheEntryT>> m_entries;
     int m_tableLookups = 0;
