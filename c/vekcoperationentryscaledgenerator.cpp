@@ -26,19 +26,8 @@ VekCOperationEntryScaledGenerator::VekCOperationEntryScaledGenerator(
 VekCOperationEntryScaledGenerator::VekCOperationEntryScaledGenerator(
     const VekCOperationEntryScaledGenerator& other) = default;
 
-VekCOperationEntryScaledGenerator&
-VekCOperationEntryScaledGenerator::operator=(const VekCOperationEntryScaledGenerator& other) {
-    if (this != &other) {
-        VekCOperationEntry::operator=(other);
-        m_slopesMustBeTheSame = other.m_slopesMustBeTheSame;
-        m_mustHaveZeroNetBias = other.m_mustHaveZeroNetBias;
-        m_relativeScalingFactorF = other.m_relativeScalingFactorF;
-        m_relativeScalingFactorE = other.m_relativeScalingFactorE;
-        m_relativeScalingFactor = other.m_relativeScalingFactor;
-        m_isRSF = other.m_isRSF;
-    }
-    return *this;
-}
+VekCOperationEntryScaledGenerator& VekCOperationEntryScaledGenerator::operator=(
+    const VekCOperationEntryScaledGenerator& other) = default;
 
 VekCOperationEntryScaledGenerator::~VekCOperationEntryScaledGenerator() = default;
 
