@@ -250,6 +250,34 @@ TEST_F(LoadedControlTest, ALoadedLibraryAnswersQueriesThroughTheMethods) {
     EXPECT_TRUE(qvIsA(tables.get(), VekTableCOS::scriptingName()));
 }
 
+// A script that holds the control only through the older object system: it
+// names the library, hands over a table that is no longer the library's,
+// and validation loads the library's own table through the host.
+TEST_F(LoadedControlTest, ValidatingAStaleTableLoadsTheLibraryThroughTheHost) {
+    m_host->addFile("Lib", "libTable.m", [] {
+        return HostLibrary::tableValue([](VekTable& table) {
+            table.setName("libTable");
+            addFunction(table, "sin", "double", "lib_sin", "lib.h");
+        });
+    });
+    HeldControl held;
+    qvArray library = qvArray::string("Lib");
+    held.set("LoadedLibrary", &library);
+    qvArray const stale = HostLibrary::tableValue([](VekTable& table) { table.setName("Old"); });
+    held.set("VekTables", &stale);
+    qvArray key = qvArray::string("sin");
+    EXPECT_FALSE(flagOf(held.call("keyNameIsRegistered", {&key})[0]));
+
+    held.call("validateLibrary", {}, 0);
+    HostValue tables = held.get("VekTables");
+    ASSERT_EQ(tables->numel(), 1u);
+    EXPECT_STREQ(VekTableCOS::findBoundObject(ivra::omGetArrayElement(tables.get(), 0))->getName(),
+                 "libTable");
+    EXPECT_TRUE(flagOf(held.call("keyNameIsRegistered", {&key})[0]));
+    // The script's value still holds the table the control let go.
+    EXPECT_STREQ(script_test::boundOf<VekTableCOS>(stale)->getName(), "Old");
+}
+
 TEST_F(VekControlHKCTest, EntryInputsOfAnotherClassOrWithoutElementsAreRefused) {
     HeldControl held;
     PeerRef<VekTable> table = makeTable("T");
