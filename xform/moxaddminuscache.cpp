@@ -38,7 +38,7 @@ bool matches(const MOXAddMinusCache::CacheEntryT& entry, Array<Type*>* in, Array
 } // namespace
 
 MOXAddMinusCache::MOXAddMinusCache(CoreVekFacade* facade, CG_Ctx* ctx)
-    : m_facade(facade), m_pool(ctx, kSource, 23) {}
+    : m_facade(facade), m_ctx(ctx), m_pool(ctx, kSource, 23) {}
 
 MOXAddMinusCache::~MOXAddMinusCache() = default;
 

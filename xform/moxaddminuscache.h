@@ -64,6 +64,7 @@ public:
                                                    int32_t algorithm, uint32_t caoFailCode,
                                                    uint32_t cboFailCode);
 
+    CG_Ctx* context() const { return m_ctx; }
     // The number of lookups that reached the tables.
     int tableLookups() const { return m_tableLookups; }
 
@@ -75,6 +76,7 @@ private:
                                        uint32_t cboFailCode, MoxLookupMode::Mode mode);
 
     CoreVekFacade* m_facade;
+    CG_Ctx* m_ctx;
     MemPool m_pool;
     std::multimap<int32_t, std::shared_ptr<CacheEntryT>> m_entries;
     int m_tableLookups = 0;
