@@ -1,9 +1,8 @@
 // The add/minus road run as C before and after the operator pass: a sum block
 // (int16 inputs summed in an int32 accumulator, cast back to int16) replaced
 // through the accumulator types, and a fixed-point sum replaced by an entry
-// of its stored integers. The entries' C functions are written here,
-// independently of the code generator, into the case's own folder; both
-// programs are compared bit for bit over the inputs' whole range.
+// of its stored integers. The entries' C functions are tests/data/operators/
+// acc_ops; both programs are compared bit for bit over the inputs' whole range.
 #include "xform/moxopreplacement.h"
 #include "xform/opreplacementtestsupport.h"
 
@@ -12,38 +11,11 @@
 
 #include <ondo_vek/base/vekentry.h>
 
-#include <hesk/stringvector.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 using namespace opreplacement_test;
-
-const char* const kHeader = R"(#ifndef ACC_OPS_H
-#define ACC_OPS_H
-#include "host_types.h"
-/* int16 +/- int16 -> int16 through an exact sum, saturating or wrapping */
-int16_T acc_add_sat(int16_T u1, int16_T u2);
-int16_T acc_minus_sat(int16_T u1, int16_T u2);
-int16_T acc_add_wrap(int16_T u1, int16_T u2);
-#endif
-)";
-
-const char* const kSource = R"(#include "acc_ops.h"
-static int16_T saturate16(long long v) {
-    return (int16_T)(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
-}
-static int16_T wrap16(long long v) {
-    unsigned long long bits = (unsigned long long)v & 0xFFFFull;
-    return (int16_T)(bits >= 0x8000ull ? (long long)bits - 0x10000ll : (long long)bits);
-}
-int16_T acc_add_sat(int16_T u1, int16_T u2) { return saturate16((long long)u1 + u2); }
-int16_T acc_minus_sat(int16_T u1, int16_T u2) { return saturate16((long long)u1 - u2); }
-int16_T acc_add_wrap(int16_T u1, int16_T u2) { return wrap16((long long)u1 + u2); }
-)";
 
 class AddMinusRoadDifferential : public OpReplacementTest {
 protected:
@@ -57,32 +29,13 @@ protected:
         info->setAlgorithm(ZMK_CORE::VekEntryAddMinusInfo::ZMK_CAST_AFTER_OP);
         return entry;
     }
-    std::string writeData(const std::string& name) {
-        const std::filesystem::path dir =
-            std::filesystem::path(::testing::TempDir()) / ("addminus_" + name);
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "acc_ops.h") << kHeader;
-        std::ofstream(dir / "acc_ops.c") << kSource;
-        return dir.string();
-    }
     // b's values span int16 unless a narrower b is given.
     differential::Outcome runAndCompare(CG::Fcn* f, CG::OP::Code op, const std::string& name,
                                         double bLow = -32768, double bHigh = 32767) {
         before = differential::emitProgram(f, {});
         CG::MOXOpReplacement(module, {op}).run();
-        StringVector headers;
-        control->getUsedHeaders(&headers);
-        after = differential::emitProgram(f, texts(headers));
-        differential::DifferentialCase run;
-        run.name = name;
-        run.comparison = differential::Comparison::bitwise();
-        const std::string data = writeData(name);
-        run.includeDirs.push_back(data);
-        StringVector sources;
-        control->getUsedSourceFiles(&sources);
-        for (const std::string& source : texts(sources)) {
-            run.sources.push_back(data + "/" + source);
-        }
+        after = emitAfterPass(f);
+        differential::DifferentialCase run = usedSourcesCase(name.c_str(), "operators");
         differential::InputValues whole;
         whole.low = -32768;
         whole.high = 32767;
