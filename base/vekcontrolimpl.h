@@ -156,6 +156,7 @@ public:
 
     // Canonical query entries from the call-site cache, each with one
     // reference for the caller (freeReference when done), or null.
+    std::uint64_t lookupGeneration() const;
     VekEntry* createVekFcnEntry(const CG::VekFacade::Intrinsic& intrinsic, const char* key,
                                 TypeList* inputs, TypeList* outputs,
                                 CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr);
@@ -336,6 +337,9 @@ private:
     ZMKCG::VekCGInterface* fCGInterface = nullptr;
     CG_Ctx* fCGCtx = nullptr;
     std::unique_ptr<CsoCache> fCsoCache;
+    // Changes of tables, options and lookup history; the call-site cache
+    // counts its own clearing.
+    std::uint64_t fLookupChanges = 0;
     std::set<std::string> fBlockKeys;
     std::multiset<std::string> fRegisteredKeyNames;
     std::map<TypeEntry, std::string> fEntryClassNameMap;

@@ -185,6 +185,7 @@ void VekControlImpl::registerTable(VekTable* table) {
 }
 
 void VekControlImpl::addTable(VekTable* table) {
+    ++fLookupChanges;
     fVekTables.emplace_back(table);
     table->doPostLoadCallback();
     table->doPostLoadProcessing();
@@ -200,6 +201,7 @@ void VekControlImpl::appendVekTable(VekTable* table) {
     if (table == nullptr) {
         return;
     }
+    ++fLookupChanges;
     fVekTables.emplace_back(table);
     // Not registered, but marked for the target by the next reset like
     // every table.
@@ -249,6 +251,7 @@ void VekControlImpl::setVekTablesProp(qvArray* value) {
 // --- Unloading --------------------------------------------------------------------------------
 
 void VekControlImpl::clearAllVekTables() {
+    ++fLookupChanges;
     dropQueryKeyedState();
     while (!fVekTables.empty()) {
         fVekTables.pop_back();
@@ -268,6 +271,7 @@ void VekControlImpl::clearVekTable(const char* name) {
             // Earlier answers may name the table's entries, and queries
             // remember the entries they visited.
             dropQueryKeyedState();
+            ++fLookupChanges;
             fVekTables.erase(it);
             fRsvIdInfos.reset();
             fRsvIdTexts.clear();
@@ -280,12 +284,14 @@ void VekControlImpl::clearVekTable(const char* name) {
 // --- Target ----------------------------------------------------------------------------------
 
 void VekControlImpl::setTargetOS(const char* os) {
+    ++fLookupChanges;
     for (const PeerRef<VekTable>& table : fVekTables) {
         table->setTargetOS(os);
     }
 }
 
 void VekControlImpl::setCurrentModeIsAccel(bool accel) {
+    ++fLookupChanges;
     for (const PeerRef<VekTable>& table : fVekTables) {
         table->setCurrentModeIsAccel(accel);
     }

@@ -11,6 +11,7 @@
 #include <tv_types/fxpmodes.h>
 
 #include "base/vekcontrol.h"
+#include "facade/corevekfacadelookupmemo.h"
 #include "vek_utils/moxreplexprbuilder.h"
 #include "vek_utils/operatorreplacementquery.h"
 
@@ -257,6 +258,7 @@ private:
         std::optional<TypeList> lookupInTypes;
         std::optional<TypeList> lookupOutTypes;
         bool lookupTypesTaken = false;
+        CoreVekFacadeLookupMemo lookupMemo;
     };
 
     void finishState();

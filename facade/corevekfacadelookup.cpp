@@ -18,6 +18,7 @@
 #include <ondo/typetools.h>
 #include <ondo/var.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -133,6 +134,30 @@ private:
     TypeList* m_outTypes = nullptr;
 };
 
+// The memo's signature of a function query of the call with the types (the
+// modes the call-site cache takes from the call); false when there are too
+// many types to remember.
+bool remembersSignature(const AbstractCallExpr& call, std::uint32_t nameId,
+                        const Array<Type*>& inTypes, const Array<Type*>& outTypes,
+                        CoreVekFacadeLookupMemo::Signature& signature) {
+    if (inTypes.size() + outTypes.size() > CoreVekFacadeLookupMemo::kMaxTypes) {
+        return false;
+    }
+    signature.nameId = nameId;
+    signature.numInputs = static_cast<std::uint16_t>(inTypes.size());
+    signature.numOutputs = static_cast<std::uint16_t>(outTypes.size());
+    signature.overflow = static_cast<int>(call.overflowMode());
+    signature.rounding = static_cast<int>(call.rndMode());
+    int next = 0;
+    for (Type* type : outTypes) {
+        signature.types[next++] = type;
+    }
+    for (Type* type : inTypes) {
+        signature.types[next++] = type;
+    }
+    return true;
+}
+
 // A declared type when it is known and types are not to be derived, else the
 // fallback under the same rule.
 Type* knownType(Type* type, bool deriveTypes) {
@@ -211,10 +236,24 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         return nullptr;
     }
     const char* name = callee->name();
-    // The name's intrinsic, converted once for the tag, the registration test
-    // and the keys.
-    const Intrinsic nameKey =
-        name != nullptr ? ZMK_CORE::VekControl::vekIntrinsicFromString(name) : Intrinsic();
+    ZMK_CORE::VekControl* control = m_impl->control;
+    // The name's intrinsic, converted once per name and facade for the tag,
+    // the registration test and the keys, with the control's exclusion.
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
+    Intrinsic nameKey;
+    bool excluded = false;
+    std::uint32_t nameId = 0;
+    if (name != nullptr) {
+        memo.follow(control);
+        const CoreVekFacadeLookupMemo::Name* known = memo.findName(name);
+        if (known == nullptr) {
+            known = memo.addName(name, ZMK_CORE::VekControl::vekIntrinsicFromString(name),
+                                 control != nullptr && control->fcnXformNotSupported(name));
+        }
+        nameKey = known->key;
+        excluded = known->excluded;
+        nameId = known->id;
+    }
     if (info == nullptr && name != nullptr && TagMoxLookup::getTag(callee) != nullptr) {
         if (takesFreshAlgorithmInfo(nameKey)) {
             info = AlgorithmVekInfo::getVekAlgInfo(nameKey, m_impl->pool);
@@ -226,8 +265,7 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     if (info == nullptr) {
         info = ownAlgorithmInfo(callee);
     }
-    ZMK_CORE::VekControl* control = m_impl->control;
-    if (name == nullptr || control == nullptr || control->fcnXformNotSupported(name)) {
+    if (name == nullptr || control == nullptr || excluded) {
         return nullptr;
     }
     // A name that is an intrinsic is registered as that intrinsic; the test
@@ -280,6 +318,28 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         keys[numKeys++] = Intrinsic(info->opKey());
     }
     keys[numKeys++] = nameKey;
+
+    // The usual call: one function query of the name's own, without algorithm
+    // information, whose query the memo may know.
+    CoreVekFacadeLookupMemo::Signature signature;
+    if (numKeys == 1 && info == nullptr && !isOperationIntrinsic(nameKey) &&
+        remembersSignature(*call, nameId, *inTypes, *outTypes, signature)) {
+        VekEntry* query = memo.findQuery(signature);
+        if (query != nullptr) {
+            // What the call-site cache does for a known signature.
+            query->setCGExpr(expr);
+            if (queryOut != nullptr) {
+                *queryOut = query;
+            }
+            return control->getImplementation(query, mode);
+        }
+        query = control->createVekFcnEntry(nameKey, name, inTypes, outTypes, nullptr, expr);
+        memo.addQuery(signature, query);
+        if (queryOut != nullptr) {
+            *queryOut = query;
+        }
+        return answerAndRelease(query, mode);
+    }
 
     for (int k = 0; k < numKeys; ++k) {
         const Intrinsic& key = keys[k];
