@@ -90,7 +90,12 @@ public:
     void setTargetLangStdVek(const char* standard);
     const char* getCurrentHWDevice() const { return fOptions.currentHWDevice.c_str(); }
     bool trace() const { return fOptions.trace; }
-    void trace(bool on) { fOptions.trace = on; }
+    // Tracing answers every name as registered: what callers learnt by name
+    // no longer holds.
+    void trace(bool on) {
+        fOptions.trace = on;
+        ++fLookupChanges;
+    }
     bool korlanCoder() const { return fOptions.korlanCoder; }
     void korlanCoder(bool on) { fOptions.korlanCoder = on; }
     bool getRecording() const { return fRecording; }

@@ -92,6 +92,7 @@ bool VekControlImpl::loadLibrary(const char* name) {
     }
     std::vector<PeerRef<VekTable>> loaded =
         loadTableFiles(name, fOptions.languageStandard, fOptions.korlanCoder);
+    ++fLookupChanges;
     fBlockKeys.clear();
     fRegisteredKeyNames.clear();
     fRequiresAlignment = false;

@@ -262,6 +262,10 @@ private:
     };
 
     void finishState();
+    // What the facade knows of the callee name under the current control.
+    const CoreVekFacadeLookupMemo::Name& knownName(const char* name) const;
+    // Whether the control's tables register the name (the control is set).
+    bool nameIsRegistered(const CoreVekFacadeLookupMemo::Name& known) const;
     ZMK_CORE::VekEntry* answerAndRelease(ZMK_CORE::VekEntry* query, MoxLookupMode::Mode mode);
     ZMK_CORE::VekEntry* lookupOperator(Expr* expr);
     ZMK_CORE::VekEntry* lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,

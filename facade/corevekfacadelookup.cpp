@@ -240,20 +240,8 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     // The name's intrinsic, converted once per name and facade for the tag,
     // the registration test and the keys, with the control's exclusion.
     CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
-    Intrinsic nameKey;
-    bool excluded = false;
-    std::uint32_t nameId = 0;
-    if (name != nullptr) {
-        memo.follow(control);
-        const CoreVekFacadeLookupMemo::Name* known = memo.findName(name);
-        if (known == nullptr) {
-            known = memo.addName(name, ZMK_CORE::VekControl::vekIntrinsicFromString(name),
-                                 control != nullptr && control->fcnXformNotSupported(name));
-        }
-        nameKey = known->key;
-        excluded = known->excluded;
-        nameId = known->id;
-    }
+    const CoreVekFacadeLookupMemo::Name* known = name != nullptr ? &knownName(name) : nullptr;
+    const Intrinsic nameKey = known != nullptr ? known->key : Intrinsic();
     if (info == nullptr && name != nullptr && TagMoxLookup::getTag(callee) != nullptr) {
         if (takesFreshAlgorithmInfo(nameKey)) {
             info = AlgorithmVekInfo::getVekAlgInfo(nameKey, m_impl->pool);
@@ -265,16 +253,10 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     if (info == nullptr) {
         info = ownAlgorithmInfo(callee);
     }
-    if (name == nullptr || control == nullptr || excluded) {
+    if (known == nullptr || control == nullptr || known->excluded || !nameIsRegistered(*known)) {
         return nullptr;
     }
-    // A name that is an intrinsic is registered as that intrinsic; the test
-    // by text would convert the name again.
-    const bool registered = nameKey.isNone() ? control->keyNameIsRegistered(name)
-                                             : control->keyNameIsRegistered(nameKey);
-    if (!registered) {
-        return nullptr;
-    }
+    const std::uint32_t nameId = known->id;
 
     CG_Ctx* ctx = m_impl->ctx;
     const CallTypeLists lists(m_impl->pool, m_impl->lookupInTypes, m_impl->lookupOutTypes,

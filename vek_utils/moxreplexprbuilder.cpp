@@ -521,10 +521,13 @@ void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int
         entry->getConceptualArgAtIndex(static_cast<std::size_t>(conceptualIndex));
     Expr* actual = actualInput(site, conceptualIndex);
 
+    // Without a target interface no argument is hoisted for its alignment,
+    // and the alignment need not be read.
     if (!VekTools::canPassInputToImplArg(actual, implArg, entry->getAcceptExprInput(), true,
                                          nullptr) ||
-        VekTools::implArgNeedsHoist(actual, entry, static_cast<int>(implIndex),
-                                    m_work.targetInterface, nullptr)) {
+        (m_work.targetInterface != nullptr &&
+         VekTools::implArgNeedsHoist(actual, entry, static_cast<int>(implIndex),
+                                     m_work.targetInterface, nullptr))) {
         Type* type = actual->type();
         Stmt* stmt = nullptr;
         actual = hoist(actual, &stmt);

@@ -79,6 +79,17 @@ TEST_F(LookupMemoTest, AWordLengthChangeBetweenTwoLookupsTakesTheNewQuery) {
     EXPECT_EQ(sine->getUsageCount(), 1);
 }
 
+TEST_F(LookupMemoTest, SwitchingTracingBetweenTwoQuestionsGivesTheNewAnswer) {
+    CoreVekFacade facade(sites.cfg, nullptr);
+    EXPECT_FALSE(facade.keyIsReplaceable("my_own_fcn"));
+    // While tracing every name counts as registered.
+    control->trace(true);
+    EXPECT_TRUE(facade.keyIsReplaceable("my_own_fcn"));
+    control->trace(false);
+    EXPECT_FALSE(facade.keyIsReplaceable("my_own_fcn"));
+    EXPECT_TRUE(facade.keyIsReplaceable("sin"));
+}
+
 TEST_F(LookupMemoTest, AnotherControlIsAskedAfresh) {
     CG::CallExpr* call = sites.call("sin", sites.real, nullptr);
     CoreVekFacade facade(sites.cfg, nullptr);
@@ -94,7 +105,7 @@ TEST_F(LookupMemoTest, AnotherControlIsAskedAfresh) {
 TEST(LookupMemoNames, ANewTextAtAKnownAddressIsNotKnown) {
     CG::CoreVekFacadeLookupMemo memo;
     char name[] = "sin";
-    const auto* first = memo.addName(name, CG::VekIntrinsic::fromString("sin"), false);
+    const auto* first = memo.addName(name, CG::VekIntrinsic::fromString("sin"), false, true);
     const std::uint32_t firstId = first->id;
     ASSERT_EQ(memo.findName(name), first);
     name[0] = 't';
@@ -102,7 +113,7 @@ TEST(LookupMemoNames, ANewTextAtAKnownAddressIsNotKnown) {
     name[2] = 'n';
     EXPECT_EQ(memo.findName(name), nullptr);
     // Signatures made under the old text stay apart from the new one's.
-    EXPECT_NE(memo.addName(name, CG::VekIntrinsic::fromString("tan"), false)->id, firstId);
+    EXPECT_NE(memo.addName(name, CG::VekIntrinsic::fromString("tan"), false, true)->id, firstId);
 }
 
 TEST(LookupMemoSignatures, TypesAndModesTellSignaturesApart) {
