@@ -164,6 +164,46 @@ Type* knownType(Type* type, bool deriveTypes) {
     return type != nullptr && !UnknownType::isa(type) && !deriveTypes ? type : nullptr;
 }
 
+// The memo's signature of the call from the declared types, or the call
+// site's where a declared one is unknown (the type lists' first two rules);
+// false where neither is known or the types are too many.
+bool knownTypesSignature(const AbstractCallExpr& call, const Fcn& callee, bool deriveTypes,
+                         std::uint32_t nameId, CoreVekFacadeLookupMemo::Signature& signature) {
+    const int numOutputs = callee.numOutputs();
+    const int numInputs = callee.numInputs();
+    if (numOutputs + numInputs > CoreVekFacadeLookupMemo::kMaxTypes) {
+        return false;
+    }
+    int next = 0;
+    for (int i = 0; i < numOutputs; ++i) {
+        Type* type = knownType(callee.outputType(i), deriveTypes);
+        if (type == nullptr) {
+            type = knownType(call.type(), deriveTypes);
+        }
+        if (type == nullptr) {
+            return false;
+        }
+        signature.types[next++] = type;
+    }
+    for (int i = 0; i < numInputs; ++i) {
+        VEK_ASSERT(call.inData(i + 1) != 0, "expr->inData(i+1) != 0");
+        Type* type = knownType(callee.inputType(i), deriveTypes);
+        if (type == nullptr) {
+            type = knownType(call.inDataType(i + 1), deriveTypes);
+        }
+        if (type == nullptr) {
+            return false;
+        }
+        signature.types[next++] = type;
+    }
+    signature.nameId = nameId;
+    signature.numInputs = static_cast<std::uint16_t>(numInputs);
+    signature.numOutputs = static_cast<std::uint16_t>(numOutputs);
+    signature.overflow = static_cast<int>(call.overflowMode());
+    signature.rounding = static_cast<int>(call.rndMode());
+    return true;
+}
+
 } // namespace
 
 void CoreVekFacade::getEquivMathModes(const Intrinsic& key, TypeList* inTypes, TypeList* outTypes,
@@ -258,6 +298,22 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     }
     const std::uint32_t nameId = known->id;
 
+    // The usual call: one function query of the name's own, without algorithm
+    // information. Its signature from the known types, when the memo has its
+    // query, spares the type lists.
+    const bool usual = info == nullptr && !isOperationIntrinsic(nameKey);
+    CoreVekFacadeLookupMemo::Signature signature;
+    if (usual && knownTypesSignature(*call, *callee, deriveTypes, nameId, signature)) {
+        if (VekEntry* query = memo.findQuery(signature)) {
+            // What the call-site cache does for a known signature.
+            query->setCGExpr(expr);
+            if (queryOut != nullptr) {
+                *queryOut = query;
+            }
+            return control->getImplementation(query, mode);
+        }
+    }
+
     CG_Ctx* ctx = m_impl->ctx;
     const CallTypeLists lists(m_impl->pool, m_impl->lookupInTypes, m_impl->lookupOutTypes,
                               m_impl->lookupTypesTaken);
@@ -301,21 +357,11 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     }
     keys[numKeys++] = nameKey;
 
-    // The usual call: one function query of the name's own, without algorithm
-    // information, whose query the memo may know.
-    CoreVekFacadeLookupMemo::Signature signature;
-    if (numKeys == 1 && info == nullptr && !isOperationIntrinsic(nameKey) &&
-        remembersSignature(*call, nameId, *inTypes, *outTypes, signature)) {
-        VekEntry* query = memo.findQuery(signature);
-        if (query != nullptr) {
-            // What the call-site cache does for a known signature.
-            query->setCGExpr(expr);
-            if (queryOut != nullptr) {
-                *queryOut = query;
-            }
-            return control->getImplementation(query, mode);
-        }
-        query = control->createVekFcnEntry(nameKey, name, inTypes, outTypes, nullptr, expr);
+    // A usual call new to the memo: the call-site cache's query is
+    // remembered.
+    if (usual && remembersSignature(*call, nameId, *inTypes, *outTypes, signature)) {
+        VekEntry* query =
+            control->createVekFcnEntry(nameKey, name, inTypes, outTypes, nullptr, expr);
         memo.addQuery(signature, query);
         if (queryOut != nullptr) {
             *queryOut = query;

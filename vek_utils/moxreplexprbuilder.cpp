@@ -427,7 +427,8 @@ Expr* MoxReplExprBuilder::buildVariantMultiOutputCall(MultiOutputCallExpr* site,
 Expr* MoxReplExprBuilder::buildPlainCall(Expr* site, Fcn* callee, Expr*& replaced) {
     CallParts parts;
     parts.callee = callee;
-    parts.inputs = m_work.args;
+    // The mapped arguments are the call's; nothing reads them after it.
+    parts.inputs = std::move(m_work.args);
     Expr* call = buildCall(m_nodes, m_pool, parts);
     const bool delayed = !m_work.moveOutToIn.empty();
     MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site);
