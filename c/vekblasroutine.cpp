@@ -5,12 +5,17 @@
 #include "base/vekargmatrix.h"
 #include "base/vekargnumericconstant.h"
 #include "base/vekdiagnostics.h"
+#include "base/vektypenamecreators.h"
 #include <ondo_vek/base/peerref.h>
 
+#include <kadtools/complextype.h>
+#include <kadtools/matrixtype.h>
+#include <kadtools/numerictype.h>
 #include <libqv/qvarray.h>
 #include <ondo_vek/base/implementation.h>
 
 #include <cstring>
+#include <string>
 
 namespace ZMK_CORE {
 
@@ -160,6 +165,54 @@ VekArg* implArgAt(VekEntry& entry, std::size_t position) {
     }
     Argument* argument = impl->getArgs()[position];
     return argument != nullptr && argument->isVekArg() ? static_cast<VekArg*>(argument) : nullptr;
+}
+
+// "cdouble" or "csingle" when the query multiplies complex floating-point
+// matrices; empty otherwise.
+std::string complexElementText(const VekEntry& query) {
+    if (!VekBlasRoutine::isMatrixArg(query, 1)) {
+        return "";
+    }
+    const auto* matrix = query.getConceptualArgAtIndex(1)->getType();
+    if (matrix == nullptr || !matrix->isMatrix()) {
+        return "";
+    }
+    const auto* element = static_cast<const EmbeddedTypeSystem::MatrixType*>(matrix)->getBaseType();
+    if (element == nullptr || !element->isComplex()) {
+        return "";
+    }
+    const auto* base = static_cast<const EmbeddedTypeSystem::ComplexType*>(element)->getBaseType();
+    if (base == nullptr || !base->isNumeric()) {
+        return "";
+    }
+    const std::string name =
+        static_cast<const EmbeddedTypeSystem::NumericType*>(base)->getEquivalentKorlanClassName();
+    return name == "double" || name == "single" ? "c" + name : "";
+}
+
+// A complex routine of the C interface reads alpha and beta through
+// addresses of its element type (`const void*`), whatever the table wrote:
+// a number passed by value does not compile there, and a constant of
+// another size would be read past its end. The argument becomes a complex
+// constant of the element type, passed by address, of the same name.
+bool setComplexScalar(VekEntry& entry, std::size_t position, double value,
+                      const std::string& elementText) {
+    VekArg* argument = implArgAt(entry, position);
+    if (argument == nullptr || !(argument->isNumericConstant() || argument->isComplexConstant())) {
+        return false;
+    }
+    PeerRef<VekArg> made = PeerRef<VekArg>::adopt(createVekConstantArgFromTypeString(
+        argument->getName() != nullptr ? argument->getName() : "", elementText, value, 0.0));
+    if (!made) {
+        return false;
+    }
+    made->setIOType(argument->getIOType());
+    made->setPassByType(VekArg::ZMK_PASSBY_VOID_POINTER);
+    std::vector<Argument*>& args = entry.getImplementation()->getArgs();
+    made->getReference();
+    args[position] = made.get();
+    argument->freeReference();
+    return true;
 }
 
 // The matrix argument takes the source's sizes, argument operator and a
@@ -319,6 +372,11 @@ bool VekBlasRoutine::fill(VekCOperationEntry& concrete, const VekEntry& query, O
     const Trans transA = transOf(operation, argOpOf(query, 1));
     const Trans transB = transOf(operation, argOpOf(query, 2));
     const bool gemm = spec == Gemm;
+    const std::string complexElement = form == CBlas ? complexElementText(query) : "";
+    auto setScalar = [&](std::size_t position, double value) {
+        return complexElement.empty() ? setNumber(concrete, position, value)
+                                      : setComplexScalar(concrete, position, value, complexElement);
+    };
     for (std::size_t i = 0; i < layout->numSlots; ++i) {
         const Slot& slot = layout->slots[i];
         bool written = true;
@@ -347,12 +405,14 @@ bool VekBlasRoutine::fill(VekCOperationEntry& concrete, const VekEntry& query, O
             break;
         }
         case Role::Alpha:
+            written = setScalar(slot.position, 1.0);
+            break;
         case Role::IncX:
         case Role::IncY:
             written = setNumber(concrete, slot.position, 1.0);
             break;
         case Role::Beta:
-            written = setNumber(concrete, slot.position, 0.0);
+            written = setScalar(slot.position, 0.0);
             break;
         case Role::Lda: {
             // The classic matrix-vector product of a plain product reads the

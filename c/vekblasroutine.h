@@ -58,7 +58,9 @@ private:
     static VekCOperationEntry* clone(const VekCOperationEntry& matched, const VekEntry& query);
     // The constants of the routine's layout; false when the query lacks an
     // argument the routine reads or an argument does not take its constant.
-    // A layout of another argument count leaves the constants unchanged.
+    // A layout of another argument count leaves the constants unchanged. A
+    // complex routine of the C interface gets alpha and beta as complex
+    // constants of its element type passed by address (`const void*`).
     static bool fill(VekCOperationEntry& concrete, const VekEntry& query,
                      VekCOperationEntry::OperationType operation, Spec spec, Form form);
 };

@@ -1,11 +1,13 @@
 // Helpers that the passes share: a profile record that closes on every way
-// out, a function renamed only for the duration of a lookup, and what follows
-// a call when a lowering replaces it.
+// out, the walk over a scope's functions, a function renamed only for the
+// duration of a lookup, and what follows a call when a lowering replaces it.
 #pragma once
 
+#include <ondo/const.h>
 #include <ondo/expr.h>
 #include <ondo/fcn.h>
 #include <ondo/prof.h>
+#include <ondo/scope.h>
 
 #include <ondo_vek/base/vekentry.h>
 
@@ -34,6 +36,30 @@ public:
 private:
     bool m_on;
 };
+
+// Visits the scope's functions in symbol order until a visit answers false.
+// The next function is found before a visit: what a visit declares right
+// after the current function is not visited.
+template <class Visit> void visitScopeFunctions(const Scope* scope, Visit visit) {
+    auto isFunction = [](const CG_Obj* symbol) {
+        const Const* value = Const::cast(symbol);
+        return value != nullptr && cg_const_is_function(value);
+    };
+    auto nextFunction = [&](const CG_Obj* after) {
+        CG_Obj* symbol = after != nullptr ? scope->nextSymbol(after) : scope->firstSymbol();
+        while (symbol != nullptr && !isFunction(symbol)) {
+            symbol = scope->nextSymbol(symbol);
+        }
+        return symbol;
+    };
+    for (CG_Obj* symbol = nextFunction(nullptr); symbol != nullptr;) {
+        CG_Obj* next = nextFunction(symbol);
+        if (!visit(Fcn::cast(symbol))) {
+            return;
+        }
+        symbol = next;
+    }
+}
 
 // Remembers a function's name and gives it back when it ends, whatever the
 // function was called in between.

@@ -28,10 +28,11 @@ inline Ref<VekArg> matrix(const char* name, Argument::IOType io, double rows, do
     return made;
 }
 
-// A double matrix of any two sizes (the table entry's form).
-inline Ref<VekArg> anyMatrix(const char* name, Argument::IOType io) {
+// A matrix of any two sizes (the table entry's form), double unless said.
+inline Ref<VekArg> anyMatrix(const char* name, Argument::IOType io,
+                             const char* element = "double") {
     const double inf = std::numeric_limits<double>::infinity();
-    Ref<VekArg> made = arg<VekArgMatrix>(name, io, "double");
+    Ref<VekArg> made = arg<VekArgMatrix>(name, io, element);
     static_cast<VekArgMatrix*>(made.get())->setDimRange(doubles(2, 2, {1, inf, 1, inf}).get());
     return made;
 }
@@ -52,9 +53,9 @@ inline void addMatrices(VekEntry& entry, const std::vector<Size>& sizes) {
     }
 }
 
-inline void addAnyMatrices(VekEntry& entry, std::size_t count) {
+inline void addAnyMatrices(VekEntry& entry, std::size_t count, const char* element = "double") {
     for (std::size_t i = 0; i < count; ++i) {
-        Ref<VekArg> const m = anyMatrix(conceptualName(i).c_str(), i == 0 ? kOut : kIn);
+        Ref<VekArg> const m = anyMatrix(conceptualName(i).c_str(), i == 0 ? kOut : kIn, element);
         m->setArgOp(VekArg::ZMK_ARGOP_ANY);
         entry.addConceptualArg(m.get());
     }

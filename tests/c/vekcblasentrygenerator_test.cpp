@@ -17,10 +17,11 @@ const std::vector<std::string> kGemv12 = {"n", "n",  "n", "n", "n",  "u1",
 class CBlasGenerator : public OperationEntryTest {
 protected:
     Ref<VekCBlasEntryGenerator> generator(Operation operation, const char* implName,
-                                          const std::vector<std::string>& implArgs) {
+                                          const std::vector<std::string>& implArgs,
+                                          const char* element = "double") {
         Ref<VekCBlasEntryGenerator> made = Ref<VekCBlasEntryGenerator>::adopt(
             new VekCBlasEntryGenerator(VekCEntry::FCN_IMPL_FUNCT, 100, operation));
-        addAnyMatrices(*made, 3);
+        addAnyMatrices(*made, 3, element);
         implementWith(*made, implName, implArgs);
         return made;
     }
@@ -71,6 +72,82 @@ TEST_F(CBlasGenerator, TheCInterfaceWritesOrderAndNumericTranspositionCodes) {
         ASSERT_TRUE(concrete);
         EXPECT_EQ(constants(*concrete), c.expected);
     }
+}
+
+// A complex routine of the C interface reads alpha and beta through
+// addresses of its element type: plain numbers, or complex constants of
+// another precision, become complex constants of the element type passed
+// by address, in the concrete entry only.
+TEST_F(CBlasGenerator, AComplexRoutineTakesAlphaAndBetaByAddressOfItsElementType) {
+    struct Case {
+        const char* name;
+        const char* routine;
+        const char* element;
+        const std::vector<std::string>* implArgs;
+        std::vector<std::size_t> scalars;
+        const char* expectedType;
+    };
+    std::vector<std::string> gemmWithComplex = kGemm14;
+    gemmWithComplex[6] = "z";
+    gemmWithComplex[11] = "z";
+    const Case cases[] = {
+        {"zgemm written with numbers", "cblas_zgemm", "cdouble", &kGemm14, {6, 11}, "cdouble"},
+        {"cgemm written with double complex constants",
+         "cblas_cgemm",
+         "csingle",
+         &gemmWithComplex,
+         {6, 11},
+         "csingle"},
+        {"zgemv written with numbers", "cblas_zgemv", "cdouble", &kGemv12, {4, 9}, "cdouble"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<VekCBlasEntryGenerator> const table =
+            generator(VekCOperationEntry::ZMK_OP_MUL, c.routine, *c.implArgs, c.element);
+        const std::vector<std::string> written = constants(*table);
+        Ref<VekCOperationEntry> const call = operationEntry(VekCOperationEntry::ZMK_OP_MUL);
+        const bool gemv = c.implArgs == &kGemv12;
+        const std::vector<Size> sizes = gemv ? std::vector<Size>{{3, 1}, {3, 4}, {4, 1}}
+                                             : std::vector<Size>{{3, 4}, {3, 5}, {5, 4}};
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            Ref<VekArg> m =
+                arg<VekArgMatrix>(conceptualName(i).c_str(), i == 0 ? kOut : kIn, c.element);
+            static_cast<VekArgMatrix*>(m.get())->setDimRange(
+                doubles(1, 2, {sizes[i].rows, sizes[i].cols}).get());
+            call->addConceptualArg(m.get());
+        }
+        Ref<VekEntry> const concrete = held(table->match(call.get(), Options()), *table);
+        ASSERT_TRUE(concrete);
+        const std::vector<std::string> values = constants(*concrete);
+        const auto& args = concrete->getImplementation()->getArgs();
+        for (std::size_t k = 0; k < c.scalars.size(); ++k) {
+            const std::size_t at = c.scalars[k];
+            auto* scalar = static_cast<VekArg*>(args[at]);
+            EXPECT_EQ(values[at], k == 0 ? "1+0i" : "0+0i") << at;
+            EXPECT_TRUE(scalar->isComplexConstant()) << at;
+            EXPECT_TRUE(scalar->isPassByVoidPointer()) << at;
+            EXPECT_STREQ(scalar->getName(), ("a" + std::to_string(at)).c_str());
+            Ref<VekArg> const expected = Ref<VekArg>::adopt(
+                ZMK_CORE::createVekConstantArgFromTypeString("e", c.expectedType, 0, 0));
+            EXPECT_TRUE(*scalar->getType() == *expected->getType()) << at;
+        }
+        EXPECT_EQ(values[0], "102");
+        EXPECT_EQ(constants(*table), written) << "the table's entry keeps its arguments";
+    }
+}
+
+// The classic interface's alpha and beta are the wrapper's to define: they
+// stay as the table wrote them, as do those of a real routine.
+TEST_F(CBlasGenerator, ARealRoutineKeepsItsNumbers) {
+    Ref<VekCBlasEntryGenerator> const table =
+        generator(VekCOperationEntry::ZMK_OP_MUL, "cblas_dgemm", kGemm14);
+    Ref<VekCOperationEntry> const call = operationEntry(VekCOperationEntry::ZMK_OP_MUL);
+    addMatrices(*call, {{3, 4}, {3, 5}, {5, 4}});
+    Ref<VekEntry> const concrete = held(table->match(call.get(), Options()), *table);
+    ASSERT_TRUE(concrete);
+    auto* alpha = static_cast<VekArg*>(concrete->getImplementation()->getArgs()[6]);
+    EXPECT_TRUE(alpha->isNumericConstant());
+    EXPECT_FALSE(alpha->isPassByPointer());
 }
 
 TEST_F(CBlasGenerator, AGemmInTheClassicLayoutIsLeftAsItIs) {

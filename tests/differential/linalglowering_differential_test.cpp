@@ -1,16 +1,17 @@
 // The linear-algebra lowering checked by running: a product of (transposed,
-// conjugate-transposed) matrices is emitted as C loops before the pass and
-// as a call of Debian's OpenBLAS after it, through the CBLAS entries and
-// through the Fortran-convention BLAS ones; both runs agree within the
-// rounding of a dot product of the case's length.
+// conjugate-transposed) real or complex matrices is emitted as C loops
+// before the pass and as a call of Debian's OpenBLAS after it, through the
+// CBLAS entries and through the Fortran-convention BLAS ones; both runs
+// agree within the rounding of a dot product of the case's length. The
+// complex CBLAS routines read alpha and beta through addresses.
 #include "xform/cg_linalg_lowering.h"
 #include "xform/linalgtestsupport.h"
 
-#include <hesk/stringvector.h>
 #include <ondo/moxtags.h>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct ProductRun {
     double relative;
     double absolute;
 };
+
+void PrintTo(const ProductRun& run, std::ostream* out) {
+    *out << run.name;
+}
 
 const double kDouble = 1e-13;
 const double kSingle = 1e-5;
@@ -89,7 +94,27 @@ protected:
         }
         return run;
     }
-    CG::Type* element(const char* base) { return std::string(base) == "single" ? single : real; }
+    CG::Type* element(const char* base) {
+        const std::string name = base;
+        CG::Type* part = name == "single" || name == "csingle" ? single : real;
+        return name[0] == 'c' ? types->complexType(part) : part;
+    }
+    // The lowered square product of the run compared with the product whose
+    // first operand has another transform, as loops.
+    differential::Outcome againstAnotherProduct(const ProductRun& c, int otherTransformA) {
+        addEntry(c);
+        useControl();
+        CG::Type* e = element(c.base);
+        CG::Fcn* other = matrixFcn("f", {mat(e, 3, 3), mat(e, 3, 3)}, mat(e, 3, 3));
+        assign(other, mul(other, operand(other, 0, otherTransformA), in(other, 1), mat(e, 3, 3)));
+        differential::CProgram before = differential::emitProgram(other, {});
+        module->destroySymbol(other);
+        CG::Fcn* f = matrixFcn("f", {mat(e, 3, 3), mat(e, 3, 3)}, mat(e, 3, 3));
+        assign(f, mul(f, operand(f, 0, c.transformA), in(f, 1), mat(e, 3, 3)));
+        CG::cg_linalg_lowering_scope(module);
+        moveOutputsIn(f);
+        return differential::compare(how(c), before, emitAfterPass(f));
+    }
     CG::Expr* operand(CG::Fcn* f, int index, int transform) {
         CG::Expr* x = in(f, index);
         return transform == 0 ? x : transform == 1 ? transpose(f, x) : conj(f, transpose(f, x));
@@ -109,43 +134,47 @@ TEST_P(LinalgLoweringDifferential, TheLibraryCallComputesTheProduct) {
     CG::cg_linalg_lowering_scope(module);
     moveOutputsIn(f);
     ASSERT_NE(body(f).find(c.routine), std::string::npos) << body(f);
-    StringVector headers;
-    control->getUsedHeaders(&headers);
-    differential::CProgram after = differential::emitProgram(f, texts(headers));
-    differential::Outcome outcome = differential::compare(how(c), before, after);
+    differential::Outcome outcome = differential::compare(how(c), before, emitAfterPass(f));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
     EXPECT_GT(outcome.comparedValues, 0) << outcome.summary();
+}
+
+// The comparison sees a lost conjugate: the library's product of a
+// transposed complex matrix is not the product of its conjugate transpose.
+TEST_F(LinalgLoweringDifferential, ALostConjugateIsSeen) {
+    differential::Outcome outcome = againstAnotherProduct({"lost_conjugate",
+                                                           true,
+                                                           VekCOperationEntry::ZMK_OP_TRMUL,
+                                                           "cblas_zgemm",
+                                                           "cdouble",
+                                                           {3, 3},
+                                                           {3, 3},
+                                                           {3, 3},
+                                                           1,
+                                                           0,
+                                                           kDouble,
+                                                           1e-11},
+                                                          2);
+    ASSERT_TRUE(outcome.ran) << outcome.summary();
+    EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
 }
 
 // The comparison sees a wrong transposition: the library's product of a
 // transposed square matrix is not the plain product.
 TEST_F(LinalgLoweringDifferential, ALostTransposeIsSeen) {
-    ProductRun c{"lost_transpose",
-                 true,
-                 VekCOperationEntry::ZMK_OP_TRMUL,
-                 "cblas_dgemm",
-                 "double",
-                 {3, 3},
-                 {3, 3},
-                 {3, 3},
-                 1,
-                 0,
-                 kDouble,
-                 1e-11};
-    addEntry(c);
-    useControl();
-    CG::Fcn* plain = matrixFcn("f", {mat(real, 3, 3), mat(real, 3, 3)}, mat(real, 3, 3));
-    assign(plain, mul(plain, in(plain, 0), in(plain, 1), mat(real, 3, 3)));
-    differential::CProgram before = differential::emitProgram(plain, {});
-    module->destroySymbol(plain);
-    CG::Fcn* f = matrixFcn("f", {mat(real, 3, 3), mat(real, 3, 3)}, mat(real, 3, 3));
-    assign(f, mul(f, transpose(f, in(f, 0)), in(f, 1), mat(real, 3, 3)));
-    CG::cg_linalg_lowering_scope(module);
-    moveOutputsIn(f);
-    StringVector headers;
-    control->getUsedHeaders(&headers);
-    differential::CProgram after = differential::emitProgram(f, texts(headers));
-    differential::Outcome outcome = differential::compare(how(c), before, after);
+    differential::Outcome outcome = againstAnotherProduct({"lost_transpose",
+                                                           true,
+                                                           VekCOperationEntry::ZMK_OP_TRMUL,
+                                                           "cblas_dgemm",
+                                                           "double",
+                                                           {3, 3},
+                                                           {3, 3},
+                                                           {3, 3},
+                                                           1,
+                                                           0,
+                                                           kDouble,
+                                                           1e-11},
+                                                          0);
     ASSERT_TRUE(outcome.ran) << outcome.summary();
     EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
 }
@@ -271,6 +300,90 @@ INSTANTIATE_TEST_SUITE_P(Products, LinalgLoweringDifferential,
                                                       0,
                                                       kSingle,
                                                       1e-4},
+                                           ProductRun{"cblas_complex_plain",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_MUL,
+                                                      "cblas_zgemm",
+                                                      "cdouble",
+                                                      {3, 5},
+                                                      {5, 4},
+                                                      {3, 4},
+                                                      0,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"cblas_complex_first_transposed",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_TRMUL,
+                                                      "cblas_zgemm",
+                                                      "cdouble",
+                                                      {5, 3},
+                                                      {5, 4},
+                                                      {3, 4},
+                                                      1,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"cblas_complex_hermitian_first",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_HMMUL,
+                                                      "cblas_zgemm",
+                                                      "cdouble",
+                                                      {5, 3},
+                                                      {5, 4},
+                                                      {3, 4},
+                                                      2,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"cblas_complex_hermitian_second",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_HMMUL,
+                                                      "cblas_zgemm",
+                                                      "cdouble",
+                                                      {3, 5},
+                                                      {4, 5},
+                                                      {3, 4},
+                                                      0,
+                                                      2,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"cblas_complex_single_hermitian",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_HMMUL,
+                                                      "cblas_cgemm",
+                                                      "csingle",
+                                                      {2, 3},
+                                                      {2, 4},
+                                                      {3, 4},
+                                                      2,
+                                                      0,
+                                                      kSingle,
+                                                      1e-4},
+                                           ProductRun{"cblas_complex_matrix_vector_hermitian",
+                                                      true,
+                                                      VekCOperationEntry::ZMK_OP_HMMUL,
+                                                      "cblas_zgemv",
+                                                      "cdouble",
+                                                      {4, 3},
+                                                      {4, 1},
+                                                      {3, 1},
+                                                      2,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11},
+                                           ProductRun{"blas_complex_hermitian_first",
+                                                      false,
+                                                      VekCOperationEntry::ZMK_OP_HMMUL,
+                                                      "blas_zgemm",
+                                                      "cdouble",
+                                                      {5, 3},
+                                                      {5, 4},
+                                                      {3, 4},
+                                                      2,
+                                                      0,
+                                                      kDouble,
+                                                      1e-11},
                                            ProductRun{"blas_matrix_vector",
                                                       false,
                                                       VekCOperationEntry::ZMK_OP_TRMUL,

@@ -1,9 +1,11 @@
 // The operator road run as C before and after the operator pass: fixed-point
 // multiplies, divides, a multiply on stored integers and a product shifted
-// right, with their rounding and overflow modes, emitted as C integer
+// right, and a cast before and after the cast replacement pass, with their
+// rounding and overflow modes, emitted as C integer
 // arithmetic before and as calls of the entries' implementations
 // (tests/data/operators) after, compared bit for bit over the stored
 // integers' edge values and a seeded sweep of their whole range.
+#include "xform/cg_target_cast_replacement.h"
 #include "xform/moxopreplacement.h"
 #include "xform/opreplacementtestsupport.h"
 
@@ -12,8 +14,7 @@
 
 #include <ondo_vek/base/vekentry.h>
 
-#include <hesk/stringvector.h>
-
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,21 +35,17 @@ protected:
     differential::Outcome
     runAndCompare(CG::Fcn* f, CG::OP::Code op, const char* name,
                   const std::map<std::string, differential::InputValues>& inputs = {}) {
+        return runAndCompare(
+            f, [&] { CG::MOXOpReplacement(module, {op}).run(); }, name, inputs);
+    }
+    // Runs the given pass and compares the two programs.
+    differential::Outcome
+    runAndCompare(CG::Fcn* f, const std::function<void()>& pass, const char* name,
+                  const std::map<std::string, differential::InputValues>& inputs) {
         before = differential::emitProgram(f, {});
-        CG::MOXOpReplacement(module, {op}).run();
-        StringVector headers;
-        control->getUsedHeaders(&headers);
-        after = differential::emitProgram(f, texts(headers));
-        differential::DifferentialCase run;
-        run.name = name;
-        run.comparison = differential::Comparison::bitwise();
-        const std::string data = differential::dataDir() + "/operators";
-        run.includeDirs.push_back(data);
-        StringVector sources;
-        control->getUsedSourceFiles(&sources);
-        for (const std::string& source : texts(sources)) {
-            run.sources.push_back(data + "/" + source);
-        }
+        pass();
+        after = emitAfterPass(f);
+        differential::DifferentialCase run = usedSourcesCase(name, "operators");
         run.inputs = inputs;
         run.sweep = 400;
         return differential::compare(run, before, after);
@@ -170,6 +167,25 @@ TEST_F(OperatorRoadDifferential, AProductShiftedRightComputesTheSameBits) {
         runAndCompare(f, CG::OP::SHIFT_RIGHT_ARITHMETIC, "mulShiftRight",
                       {{"a", wholeRange(-128, 127)}, {"b", wholeRange(-128, 127)}});
     EXPECT_NE(after.unit.source.find("fxp_mulsra("), std::string::npos) << after.unit.source;
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
+
+// sfix16_En6 cast down to sfix8_En2 with floor and saturation: the cast
+// replacement pass calls the cast entry instead.
+TEST_F(OperatorRoadDifferential, AReplacedCastComputesTheSameBits) {
+    CG::Type* q6 = fix(true, 16, -6);
+    CG::Type* q2 = fix(true, 8, -2);
+    VekEntry* entry =
+        implemented(addOperation("ZMK_OP_CAST", {q6}, q2, CG::OVERFLOW_SATURATE, {FXP_ROUND_FLOOR},
+                                 "fxp_cast_q6_q2_floor_sat", "fxp_ops.h"));
+    useControl();
+    CG::Fcn* f = model({q6}, q2);
+    assign(f, nodes(f).castExpr(in(f, 0), q2, modes(CG::OVERFLOW_SATURATE, CG::ROUND_FLOOR)));
+    differential::Outcome outcome = runAndCompare(f, [&] { CG::castReplaceModuleScope(module); },
+                                                  "cast", {{"a", wholeRange(-32768, 32767)}});
+    EXPECT_NE(after.unit.source.find("fxp_cast_q6_q2_floor_sat("), std::string::npos)
+        << after.unit.source;
+    EXPECT_EQ(entry->getUsageCount(), 1);
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
 }
 

@@ -158,8 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {3, 4},
                     0,
                     2,
-                    "y = cblas_zgemm(102, 111, 113, 3, 4, 5, 1, reshape<creal_T[15]*>(&a), 3, "
-                    "reshape<creal_T[20]*>(&b), 4, 0, &tempVar[0, 0], 3);\n"},
+                    "a6 = 1 + 0i;\na11 = 0 + 0i;\n"
+                    "y = cblas_zgemm(102, 111, 113, 3, 4, 5, (void*)&a6, "
+                    "reshape<creal_T[15]*>(&a), 3, reshape<creal_T[20]*>(&b), 4, (void*)&a11, "
+                    "&tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_transposed_and_conjugated",
                     true,
                     VekCOperationEntry::ZMK_OP_HMMUL,
@@ -170,8 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {3, 4},
                     1,
                     2,
-                    "y = cblas_zgemm(102, 112, 113, 3, 4, 5, 1, reshape<creal_T[15]*>(&a), 5, "
-                    "reshape<creal_T[20]*>(&b), 4, 0, &tempVar[0, 0], 3);\n"},
+                    "a6 = 1 + 0i;\na11 = 0 + 0i;\n"
+                    "y = cblas_zgemm(102, 112, 113, 3, 4, 5, (void*)&a6, "
+                    "reshape<creal_T[15]*>(&a), 5, reshape<creal_T[20]*>(&b), 4, (void*)&a11, "
+                    "&tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_conjugated_first",
                     true,
                     VekCOperationEntry::ZMK_OP_HMMUL,
@@ -182,8 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {3, 4},
                     2,
                     0,
-                    "y = cblas_zgemm(102, 113, 111, 3, 4, 5, 1, reshape<creal_T[15]*>(&a), 5, "
-                    "reshape<creal_T[20]*>(&b), 5, 0, &tempVar[0, 0], 3);\n"},
+                    "a6 = 1 + 0i;\na11 = 0 + 0i;\n"
+                    "y = cblas_zgemm(102, 113, 111, 3, 4, 5, (void*)&a6, "
+                    "reshape<creal_T[15]*>(&a), 5, reshape<creal_T[20]*>(&b), 5, (void*)&a11, "
+                    "&tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_vector_conjugated_matrix",
                     true,
                     VekCOperationEntry::ZMK_OP_HMMUL,
@@ -194,8 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {3, 1},
                     2,
                     0,
-                    "y = cblas_zgemv(102, 113, 4, 3, 1, reshape<creal_T[12]*>(&a), 4, "
-                    "reshape<creal_T[4]*>(&b), 1, 0, &tempVar[0, 0], 1);\n"},
+                    "a4 = 1 + 0i;\na9 = 0 + 0i;\n"
+                    "y = cblas_zgemv(102, 113, 4, 3, (void*)&a4, reshape<creal_T[12]*>(&a), 4, "
+                    "reshape<creal_T[4]*>(&b), 1, (void*)&a9, &tempVar[0, 0], 1);\n"},
         ProductCase{"blas_rectangular_first_transposed",
                     false,
                     VekCOperationEntry::ZMK_OP_TRMUL,

@@ -10,6 +10,8 @@
 #include "platform/ondo/brokeninvariant.h"
 #include "support/differential/differential.h"
 
+#include <hesk/stringvector.h>
+
 #include <ondo/assert.h>
 #include <ondo/callexprbuilder.h>
 #include <ondo/ctx.h>
@@ -19,6 +21,7 @@
 #include <ondo/moxtags.h>
 #include <ondo/nodefactory.h>
 #include <ondo/printer.h>
+#include <ondo/prof.h>
 #include <ondo/scope.h>
 #include <ondo/type.h>
 #include <ondo/typefactory.h>
@@ -34,6 +37,23 @@ namespace pass_test {
 using namespace control_test;
 using centry_test::Ptr;
 using ondo_test::brokenInvariant;
+
+// The profile records a statement opens and closes with profiling on.
+struct ProfileRecords {
+    int started;
+    int stopped;
+    std::string lastName;
+};
+template <class Statement> ProfileRecords profileRecordsOf(Statement statement) {
+    CG::Prof::ProfileSet& profiles = CG::Prof::ALL_PROFILES;
+    const int starts = profiles.numStarts();
+    const int stops = profiles.numStops();
+    profiles.setOn(true);
+    statement();
+    profiles.setOn(false);
+    return {profiles.numStarts() - starts, profiles.numStops() - stops,
+            profiles.lastName() != nullptr ? profiles.lastName() : ""};
+}
 
 class PassTest : public ControlTest {
 protected:
@@ -67,9 +87,33 @@ protected:
         ctx->setVekControlHost(host.get());
     }
 
-    // A model function name(double x...) -> (double y) with an empty body.
-    CG::Fcn* modelFcn(const char* name, int numInputs = 1, int numOutputs = 1) {
-        CG::FcnBuilder builder(module, name, nullptr, 1, false, false);
+    // The function as C after a pass: it includes the headers the control used.
+    differential::CProgram emitAfterPass(const CG::Fcn* fcn) {
+        StringVector headers;
+        control->getUsedHeaders(&headers);
+        return differential::emitProgram(fcn, texts(headers));
+    }
+    // A bit-for-bit comparison built with the C sources the control used,
+    // found with their headers in tests/data/<folder>.
+    differential::DifferentialCase usedSourcesCase(const char* name, const char* folder) {
+        differential::DifferentialCase run;
+        run.name = name;
+        run.comparison = differential::Comparison::bitwise();
+        const std::string data = differential::dataDir() + "/" + folder;
+        run.includeDirs.push_back(data);
+        StringVector sources;
+        control->getUsedSourceFiles(&sources);
+        for (const std::string& source : texts(sources)) {
+            run.sources.push_back(data + "/" + source);
+        }
+        return run;
+    }
+
+    // A model function name(double x...) -> (double y) with an empty body,
+    // in the module or the given scope.
+    CG::Fcn* modelFcn(const char* name, int numInputs = 1, int numOutputs = 1,
+                      CG::Scope* scope = nullptr) {
+        CG::FcnBuilder builder(scope != nullptr ? scope : module, name, nullptr, 1, false, false);
         const char* inputNames[] = {"x", "x2", "x3", "x4"};
         const char* outputNames[] = {"y", "y2", "y3", "y4"};
         for (int i = 0; i < numInputs; ++i) {

@@ -1,5 +1,7 @@
 #include <ondo/cemitter.h>
 
+#include "cemittercomplex.h"
+
 #include <ondo/cfg.h>
 #include <ondo/const.h>
 #include <ondo/expr.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -181,6 +184,23 @@ const char* const kFixedPointHelpers =
 // The widest intermediate the helpers compute exactly.
 constexpr int kWidestFixedPointBits = 126;
 
+// The base of a complex number, high or low form; null for other types.
+const Type* complexBase(const Type* type) {
+    if (const ComplexType* complex = ComplexType::cast(type)) {
+        return complex->base();
+    }
+    if (const ComplexLowType* complex = ComplexLowType::cast(type)) {
+        return complex->base();
+    }
+    return nullptr;
+}
+
+// A complex number of floating-point parts, the kind C arithmetic computes.
+bool isFloatingComplex(const Type* type) {
+    const Type* base = complexBase(type);
+    return base != nullptr && base->isFloatingPoint();
+}
+
 bool isIntegerLike(const Type* type) {
     fxpDataTypeProp p;
     return storedIntegerProperties(type, p);
@@ -276,6 +296,20 @@ public:
     void needHeader(const std::string& header) { m_systemHeaders.insert(header); }
     // The unit defines the fixed-point helpers before its functions.
     void needFixedPointHelpers() { m_fixedPointHelpers = true; }
+    // The name of the complex helper for the result's type (and a
+    // conversion's operand type); the unit defines it once.
+    std::string complexHelper(CComplexHelper::Operation operation, CComplexHelper::Form form,
+                              const Type* result, const Type* from = nullptr) {
+        const std::string complexName = unqualified(typeName(result));
+        const std::string baseName = unqualified(typeName(complexBase(result)));
+        const std::string fromName = from != nullptr ? unqualified(typeName(from)) : "";
+        std::string name = CComplexHelper::name(operation, form, complexName, fromName);
+        if (m_complexHelperNames.insert(name).second) {
+            m_complexHelpers +=
+                "\n" + CComplexHelper::definition(operation, form, complexName, baseName, fromName);
+        }
+        return name;
+    }
 
     // The C name of a type that is one value (no matrix).
     std::string typeName(const Type* type) {
@@ -385,6 +419,7 @@ public:
         if (m_fixedPointHelpers) {
             out += "\n" + std::string(kFixedPointHelpers);
         }
+        out += m_complexHelpers;
         if (!m_prototypes.empty()) {
             out += "\n" + m_prototypes;
         }
@@ -541,6 +576,8 @@ private:
 
     const CEmitterOptions& m_options;
     bool m_fixedPointHelpers = false;
+    std::set<std::string> m_complexHelperNames;
+    std::string m_complexHelpers;
     std::set<std::string> m_systemHeaders;
     std::set<std::string> m_definedTypes;
     std::string m_typeDefinitions;
@@ -954,6 +991,9 @@ private:
             return operand(member->inData(0)) + (e->op() == OP::MEMBER_PTR ? "->" : ".") +
                    member->fieldName();
         }
+        if (isComplexArithmetic(e)) {
+            return complexText(e);
+        }
         switch (e->op()) {
         case OP::ASSIGN:
             return assignText(e);
@@ -1049,9 +1089,15 @@ private:
         case OP::COMPLEX_PART:
             refuse("a complex part that does not say which part (use the field re or im)");
         case OP::COMPLEX_CONJUGATE:
-            refuse("a complex conjugate (C has no operator on complex structures)");
+            if (e->inDataType(0) != nullptr && e->inDataType(0)->isQuasiNumeric()) {
+                // A real number is its own conjugate.
+                return expr(e->inData(0));
+            }
+            refuse("a complex conjugate of " +
+                   (e->inDataType(0) ? e->inDataType(0)->toString() : std::string("nothing")) +
+                   " outside a matrix product or assignment");
         case OP::MATRIX_TRANSPOSE:
-            refuse("a matrix transpose");
+            refuse("a matrix transpose outside a matrix product or assignment");
         case OP::MATRIX_MULTIPLY:
             refuse("a matrix multiplication");
         case OP::MATRIX_DIMS:
@@ -1060,6 +1106,136 @@ private:
             break;
         }
         refuse(std::string("the operation ") + (OP::name(e->op()) ? OP::name(e->op()) : "?"));
+    }
+
+    // --- Complex arithmetic ------------------------------------------------------------
+    // Complex numbers of floating-point parts through the unit's helpers; a
+    // real operand of the complex type's base is taken as it is.
+
+    static bool isComplexArithmetic(const Expr* e) {
+        switch (e->op()) {
+        case OP::ADD:
+        case OP::ADD_FIXPT:
+        case OP::MINUS:
+        case OP::MINUS_FIXPT:
+        case OP::MULTIPLY:
+        case OP::MULTIPLY_FIXPT:
+        case OP::DIVIDE:
+        case OP::DIVIDE_FIXPT:
+        case OP::UNARY_MINUS:
+        case OP::COMPLEX_CONJUGATE:
+            break;
+        default:
+            return false;
+        }
+        if (complexBase(e->type()) != nullptr) {
+            return true;
+        }
+        for (int i = 0; i < e->numInData(); ++i) {
+            if (complexBase(e->inDataType(i)) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string complexText(const Expr* e) {
+        using Helper = CComplexHelper;
+        Helper::Operation operation = Helper::Add;
+        const char* what = "addition";
+        switch (e->op()) {
+        case OP::MINUS:
+        case OP::MINUS_FIXPT:
+            operation = Helper::Minus;
+            what = "subtraction";
+            break;
+        case OP::MULTIPLY:
+        case OP::MULTIPLY_FIXPT:
+            operation = Helper::Multiply;
+            what = "multiplication";
+            break;
+        case OP::DIVIDE:
+        case OP::DIVIDE_FIXPT:
+            operation = Helper::Divide;
+            what = "division";
+            break;
+        case OP::UNARY_MINUS:
+            operation = Helper::Negate;
+            what = "negation";
+            break;
+        case OP::COMPLEX_CONJUGATE:
+            operation = Helper::Conjugate;
+            what = "conjugate";
+            break;
+        default:
+            break;
+        }
+        const Type* result = e->type();
+        auto unsupported = [&]() {
+            std::string operands;
+            for (int i = 0; i < e->numInData(); ++i) {
+                const Type* type = e->inDataType(i);
+                operands += (i ? " and " : "") + (type ? type->toString() : std::string("nothing"));
+            }
+            refuse(std::string("the complex ") + what + " of " + operands + " into " +
+                   (result ? result->toString() : std::string("nothing")) +
+                   " (complex arithmetic is written for floating-point parts of one type)");
+        };
+        if (!isFloatingComplex(result) || MatrixType::isa(result)) {
+            unsupported();
+        }
+        const std::string complexName = unqualified(m_unit.typeName(result));
+        const std::string baseName = unqualified(m_unit.typeName(complexBase(result)));
+        // Whether operand i is the complex type (else the base).
+        auto isComplexOperand = [&](int i) {
+            const Type* type = e->inDataType(i);
+            const std::string name =
+                type != nullptr && !MatrixType::isa(type) ? unqualified(m_unit.typeName(type)) : "";
+            if (name != complexName && name != baseName) {
+                unsupported();
+            }
+            return name == complexName;
+        };
+        if (e->numInData() == 1) {
+            if (!isComplexOperand(0)) {
+                unsupported();
+            }
+            return m_unit.complexHelper(operation, Helper::ComplexComplex, result) + "(" +
+                   expr(e->inData(0)) + ")";
+        }
+        if (e->numInData() != 2) {
+            unsupported();
+        }
+        const bool first = isComplexOperand(0);
+        const bool second = isComplexOperand(1);
+        if (!first && !second) {
+            unsupported();
+        }
+        const Helper::Form form = first && second ? Helper::ComplexComplex
+                                  : first         ? Helper::ComplexReal
+                                                  : Helper::RealComplex;
+        return m_unit.complexHelper(operation, form, result) + "(" + expr(e->inData(0)) + ", " +
+               expr(e->inData(1)) + ")";
+    }
+
+    // A complex cast between floating-point parts, or of a real number into
+    // a complex one (imaginary part 0); empty for the others.
+    std::string complexCastText(const Expr* e, const Type* from, const Type* to) {
+        if (!isFloatingComplex(to)) {
+            return "";
+        }
+        if (isFloatingComplex(from)) {
+            return m_unit.complexHelper(CComplexHelper::Convert, CComplexHelper::ComplexComplex, to,
+                                        from) +
+                   "(" + expr(e->inData(0)) + ")";
+        }
+        fxpDataTypeProp p;
+        if (from->isFloatingPoint() || (storedIntegerProperties(from, p) && p.isInteger())) {
+            return m_unit.complexHelper(CComplexHelper::Convert, CComplexHelper::RealComplex, to,
+                                        from) +
+                   "(" + expr(e->inData(0)) + ")";
+        }
+        return "";
     }
 
     // Integer addition, subtraction, multiplication and negation wrap in
@@ -1202,6 +1378,9 @@ private:
         if (MatrixType::isa(target->type()) && isMatrixProduct(e->inData(1))) {
             return matrixProductText(target, e->inData(1));
         }
+        if (MatrixType::isa(target->type()) && isMatrixTransform(e->inData(1))) {
+            return matrixTransformText(target, e->inData(1));
+        }
         if (MatrixType::isa(target->type())) {
             refuse("an assignment of the whole matrix " + target->type()->toString() +
                    " (C arrays are not assigned)");
@@ -1218,16 +1397,17 @@ private:
         return lhs + " = " + expr(e->inData(1));
     }
 
-    // --- Real matrix products, transposes and conjugates as loops ---------------------
-    // y = a * b (either operand possibly transposed or conjugated) over real
-    // column-major matrices; what a library routine computes in one call.
+    // --- Matrix products, transposes and conjugates as loops ---------------------------
+    // y = a * b (either operand possibly transposed or conjugated), or y = a
+    // transposed or conjugated, over column-major matrices of real or complex
+    // floating-point elements; what a library routine computes in one call.
 
     // Rows and columns of a column-major matrix (a vector is one column).
     static bool matrixShape(const Type* type, std::uint64_t& rows, std::uint64_t& cols) {
         const StaticMatrixType* matrix = StaticMatrixType::cast(type);
         if (matrix == nullptr || !matrix->isColumnMajor() || !matrix->hasKnownSize() ||
             matrix->numDims() < 1 || matrix->numDims() > 2 || MatrixType::isa(matrix->base()) ||
-            ComplexType::isa(matrix->base()) || ComplexLowType::isa(matrix->base())) {
+            (complexBase(matrix->base()) != nullptr && !isFloatingComplex(matrix->base()))) {
             return false;
         }
         rows = matrix->dimensions()[0].value();
@@ -1249,19 +1429,62 @@ private:
         return e != nullptr && e->op() == OP::MATRIX_MULTIPLY && isMatrixOperand(e->inData(0)) &&
                isMatrixOperand(e->inData(1));
     }
+    // A transpose or conjugate of a matrix, as a whole.
+    static bool isMatrixTransform(const Expr* e) {
+        return e != nullptr &&
+               (e->op() == OP::MATRIX_TRANSPOSE || e->op() == OP::COMPLEX_CONJUGATE) &&
+               isMatrixOperand(e);
+    }
+    // The C element type of an operand chain's matrix.
+    std::string elementName(const Expr* e) {
+        return unqualified(m_unit.typeName(MatrixType::cast(e->type())->base()));
+    }
     // Element (i, j) of an operand; the conjugate of a real number is itself.
     std::string elementText(const Expr* e, const std::string& i, const std::string& j) {
         if (e->op() == OP::MATRIX_TRANSPOSE) {
             return elementText(e->inData(0), j, i);
         }
         if (e->op() == OP::COMPLEX_CONJUGATE) {
-            return elementText(e->inData(0), i, j);
+            const Type* element = MatrixType::cast(e->type())->base();
+            if (complexBase(element) == nullptr) {
+                return elementText(e->inData(0), i, j);
+            }
+            return m_unit.complexHelper(CComplexHelper::Conjugate, CComplexHelper::ComplexComplex,
+                                        element) +
+                   "(" + elementText(e->inData(0), i, j) + ")";
         }
         std::uint64_t rows = 0;
         std::uint64_t cols = 0;
         matrixShape(e->type(), rows, cols);
         return varText(VarExpr::cast(e)->var(), true) + "[" + i + " + " + j + " * " +
                std::to_string(rows) + "]";
+    }
+    // The operands' elements are the target's: no conversion inside a loop.
+    void requireElementsOf(const Expr* target, std::initializer_list<const Expr*> operands) {
+        for (const Expr* e : operands) {
+            for (const Expr* x = e; x != nullptr; x = VarExpr::isa(x) ? nullptr : x->inData(0)) {
+                if (elementName(x) != elementName(target)) {
+                    refuse("a matrix operation of " + e->type()->toString() + " into " +
+                           target->type()->toString() + " that changes the element type");
+                }
+            }
+        }
+    }
+    static std::string loops(std::uint64_t rows, std::uint64_t cols, const std::string& body) {
+        return "for (int zmk_i = 0; zmk_i < " + std::to_string(rows) +
+               "; ++zmk_i) for (int zmk_j = 0; zmk_j < " + std::to_string(cols) + "; ++zmk_j) { " +
+               body + " }";
+    }
+    std::string matrixTransformText(const Expr* target, const Expr* source) {
+        std::uint64_t rows = 0;
+        std::uint64_t cols = 0;
+        if (!VarExpr::isa(target) || !matrixShape(target->type(), rows, cols)) {
+            refuse("a matrix transpose or conjugate into " + target->type()->toString());
+        }
+        requireElementsOf(target, {source});
+        return loops(rows, cols,
+                     elementText(target, "zmk_i", "zmk_j") + " = " +
+                         elementText(source, "zmk_i", "zmk_j") + ";");
     }
     std::string matrixProductText(const Expr* target, const Expr* product) {
         std::uint64_t rows = 0;
@@ -1272,13 +1495,26 @@ private:
             !matrixShape(product->inData(0)->type(), unused, inner)) {
             refuse("a matrix product into " + target->type()->toString());
         }
-        std::string element = m_unit.typeName(MatrixType::cast(target->type())->base());
-        return "for (int i = 0; i < " + std::to_string(rows) + "; ++i) for (int j = 0; j < " +
-               std::to_string(cols) + "; ++j) { " + element + " s = 0; for (int k = 0; k < " +
-               std::to_string(inner) +
-               "; ++k) { s += " + elementText(product->inData(0), "i", "k") + " * " +
-               elementText(product->inData(1), "k", "j") + "; } " + elementText(target, "i", "j") +
-               " = s; }";
+        requireElementsOf(target, {product->inData(0), product->inData(1)});
+        const Type* element = MatrixType::cast(target->type())->base();
+        const std::string a = elementText(product->inData(0), "zmk_i", "zmk_k");
+        const std::string b = elementText(product->inData(1), "zmk_k", "zmk_j");
+        std::string start = " zmk_s = 0;";
+        std::string step = "zmk_s += " + a + " * " + b + ";";
+        if (complexBase(element) != nullptr) {
+            start = " zmk_s = {0};";
+            step =
+                "zmk_s = " +
+                m_unit.complexHelper(CComplexHelper::Add, CComplexHelper::ComplexComplex, element) +
+                "(zmk_s, " +
+                m_unit.complexHelper(CComplexHelper::Multiply, CComplexHelper::ComplexComplex,
+                                     element) +
+                "(" + a + ", " + b + "));";
+        }
+        return loops(rows, cols,
+                     elementName(target) + start + " for (int zmk_k = 0; zmk_k < " +
+                         std::to_string(inner) + "; ++zmk_k) { " + step + " } " +
+                         elementText(target, "zmk_i", "zmk_j") + " = zmk_s;");
     }
 
     std::string addressText(const Expr* target) {
@@ -1444,6 +1680,9 @@ private:
             ComplexLowType::isa(from)) {
             if (m_unit.typeName(to) == m_unit.typeName(from)) {
                 return expr(input);
+            }
+            if (std::string converted = complexCastText(e, from, to); !converted.empty()) {
+                return converted;
             }
             refuse("a cast of the complex " + from->toString() + " to " + to->toString());
         }

@@ -22,6 +22,10 @@ Expr* hoist(Expr* expr, NodeFactory& factory, const StmtEdge* edge, Stmt** stmtO
     CG_ASSERT_AT("ondo/exprtools", expr != nullptr);
     Cfg* cfg = factory.cfg();
     CG_ASSERT_AT("ondo/exprtools", expr->cfg() == cfg);
+    // Without a value there is nothing a temporary could hold.
+    if (VoidType::isa(expr->type())) {
+        return expr;
+    }
     Stmt* root = expr->rootStmt();
     Var* temp = VarFactory(cfg->scope()).createVar(expr->type(), ExprTools::tempVarName);
 

@@ -92,3 +92,10 @@ int16_T fxp_minus_q4_q6_floor_sat(int16_T u1, int16_T u2)
 {
     return saturate16(floor_div((int64_t)u1 * 4 - u2, 4));
 }
+
+/* sfix16_En6 -> sfix8_En2: floored to En2 and saturated to 8 bits */
+int8_T fxp_cast_q6_q2_floor_sat(int16_T u1)
+{
+    int64_t v = floor_div(u1, 16);
+    return (int8_T)(v > 127 ? 127 : v < -128 ? -128 : v);
+}

@@ -18,5 +18,7 @@ int32_T fxp_mulsra(int8_T u1, int8_T u2, uint8_T u3);
 /* sfix16_En4 +/- sfix16_En6 -> sfix16_En4, cast after op, floor, saturate */
 int16_T fxp_add_q4_q6_floor_sat(int16_T u1, int16_T u2);
 int16_T fxp_minus_q4_q6_floor_sat(int16_T u1, int16_T u2);
+/* sfix16_En6 -> sfix8_En2, floor, saturate */
+int8_T fxp_cast_q6_q2_floor_sat(int16_T u1);
 
 #endif

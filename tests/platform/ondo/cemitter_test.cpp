@@ -251,6 +251,80 @@ TEST_F(CEmitterTest, ComplexNumbersAreStructuresOfTheirBase) {
     expectCompiles();
 }
 
+// Complex numbers are structures, so their arithmetic is the unit's static
+// helpers, one per operation, operand form and type, each defined once; a
+// real operand of the base is passed as it is.
+TEST_F(CEmitterTest, ComplexArithmeticGoesThroughTheUnitsHelpers) {
+    CG::Type* complex = types->complexType(real);
+    CG::Type* complex32 = types->complexType(single());
+    CG::Var* a = local(complex, "a");
+    CG::Var* b = local(complex, "b");
+    CG::Var* z = local(complex, "z");
+    CG::Var* s = local(complex32, "s");
+    CG::ConstFactory constants(ctx);
+    appendAssign(a, nodes->constExpr(constants.complex(complex, 1, -2)));
+    appendAssign(b, nodes->castExpr(read(x), complex));
+    appendAssign(z, nodes->multiplyExpr(read(a), read(b), complex));
+    appendAssign(z, nodes->multiplyExpr(read(z), read(b), complex));
+    appendAssign(z, nodes->divideExpr(read(z), read(x), complex));
+    appendAssign(z, nodes->minusExpr(read(x),
+                                     nodes->unaryExpr(CG::OP::COMPLEX_CONJUGATE, read(z), complex),
+                                     complex));
+    appendAssign(
+        s, nodes->castExpr(nodes->unaryExpr(CG::OP::UNARY_MINUS, read(z), complex), complex32));
+    CG::Var* low = local(types->complexLowType(real), "low");
+    appendAssign(low, nodes->castExpr(read(s), complex));
+    appendAssign(y, nodes->memberExpr(read(low), "im"));
+    const std::string text = emit().source;
+    for (const char* use : {"b = zmk_cx_from_real_T_creal_T(x);",
+                            "z = zmk_cx_mul_cc_creal_T(a, b);", "z = zmk_cx_div_cr_creal_T(z, x);",
+                            "z = zmk_cx_minus_rc_creal_T(x, zmk_cx_conj_creal_T(z));",
+                            "s = zmk_cx_from_creal_T_creal32_T(zmk_cx_neg_creal_T(z));"}) {
+        EXPECT_NE(text.find(use), std::string::npos) << use << "\n" << text;
+    }
+    const std::string helper = "static inline creal_T zmk_cx_mul_cc_creal_T(creal_T a, creal_T b)";
+    EXPECT_NE(text.find(helper), std::string::npos) << text;
+    EXPECT_EQ(text.find(helper), text.rfind(helper)) << "defined once";
+    EXPECT_NE(text.find("    r.re = a.re * b.re - a.im * b.im;\n"
+                        "    r.im = a.re * b.im + a.im * b.re;\n"),
+              std::string::npos)
+        << text;
+    expectCompiles();
+}
+
+// Products, transposes and conjugate transposes of complex matrices are
+// loops over the elements, through the same helpers.
+TEST_F(CEmitterTest, ComplexMatrixProductsAndTransposesAreLoops) {
+    CG::Type* complex = types->complexType(real);
+    CG::Type* a23 = types->staticMatrixType(complex, {2, 3});
+    CG::Type* a32 = types->staticMatrixType(complex, {3, 2});
+    CG::Type* a22 = types->staticMatrixType(complex, {2, 2});
+    CG::Var* a = local(a23, "a");
+    CG::Var* h = local(a32, "h");
+    CG::Var* p = local(a22, "p");
+    auto conjugateTranspose = [&](CG::Var* m, CG::Type* to) {
+        return nodes->unaryExpr(CG::OP::COMPLEX_CONJUGATE,
+                                nodes->unaryExpr(CG::OP::MATRIX_TRANSPOSE, read(m), to), to);
+    };
+    cfg->appendStmt(nodes->exprStmt(nodes->assignExpr(read(h), conjugateTranspose(a, a32))));
+    cfg->appendStmt(nodes->exprStmt(nodes->assignExpr(
+        read(p), nodes->binaryExpr(CG::OP::MATRIX_MULTIPLY, read(a), read(h), a22))));
+    CG::Var* low = local(types->complexLowType(real), "low");
+    appendAssign(low, nodes->castExpr(nodes->matrixSubExpr(read(p), {number(1, integer(32))}),
+                                      types->complexLowType(real)));
+    appendAssign(y, nodes->memberExpr(read(low), "re"));
+    const std::string text = definition();
+    EXPECT_NE(text.find("h[zmk_i + zmk_j * 3] = zmk_cx_conj_creal_T(a[zmk_j + zmk_i * 2]);"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("creal_T zmk_s = {0}; for (int zmk_k = 0; zmk_k < 3; ++zmk_k) { zmk_s = "
+                        "zmk_cx_add_cc_creal_T(zmk_s, zmk_cx_mul_cc_creal_T(a[zmk_i + zmk_k * 2], "
+                        "h[zmk_k + zmk_j * 3])); }"),
+              std::string::npos)
+        << text;
+    expectCompiles();
+}
+
 TEST_F(CEmitterTest, FixedPointValuesAreStoredIntegersOfTheContainer) {
     CG::Type* sfix12 = types->fixptTypeBinptScaling(true, 12, -4);
     CG::Type* sfix12b = types->fixptTypeBinptScaling(true, 12, -4);
@@ -440,12 +514,28 @@ TEST_F(CEmitterTest, WhatCCannotExpressIsRefusedWithTheFunctionAndTheConstruct) 
              cfg->appendStmt(nodes->exprStmt(nodes->assignExpr(read(n), read(m))));
          },
          "an assignment of the whole matrix real_T[2][2] (C arrays are not assigned)"},
-        {"complex arithmetic",
+        {"complex comparison",
          [&] {
              CG::Var* z = local(complex, "z");
-             appendAssign(z, nodes->addExpr(read(z), read(z), complex));
+             appendAssign(
+                 y, nodes->binaryExpr(CG::OP::LESS_THAN, read(z), read(z), types->booleanType()));
          },
-         "the addition of creal_T (C operators take single numbers)"},
+         "the comparison of creal_T (C operators take single numbers)"},
+        {"complex integer arithmetic",
+         [&] {
+             CG::Var* w = local(types->complexLowType(int16), "w");
+             appendAssign(w, nodes->addExpr(read(w), read(w), types->complexLowType(int16)));
+         },
+         "(complex arithmetic is written for floating-point parts of one type)"},
+        {"complex matrix of another element type",
+         [&] {
+             CG::Type* m = types->staticMatrixType(complex, {2, 2});
+             CG::Var* c = local(m, "c");
+             CG::Var* r = local(matrix, "r");
+             cfg->appendStmt(nodes->exprStmt(nodes->assignExpr(
+                 read(c), nodes->unaryExpr(CG::OP::MATRIX_TRANSPOSE, read(r), matrix))));
+         },
+         "that changes the element type"},
         {"fixed-point slope",
          [&] {
              CG::Type* slope3 =

@@ -156,6 +156,19 @@ TEST_F(RewriteTest, HoistMovesAnExpressionIntoATemporary) {
     EXPECT_EQ(body(), "tempVar_1 = x;\ntempVar = sin(tempVar_1);\ny = tempVar + x;\n");
 }
 
+TEST_F(RewriteTest, AnExpressionWithoutAValueIsNotHoisted) {
+    CG::Fcn* reset = CG::FcnBuilder(cg_c_vek(ctx), "reset", nullptr, 1, false, true)
+                         .addInput(real)
+                         .addOutput(types->voidType())
+                         .create();
+    CG::CallExpr* s = call(sinFcn, {call(reset, {nodes->varExpr(x)})});
+    appendAssign(y, s);
+    const std::string before = CG::IRPrinter::toString(f);
+    CG::Expr* inner = s->input(0);
+    EXPECT_EQ(CG::ExprTools::hoistExpr(inner, *nodes), inner);
+    EXPECT_EQ(CG::IRPrinter::toString(f), before);
+}
+
 TEST_F(RewriteTest, HoistOnAnEdgeAndOfAMatrix) {
     CG::Type* m = types->staticMatrixType(real, {3});
     CG::Var* u = CG::VarFactory(f->localScope()).createVar(m, "u");

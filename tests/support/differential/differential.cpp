@@ -18,19 +18,26 @@
 namespace differential {
 namespace {
 
-// The scalar kinds the driver knows, by their C names.
+// The scalar kinds the driver knows, by their C names. A complex number is
+// two parts of its base (re, then im): the driver fills, prints and
+// compares parts.
 struct ScalarKind {
     const char* name;
+    // Of one part.
     int bytes;
     bool floating;
     bool isSigned;
+    int parts;
 };
 
 const ScalarKind kScalars[] = {
-    {"real_T", 8, true, true},     {"real32_T", 4, true, true},    {"int8_T", 1, false, true},
-    {"uint8_T", 1, false, false},  {"int16_T", 2, false, true},    {"uint16_T", 2, false, false},
-    {"int32_T", 4, false, true},   {"uint32_T", 4, false, false},  {"int64_T", 8, false, true},
-    {"uint64_T", 8, false, false}, {"boolean_T", 1, false, false}, {"char_T", 1, false, true},
+    {"real_T", 8, true, true, 1},      {"real32_T", 4, true, true, 1},
+    {"int8_T", 1, false, true, 1},     {"uint8_T", 1, false, false, 1},
+    {"int16_T", 2, false, true, 1},    {"uint16_T", 2, false, false, 1},
+    {"int32_T", 4, false, true, 1},    {"uint32_T", 4, false, false, 1},
+    {"int64_T", 8, false, true, 1},    {"uint64_T", 8, false, false, 1},
+    {"boolean_T", 1, false, false, 1}, {"char_T", 1, false, true, 1},
+    {"creal_T", 8, true, true, 2},     {"creal32_T", 4, true, true, 2},
 };
 
 const ScalarKind* scalarKind(std::string name) {
@@ -160,6 +167,8 @@ struct Slot {
     std::string name;
     const ScalarKind* kind = nullptr;
     int elements = 1;
+    // The values the driver fills and prints: every part of every element.
+    int values() const { return elements * kind->parts; }
     // How the call gets it: by value, as an array, through its address, or
     // as a buffer (a pointer input).
     enum Role { Value, Array, Address, Buffer, Returned } role = Value;
@@ -267,7 +276,7 @@ Plan makePlan(const DifferentialCase& c, const CG::CSignature& signature) {
             std::vector<std::uint64_t> bits;
             if (values[s] == nullptr) {
                 // Outputs and buffers start from a pattern both sides share.
-                for (int k = 0; k < slot.elements; ++k) {
+                for (int k = 0; k < slot.values(); ++k) {
                     double pattern = slot.kind->floating ? 0.25 * ((caseIndex * 37 + k * 11) % 64)
                                                          : (caseIndex * 37 + k * 11) % 100;
                     bits.push_back(bitsOf(pattern, *slot.kind));
@@ -277,7 +286,7 @@ Plan makePlan(const DifferentialCase& c, const CG::CSignature& signature) {
             }
             const std::vector<double>& list = edges[s];
             std::vector<double> chosen;
-            for (int k = 0; k < slot.elements; ++k) {
+            for (int k = 0; k < slot.values(); ++k) {
                 double value;
                 if (static_cast<std::size_t>(caseIndex) < edgeCases) {
                     std::size_t index =
@@ -305,6 +314,16 @@ Plan makePlan(const DifferentialCase& c, const CG::CSignature& signature) {
         plan.caseTexts.push_back(text);
     }
     return plan;
+}
+
+// "[3]", "[3].im", ".re" or "" for value k of the slot.
+std::string partText(const Slot& slot, std::size_t k) {
+    const std::size_t parts = static_cast<std::size_t>(slot.kind->parts);
+    std::string text = slot.elements > 1 ? "[" + std::to_string(k / parts) + "]" : "";
+    if (parts == 2) {
+        text += k % 2 == 0 ? ".re" : ".im";
+    }
+    return text;
 }
 
 std::string hex(std::uint64_t bits) {
@@ -347,11 +366,13 @@ std::string driverSource(const CProgram& program, const Plan& plan) {
         const Slot& slot = plan.slots[s];
         std::string var = "v" + std::to_string(s);
         std::string count = std::to_string(slot.elements);
+        std::string values = std::to_string(slot.values());
+        std::string part = std::to_string(slot.kind->bytes);
         std::string table = "slot" + std::to_string(s);
         out += "        " + std::string(slot.kind->name) + " " + var + "[" + count + "];\n";
-        out += "        {\n            int k;\n            for (k = 0; k < " + count +
-               "; ++k) {\n                memcpy(&" + var + "[k], &" + table + "[c * " + count +
-               " + k], sizeof " + var + "[k]);\n            }\n        }\n";
+        out += "        {\n            int k;\n            for (k = 0; k < " + values +
+               "; ++k) {\n                memcpy((char*)" + var + " + (size_t)k * " + part + ", &" +
+               table + "[c * " + values + " + k], " + part + ");\n            }\n        }\n";
         switch (slot.role) {
         case Slot::Value:
             arguments += (arguments.empty() ? "" : ", ") + var + "[0]";
@@ -375,8 +396,8 @@ std::string driverSource(const CProgram& program, const Plan& plan) {
             continue;
         }
         std::string var = "v" + std::to_string(s);
-        out += "        put(\"" + slot.name + "\", c, " + var + ", (int)sizeof " + var + "[0], " +
-               std::to_string(slot.elements) + ");\n";
+        out += "        put(\"" + slot.name + "\", c, " + var + ", " +
+               std::to_string(slot.kind->bytes) + ", " + std::to_string(slot.values()) + ");\n";
     }
     out += "    }\n    return 0;\n}\n";
     return out;
@@ -526,7 +547,7 @@ Outcome compare(const DifferentialCase& c, const CProgram& before, const CProgra
                 const std::vector<std::uint64_t>& b = sides[1].values[key];
                 auto named = c.outputs.find(slot.name);
                 const Comparison& how = named != c.outputs.end() ? named->second : c.comparison;
-                if (a.size() != static_cast<std::size_t>(slot.elements) || a.size() != b.size()) {
+                if (a.size() != static_cast<std::size_t>(slot.values()) || a.size() != b.size()) {
                     ++outcome.mismatches;
                     outcome.firstMismatches.push_back("case " + std::to_string(caseIndex) + ": " +
                                                       slot.name + " was not printed by both sides");
@@ -541,9 +562,9 @@ Outcome compare(const DifferentialCase& c, const CProgram& before, const CProgra
                     if (outcome.firstMismatches.size() < 8) {
                         outcome.firstMismatches.push_back(
                             "case " + std::to_string(caseIndex) + " (" +
-                            plan.caseTexts[static_cast<std::size_t>(caseIndex)] + "): " +
-                            slot.name + (slot.elements > 1 ? "[" + std::to_string(k) + "]" : "") +
-                            " before " + valueText(valueOf(a[k], *slot.kind)) + ", after " +
+                            plan.caseTexts[static_cast<std::size_t>(caseIndex)] +
+                            "): " + slot.name + partText(slot, k) + " before " +
+                            valueText(valueOf(a[k], *slot.kind)) + ", after " +
                             valueText(valueOf(b[k], *slot.kind)) + " (" + how.describe() + ")");
                     }
                 }

@@ -13,9 +13,10 @@
 //   differential::Outcome outcome = differential::compare(aCase, before, after);
 //   EXPECT_TRUE(outcome.equal()) << outcome.summary();
 //
-// Inputs: scalars (real_T, real32_T, integers, boolean_T), matrices of them
-// and pointers to them (a buffer of bufferElements elements, filled with a
-// pattern and compared after the call as an output). Outputs: the returned
+// Inputs: scalars (real_T, real32_T, integers, boolean_T, the complex
+// creal_T and creal32_T, whose parts take the values one after the other),
+// matrices of them and pointers to them (a buffer of bufferElements
+// elements, filled with a pattern and compared after the call as an output). Outputs: the returned
 // value, outputs by pointer, matrix outputs and those buffers. The driver
 // reads values through their bytes, so it expects a little-endian host.
 #pragma once

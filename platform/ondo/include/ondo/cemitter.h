@@ -13,7 +13,13 @@
 //   column-major matrix is m[i + 3 * j]; a pointer to a matrix is a pointer
 //   to its first element;
 // - complex numbers, high and low form, are structures { re; im; } of their
-//   base type ("creal_T"), the IR's low-form layout;
+//   base type ("creal_T"), the IR's low-form layout; with floating-point
+//   parts their sums, differences, products, quotients (Smith's method),
+//   negations, conjugates and casts are static helpers the unit defines
+//   (zmk_cx_*), a real operand of the base taken as it is;
+// - a product of two matrices (either operand possibly transposed or
+//   conjugated) and a matrix assigned its transpose or conjugate are loops
+//   over column-major matrices of real or complex floating-point elements;
 // - fixed-point values are their stored integers in the integer container of
 //   their word length (int16_T for sfix12_En4); scaled doubles are real_T;
 // - constants carry their type (3.0, 3.0F, 3U, 3LL), casts are explicit (a
@@ -32,10 +38,11 @@
 // - intrinsics and functions of the C library scope are written with the C
 //   function of their type (cfunctions.def: sinf for single precision).
 // Other external functions are declared by the headers the caller passes.
-// What C cannot express (dynamic matrices, complex or matrix arithmetic,
-// scalings that are no power of two, conceptual functions without a C function,
-// calls still waiting for their outputs to move in, ...) is refused with a
-// CEmitterError naming the function and the construct; nothing is written.
+// What C cannot express (dynamic matrices, other matrix arithmetic, complex
+// arithmetic on integer parts, scalings that are no power of two, conceptual
+// functions without a C function, calls still waiting for their outputs to
+// move in, ...) is refused with a CEmitterError naming the function and the
+// construct; nothing is written.
 #pragma once
 
 #include <stdexcept>

@@ -20,7 +20,8 @@ struct ExprTools {
     // of the temporary in its place; returns that read. The statement goes on
     // the given edge, or before the expression's statement; a detached
     // expression's statement is only handed out. A matrix temporary is first
-    // defined as a whole by a virtual assignment.
+    // defined as a whole by a virtual assignment. An expression of type void
+    // is left where it is and given back.
     static Expr* hoistExpr(Expr* expr, NodeFactory& factory, const StmtEdge* edge = nullptr,
                            Stmt** stmtOut = nullptr);
     // The same without the virtual assignment.
