@@ -125,6 +125,9 @@ ZMK_CORE::VekControl* CoreVekFacade::getVekControl() const {
 void CoreVekFacade::setVekControl(ZMK_CORE::VekControl* control) {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     m_impl->control = control;
+    // A new control may stand where a freed one stood: its address and
+    // generation tell nothing.
+    m_impl->lookupMemo.clear();
 }
 
 bool CoreVekFacade::entryWithGivenTypeExists(CG_Ctx* aCtx,
