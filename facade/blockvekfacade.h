@@ -90,7 +90,7 @@ private:
     using IOTypes = Array<int>;
 
     CG_Ctx* ctx() const { return m_ctx; }
-    MemPool* pool() const { return m_pool; }
+    MemPool* pool() const override { return m_pool; }
 
     // --- Generation of derived data (blockvekfacadegenerate.cpp) ---
     void createTransformedParamAssignment(std::list<Node*>& statements);

@@ -58,7 +58,8 @@ bool AtomicOperWithCastRemoval_Matrix::searchAndReplace(Expr* expr, CG_Ctx* ctx,
     if (key == 0 || !keyAnswer(facade, key, true) || !isApplicable(expr)) {
         return false;
     }
-    TypeList in;
+    // One place per operator input, as the cast view fills them.
+    TypeList in(static_cast<std::size_t>(expr->numInData()), nullptr);
     Type* outType = nullptr;
     ZMK_CORE::VekTools::getTypesThroughCasts(expr, in, outType);
     CacheEntryT* record = getCacheEntry(key, expr, in, {outType}, nullptr);

@@ -3,6 +3,7 @@
 #include "facade/corevekfacade.h"
 #include "xform/moxaddminusopsearcher.h"
 #include "xform/moxmuldivsearcher.h"
+#include "xform/passtools.h"
 
 #include <ondo/cfg.h>
 #include <ondo/const.h>
@@ -23,6 +24,8 @@ namespace CG {
 namespace {
 
 const char* const kSource = "xform/cg_complex_lower_ops";
+constexpr const char* kProfileName = "CG::cg_complex_lower_ops_scope";
+constexpr int kProfileLine = 200;
 
 bool isCandidateOp(OP::Code op) {
     return op == OP::ADD || op == OP::MINUS || op == OP::MULTIPLY || op == OP::DIVIDE ||
@@ -146,6 +149,7 @@ void cg_complex_lower_ops_scope(Scope* scope) {
     if (scope == nullptr) {
         return;
     }
+    lowering::ScopedProfileRecord profile(kProfileName, kSource, kProfileLine);
     CG_Ctx* ctx = scope->ctx();
     if (!CoreVekFacade::entryWithGivenTypeExists(ctx, ZMK_CORE::VekControl::COMPLEX_TYPE_CHECK,
                                                  ZMK_CORE::VekControl::OPERATION_ENTRY)) {

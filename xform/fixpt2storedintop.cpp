@@ -33,6 +33,15 @@ Expr* Fixpt2StoredIntOp::rewriteCandidate() {
     return nullptr;
 }
 
+void Fixpt2StoredIntOp::setAlternativeTypes(Array<Type*>* inputTypes, Array<Type*>* outputTypes,
+                                            Type* input0, Type* input1, Type* output) {
+    inputTypes->clear();
+    inputTypes->append(input0);
+    inputTypes->append(input1);
+    outputTypes->clear();
+    outputTypes->append(output);
+}
+
 Expr* Fixpt2StoredIntOp::replaceByStoredInteger(Node* node, std::int32_t shift, int wordLength,
                                                 bool isSigned, OverflowMode overflow,
                                                 RoundingMode rounding) {

@@ -47,6 +47,9 @@ protected:
     virtual Expr* rewriteExpr(Expr* expression);
     virtual Expr* rewriteCandidate();
 
+    // The lookup's arrays: the two stored input types and the stored output.
+    static void setAlternativeTypes(Array<Type*>* inputTypes, Array<Type*>* outputTypes,
+                                    Type* input0, Type* input1, Type* output);
     // Puts N's stored integer, scaled by 2^k (w bits), in N's place.
     Expr* replaceByStoredInteger(Node* node, std::int32_t shift, int wordLength, bool isSigned,
                                  OverflowMode overflow, RoundingMode rounding);

@@ -64,6 +64,7 @@ public:
                                                    int32_t algorithm, uint32_t caoFailCode,
                                                    uint32_t cboFailCode);
 
+    CG_Ctx* context() const { return m_ctx; }
     // The number of lookups that reached the tables.
     int tableLookups() const { return m_tableLookups; }
 

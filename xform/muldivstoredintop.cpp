@@ -69,11 +69,8 @@ bool MulDivStoredIntOp::computeAlternative() {
 void MulDivStoredIntOp::getAlternative(Array<Type*>* inputTypes, Array<Type*>* outputTypes,
                                        OverflowMode& overflow,
                                        std::vector<fxpModeRounding>& modes) {
-    inputTypes->clear();
-    inputTypes->append(m_storedInputTypes[0]);
-    inputTypes->append(m_storedInputTypes[1]);
-    outputTypes->clear();
-    outputTypes->append(m_storedOutputType);
+    setAlternativeTypes(inputTypes, outputTypes, m_storedInputTypes[0], m_storedInputTypes[1],
+                        m_storedOutputType);
     overflow = m_candidate->overflowMode();
     if (overflow == OVERFLOW_SATURATE && !overflowPossible()) {
         overflow = OVERFLOW_WRAP;

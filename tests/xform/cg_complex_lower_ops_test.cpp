@@ -69,4 +69,31 @@ TEST_F(ComplexLowerOpsTest, AComplexMultiplyIsReplacedThroughTheMultiplySearcher
     EXPECT_EQ(entry->getUsageCount(), 1);
 }
 
+// One record per run, closed on every way out.
+void expectOneProfileRecord(CG::Scope* module) {
+    const ProfileRecords records =
+        profileRecordsOf([&] { CG::cg_complex_lower_ops_scope(module); });
+    EXPECT_EQ(records.started, 1);
+    EXPECT_EQ(records.stopped, 1);
+    EXPECT_EQ(records.lastName, "CG::cg_complex_lower_ops_scope");
+}
+
+TEST_F(ComplexLowerOpsTest, ALoweringRunIsOneProfileRecord) {
+    addOperation("ZMK_OP_ADD", {cplx(), cplx()}, cplx(), CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR},
+                 "my_cadd");
+    useControl();
+    CG::Fcn* f = model({cplx(), cplx()}, cplx());
+    CG::NodeFactory& n = nodes(f);
+    assign(f, n.binaryExpr(CG::OP::ADD, in(f, 0), in(f, 1), cplx()));
+    expectOneProfileRecord(module);
+    EXPECT_EQ(body(f), "y = my_cadd(a, b);\n");
+}
+
+TEST_F(ComplexLowerOpsTest, ARunWithoutComplexEntriesIsOneProfileRecordToo) {
+    addOperation("ZMK_OP_ADD", {dbl(), dbl()}, dbl(), CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR},
+                 "my_add");
+    useControl();
+    expectOneProfileRecord(module);
+}
+
 } // namespace

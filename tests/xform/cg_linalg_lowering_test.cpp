@@ -2,6 +2,9 @@
 
 #include "xform/linalgtestsupport.h"
 
+#include <ondo/callexprbuilder.h>
+#include <ondo/ctx.h>
+#include <ondo/fcn.h>
 #include <ondo/nodefactory.h>
 
 #include <gtest/gtest.h>
@@ -359,6 +362,66 @@ TEST_F(LinalgOperators, NothingInAnIfOnAMatrixIsReplaced) {
     std::string text = lowered(f);
     EXPECT_NE(text.find("    y = mtimes(transpose(a), b);\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\ny = cblas_dgemm("), std::string::npos) << text;
+}
+
+// An input made by an opaque call keeps its consumer out of the candidates; a
+// plain call does not.
+TEST_F(LinalgOperators, AnInputOfAnExcludedCodeKeepsItsConsumerAlone) {
+    VekEntry* trans = unaryEntry(VekCOperationEntry::ZMK_OP_TRANS, "double", "my_trans");
+    useControl();
+    CG::Fcn* source = CG::FcnBuilder(cg_c_vek_impl(ctx), "source", pool, 1, false, true)
+                          .addInput(mat(real, 2, 3))
+                          .addOutput(mat(real, 2, 3))
+                          .create();
+    struct Case {
+        const char* name;
+        CG::OP::Code code;
+        bool replaced;
+    } const cases[] = {
+        {"opaqueCall", CG::OP::OPAQUE_CALL, false},
+        {"plainCall", CG::OP::CALL, true},
+    };
+    std::vector<CG::Expr*> transposes;
+    for (const Case& c : cases) {
+        CG::Fcn* f = matrixFcn(c.name, {mat(real, 2, 3)}, mat(real, 3, 2));
+        CG::Expr* input = CG::CallExprBuilder(pool, &nodes(f))
+                              .setCallee(source)
+                              .addInput(in(f, 0))
+                              .setOpaque(c.code == CG::OP::OPAQUE_CALL)
+                              .create();
+        transposes.push_back(transpose(f, input));
+        assign(f, transposes.back());
+    }
+    CG::cg_linalg_lowering_scope(module);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(transposes[i]->markedForDeletion(), cases[i].replaced) << cases[i].name;
+    }
+    EXPECT_EQ(trans->getUsageCount(), 1);
+}
+
+// The second of two equal shifts is answered from the record the first left:
+// it is replaced and its use is counted.
+TEST_F(LinalgOperators, ARememberedShiftIsReplacedAndCounted) {
+    VekEntry* shift = add(matrixEntry<VekCOperationEntry>(VekCOperationEntry::ZMK_OP_SL, 3, "int32",
+                                                          "my_sl", "ops.h", {"u1", "u2", "y1"}));
+    useControl();
+    CG::Type* m = mat(types->integerType(32, true), 2, 2);
+    std::vector<CG::Expr*> shifts;
+    std::vector<CG::Fcn*> fcns;
+    for (const char* name : {"f", "g"}) {
+        CG::Fcn* fcn = matrixFcn(name, {m, m}, m);
+        fcns.push_back(fcn);
+        shifts.push_back(nodes(fcn).binaryExpr(CG::OP::SHIFT_LEFT, in(fcn, 0), in(fcn, 1), m));
+        assign(fcn, shifts.back());
+    }
+    CG::cg_linalg_lowering_scope(module);
+    for (CG::Fcn* fcn : fcns) {
+        EXPECT_EQ(body(fcn), "y = my_sl(reshape<int32_T[4]*>(&a), reshape<int32_T[4]*>(&b), "
+                             "&tempVar[0, 0]);\n")
+            << fcn->name();
+    }
+    EXPECT_EQ(shift->getUsageCount(), 2);
+    EXPECT_EQ(shift->getCGExpr(), shifts[1]) << "the remembered hit records its own call site";
 }
 
 } // namespace
