@@ -29,22 +29,6 @@ bool isMatrixType(const Type* type) {
     return type != nullptr && MatrixType::isa(type);
 }
 
-bool isArithmetic(OP::Code code) {
-    switch (code) {
-    case OP::ADD:
-    case OP::MINUS:
-    case OP::MULTIPLY:
-    case OP::DIVIDE:
-    case OP::ADD_FIXPT:
-    case OP::MINUS_FIXPT:
-    case OP::MULTIPLY_FIXPT:
-    case OP::DIVIDE_FIXPT:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 CoreVekFacade::InjConstMap& CoreVekFacade::injConstMap() {
@@ -242,7 +226,7 @@ void CoreVekFacade::computeSetOfNonReplacableOperationNodes() {
                 if (!visited.insert(inObj).second) {
                     continue;
                 }
-                if (isArithmetic(inObj->op())) {
+                if (ZMK_CORE::VekTools::isArithmeticOp(inObj->op())) {
                     set->insert(inObj);
                 }
                 pending.push_back(inObj);

@@ -140,6 +140,10 @@ public:
     // Declares a new external function for the entry's C implementation in
     // the scope; never reuses an earlier declaration.
     Fcn* getImplementationFcn(ZMK_CORE::VekEntry* entry, Scope* scope);
+    // The same for any facade: an implementation argument of a matrix
+    // becomes a matrix of unknown length; `lowered` gives lowered types.
+    static Fcn* declareImplementationFcn(ZMK_CORE::VekEntry* entry, Scope* scope, MemPool* pool,
+                                         bool lowered);
     // Rewrites the expression into a call of the entry's implementation;
     // the node now in the expression's place, or null when nothing changed.
     Expr* doReplacement(Expr* expr, ZMK_CORE::VekEntry* entry, Scope* scope,

@@ -134,9 +134,15 @@ Fcn* findConceptualFcn(Scope* scope, const char* name, const CoreVekFacade::Type
 
 Fcn* CoreVekFacade::getImplementationFcn(VekEntry* entry, Scope* scope) {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
+    return declareImplementationFcn(entry, scope, m_impl->pool,
+                                    MoxReplExprFlags(flags()).loweredTypes());
+}
+
+Fcn* CoreVekFacade::declareImplementationFcn(VekEntry* entry, Scope* scope, MemPool* pool,
+                                             bool lowered) {
     VEK_ASSERT(entry != 0, "entry != 0");
     VEK_ASSERT(!entry->isCustomization(), "!entry->isCustomization()");
-    VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
     ZMK_CORE::Implementation* implementation = entry->getImplementation();
     auto* impl = implementation != nullptr && implementation->isC()
                      ? dynamic_cast<CImplementation*>(implementation)
@@ -150,9 +156,8 @@ Fcn* CoreVekFacade::getImplementationFcn(VekEntry* entry, Scope* scope) {
 
     VEK_ASSERT(scope != 0, "scope != 0");
     CG_Ctx* ctx = scope->ctx();
-    const bool lowered = MoxReplExprFlags(flags()).loweredTypes();
     const char* name = ctx->cgString(impl->getEmitName());
-    FcnBuilder builder(scope, name, m_impl->pool, 1, false, true);
+    FcnBuilder builder(scope, name, pool, 1, false, true);
     TypeFactory types(ctx);
     for (std::size_t j = 0; j < args->size(); ++j) {
         const auto* arg = dynamic_cast<const VekArg*>((*args)[j]);

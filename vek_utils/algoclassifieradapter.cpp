@@ -2,6 +2,8 @@
 
 #include "vek_utils/vektools.h"
 
+#include "base/targetcharacteristics.h"
+
 #include <ondo/typetools.h>
 
 namespace CG {
@@ -101,6 +103,20 @@ void AlgoClassifierAdapter::addGroup(const std::shared_ptr<NodeGroup>& group) {
 
 bool AlgoClassifierAdapter::isKindRequested(int32_t kind) {
     return m_requestedKinds.emplace(kind, false).first->second;
+}
+
+bool AlgoClassifierAdapter::acceptClassification(int32_t& code,
+                                                 const ZMK_CORE::TargetCharacteristics* target) {
+    if (code == CODE_NONE) {
+        return false;
+    }
+    if (code == CODE_RELAXED_CBO) {
+        if (target == nullptr || !target->enableRelaxedCBOMatch()) {
+            return false;
+        }
+        code = CODE_CBO;
+    }
+    return true;
 }
 
 uint32_t AlgoClassifierAdapter::reportedFailCode(int32_t raw) {

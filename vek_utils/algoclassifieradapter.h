@@ -16,6 +16,10 @@
 #include <memory>
 #include <vector>
 
+namespace ZMK_CORE {
+class TargetCharacteristics;
+} // namespace ZMK_CORE
+
 namespace CG {
 
 class AlgoClassifierAdapter {
@@ -83,6 +87,10 @@ public:
         return m_resultRoundingModes;
     }
 
+    // Whether a classification may be looked up: code 4 is rejected; code 3
+    // becomes 0 only where the target allows relaxed cast-before-op matching
+    // (no target characteristics: it does not).
+    static bool acceptClassification(int32_t& code, const ZMK_CORE::TargetCharacteristics* target);
     // The number reported for a classifier's raw fail code.
     static uint32_t reportedFailCode(int32_t raw);
     // The fixed-point properties of the type's numeric base, if it has any.

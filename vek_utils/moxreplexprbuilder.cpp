@@ -687,26 +687,7 @@ Expr* MoxReplExprBuilder::makeConstantArgument(const VekArg* implArg, InsertionP
         return nullptr;
     }
     Type* type = newTypeFor(implArg, true, false);
-    ConstFactory constants(m_ctx);
-    Const* value = nullptr;
-    if (implArg->isNumericConstant()) {
-        value = VekTools::numericConstantToConst(
-            static_cast<const ZMK_CORE::VekArgNumericConstant*>(implArg), type, constants);
-    } else if (implArg->isCharConstant()) {
-        value = VekTools::charConstantToConst(
-            static_cast<const ZMK_CORE::VekArgCharConstant*>(implArg), type, constants);
-    } else if (implArg->isComplexConstant()) {
-        const auto* complex = static_cast<const ZMK_CORE::VekArgComplexConstant*>(implArg);
-        if (ComplexType::isa(type)) {
-            value = constants.complex(type, complex->getReValue(), complex->getImValue());
-        } else if (StructType* structType = StructType::cast(type)) {
-            value = VekTools::complexConstantToStruct(structType, complex, m_ctx, nullptr);
-        } else {
-            return nullptr;
-        }
-    } else {
-        VEK_ASSERT(false, "0");
-    }
+    Const* value = VekTools::constantArgValue(implArg, type, m_ctx);
     if (value == nullptr) {
         return nullptr;
     }

@@ -134,6 +134,8 @@ public:
     // The replacement key of an IR operation (none for other operations); a
     // multiplication is ZMK_OP_ELEM_MUL with the matrix flag, else ZMK_OP_MUL.
     static CG::VekFacade::Intrinsic intrinsicFromOp(int op, bool matrix);
+    // Addition, subtraction, multiplication or division, plain or fixed point.
+    static bool isArithmeticOp(int op);
     // The IR operation of a key; CG::OP::NONE for a key without one.
     static CG::OP::Code opFromIntrinsic(CG::VekFacade::Intrinsic intrinsic);
     // Replaces the contents by the seven rounding modes in the order simplest,
@@ -179,6 +181,11 @@ public:
     static CG::Const* numericConstantToConst(const VekArgNumericConstant* a, CG::Type* type,
                                              CG::ConstFactory& constants);
 
+    // The value of a constant implementation argument as a constant of the
+    // type: numeric, character, or complex (a complex type or its structure
+    // form). Null for another argument or a complex constant of another
+    // type; any other constant kind is a broken invariant.
+    static CG::Const* constantArgValue(const VekArg* a, CG::Type* type, CG_Ctx* ctx);
     // A constant zero under casts, strips and complex parts.
     static bool isZeroThroughCasts(const CG::Node* node);
     // The node or a consumer above it is missing or marked for deletion.

@@ -136,6 +136,22 @@ CG::VekFacade::Intrinsic VekTools::intrinsicFromOp(int op, bool matrix) {
     return 0;
 }
 
+bool VekTools::isArithmeticOp(int op) {
+    switch (op) {
+    case CG::OP::ADD:
+    case CG::OP::MINUS:
+    case CG::OP::MULTIPLY:
+    case CG::OP::DIVIDE:
+    case CG::OP::ADD_FIXPT:
+    case CG::OP::MINUS_FIXPT:
+    case CG::OP::MULTIPLY_FIXPT:
+    case CG::OP::DIVIDE_FIXPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 CG::OP::Code VekTools::opFromIntrinsic(CG::VekFacade::Intrinsic intrinsic) {
     for (const KeyOperation& row : kKeyOperations) {
         if (row.intrinsic == intrinsic.value()) {
@@ -156,6 +172,32 @@ VekControl* VekTools::getVekControl(CG_Ctx* aCtx) {
         return nullptr;
     }
     return host->getVekControl();
+}
+
+CG::Const* VekTools::constantArgValue(const VekArg* a, CG::Type* type, CG_Ctx* ctx) {
+    if (a == nullptr || !a->isConstant()) {
+        return nullptr;
+    }
+    CG::ConstFactory constants(ctx);
+    if (a->isNumericConstant()) {
+        return numericConstantToConst(static_cast<const VekArgNumericConstant*>(a), type,
+                                      constants);
+    }
+    if (a->isCharConstant()) {
+        return charConstantToConst(static_cast<const VekArgCharConstant*>(a), type, constants);
+    }
+    if (a->isComplexConstant()) {
+        const auto* complex = static_cast<const VekArgComplexConstant*>(a);
+        if (CG::ComplexType::isa(type)) {
+            return constants.complex(type, complex->getReValue(), complex->getImValue());
+        }
+        if (CG::StructType* structType = CG::StructType::cast(type)) {
+            return complexConstantToStruct(structType, complex, ctx, nullptr);
+        }
+        return nullptr;
+    }
+    VEK_ASSERT(false, "0");
+    return nullptr;
 }
 
 CG::Type* VekTools::numericBaseType(const CG::Type* type) {

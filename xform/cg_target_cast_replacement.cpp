@@ -1,9 +1,12 @@
 #include "xform/cg_target_cast_replacement.h"
 
+#include "facade/classicvekfacade.h"
 #include "facade/corevekfacade.h"
 #include "xform/passtools.h"
 
 #include <ondo/cfg.h>
+#include <ondo/classicnode.h>
+#include <ondo/const.h>
 #include <ondo/ctx.h>
 #include <ondo/expr.h>
 #include <ondo/fcn.h>
@@ -55,6 +58,31 @@ bool replaceCastsInCoreGraph(CoreCastReplacement& run) {
     return true;
 }
 
+bool replaceCastsInClassicGraph(Const* fcnConst) {
+    Fcn* fcn = Fcn::cast(fcnConst);
+    Cfg* cfg = fcn != nullptr ? fcn->cfg() : nullptr;
+    if (cfg == nullptr) {
+        return true;
+    }
+    ClassicVekFacade facade(cfg, nullptr);
+    const bool answer = facade.opIsReplaceable(OP::CAST);
+    if (!answer) {
+        return false;
+    }
+    int count = 0;
+    for (Node* node : cfg->nodes()) {
+        ClassicNode* classic = ClassicNode::cast(node);
+        if (classic != nullptr && classic->def().code() == OP::CAST &&
+            !classic->markedForDeletion() && facade.replaceOp(classic, OP::CAST, fcnConst)) {
+            ++count;
+        }
+    }
+    if (count > 0) {
+        cg_cfg_make_compact(cfg);
+    }
+    return answer;
+}
+
 void castReplaceModuleScope(Scope* scope) {
     lowering::ScopedProfileRecord profile(kProfileName, kSourcePath, __LINE__);
     if (scope == nullptr) {
@@ -70,8 +98,7 @@ void castReplaceModuleScope(Scope* scope) {
             CoreCastReplacement run{fcn->ctx(), fcn, 0};
             return replaceCastsInCoreGraph(run);
         }
-        // A graph of the node-and-edge form is left as it is.
-        return true;
+        return replaceCastsInClassicGraph(cg_const(fcn));
     });
 }
 

@@ -6,6 +6,7 @@ struct CG_Ctx;
 
 namespace CG {
 
+class Const;
 class Fcn;
 class Scope;
 
@@ -25,6 +26,10 @@ struct CoreCastReplacement {
 // Replaces the casts of the function's core-form graph; false only when the
 // tables hold no cast key, which ends the scope's walk.
 bool replaceCastsInCoreGraph(CoreCastReplacement& run);
+
+// Replaces the casts of the function's node-and-edge graph (the function's
+// constant); false only when no cast is replaceable, which ends the walk.
+bool replaceCastsInClassicGraph(Const* fcnConst);
 
 } // namespace CG
 

@@ -108,18 +108,8 @@ bool MOXAddMinusOpSearcher::isCandidate() {
 
 bool MOXAddMinusOpSearcher::acceptClassification(int32_t& code,
                                                  const ZMK_CORE::VekControl* control) {
-    if (code == AlgoClassifierAdapter::CODE_NONE) {
-        return false;
-    }
-    if (code == AlgoClassifierAdapter::CODE_RELAXED_CBO) {
-        const ZMK_CORE::TargetCharacteristics* target =
-            control != nullptr ? control->getTargetCharacteristics() : nullptr;
-        if (target == nullptr || !target->enableRelaxedCBOMatch()) {
-            return false;
-        }
-        code = AlgoClassifierAdapter::CODE_CBO;
-    }
-    return true;
+    return AlgoClassifierAdapter::acceptClassification(
+        code, control != nullptr ? control->getTargetCharacteristics() : nullptr);
 }
 
 Expr* MOXAddMinusOpSearcher::replace(std::vector<Stmt*>* stmts) {

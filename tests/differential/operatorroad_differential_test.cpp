@@ -5,14 +5,20 @@
 // arithmetic before and as calls of the entries' implementations
 // (tests/data/operators) after, compared bit for bit over the stored
 // integers' edge values and a seeded sweep of their whole range.
+#include "facade/classicvekfacade.h"
 #include "xform/cg_target_cast_replacement.h"
 #include "xform/moxopreplacement.h"
 #include "xform/opreplacementtestsupport.h"
 
 #include "base/vekentryaddminusinfo.h"
+#include "base/vektypenamecreators.h"
 #include "c/cimplementation.h"
 
 #include <ondo_vek/base/vekentry.h>
+
+#include <ondo/cfg.h>
+#include <ondo/classicnode.h>
+#include <ondo/classicnodefactory.h>
 
 #include <functional>
 #include <string>
@@ -186,6 +192,93 @@ TEST_F(OperatorRoadDifferential, AReplacedCastComputesTheSameBits) {
     EXPECT_NE(after.unit.source.find("fxp_cast_q6_q2_floor_sat("), std::string::npos)
         << after.unit.source;
     EXPECT_EQ(entry->getUsageCount(), 1);
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
+
+// The same cast in a graph of the node-and-edge form: the pass reaches it
+// through the classic facade.
+TEST_F(OperatorRoadDifferential, AReplacedClassicCastComputesTheSameBits) {
+    CG::Type* q6 = fix(true, 16, -6);
+    CG::Type* q2 = fix(true, 8, -2);
+    implemented(addOperation("ZMK_OP_CAST", {q6}, q2, CG::OVERFLOW_SATURATE, {FXP_ROUND_FLOOR},
+                             "fxp_cast_q6_q2_floor_sat", "fxp_ops.h"));
+    useControl();
+    CG::Fcn* f = classicModel({q6}, q2);
+    CG::ClassicNodeFactory n(f->cfg());
+    CG::ClassicNode* cast = n.cast(f->inputs()[0], q2);
+    cast->setSaturates(true);
+    cast->setRndMode(CG::ROUND_FLOOR);
+    f->cfg()->appendNode(cast);
+    f->cfg()->appendNode(n.assign(f->outputs()[0], cast));
+    differential::Outcome outcome =
+        runAndCompare(f, [&] { CG::castReplaceModuleScope(module); }, "classicCast",
+                      {{"a", wholeRange(-32768, 32767)}});
+    EXPECT_EQ(body(f), "sfix8_En2 %1 = fxp_cast_q6_q2_floor_sat(a);\ny = %1;\n");
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
+
+// y = (int16)((int32)a + (int32)b), saturating, in a node-and-edge graph:
+// the facade looks through the casts and calls the saturating 16-bit sum.
+TEST_F(OperatorRoadDifferential, AReplacedClassicSumComputesTheSameBits) {
+    implemented(addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_SATURATE,
+                             {FXP_ROUND_FLOOR}, "fxp_add_s16_sat", "fxp_ops.h"));
+    useControl();
+    CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
+    CG::ClassicNodeFactory n(f->cfg());
+    CG::Cfg* cfg = f->cfg();
+    CG::ClassicNode* wideA = n.cast(f->inputs()[0], s(32));
+    CG::ClassicNode* wideB = n.cast(f->inputs()[1], s(32));
+    CG::ClassicNode* sum = n.binary(CG::OP::ADD, wideA, wideB, s(32));
+    CG::ClassicNode* narrow = n.cast(sum, s(16));
+    narrow->setSaturates(true);
+    for (CG::ClassicNode* node : {wideA, wideB, sum, narrow}) {
+        cfg->appendNode(node);
+    }
+    cfg->appendNode(n.assign(f->outputs()[0], narrow));
+    bool replaced = false;
+    differential::Outcome outcome = runAndCompare(
+        f,
+        [&] {
+            CG::ClassicVekFacade facade(cfg, nullptr);
+            replaced = facade.replaceOp(sum, CG::OP::ADD, f);
+            cfg->makeCompact();
+        },
+        "classicSum", {{"a", wholeRange(-32768, 32767)}, {"b", wholeRange(-32768, 32767)}});
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(body(f), "int16_T %1 = fxp_add_s16_sat(a, b);\ny = %1;\n");
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+}
+
+// y32 = a + b (saturating int16) where the entry writes its result through
+// a pointer: the call fills a temporary that y takes converted.
+TEST_F(OperatorRoadDifferential, AClassicSumDeliveredThroughAPointerComputesTheSameBits) {
+    VekEntry* entry =
+        implemented(addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_SATURATE,
+                                 {FXP_ROUND_FLOOR}, "fxp_add_s16_sat_p", "fxp_ops.h"));
+    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
+    impl->setReturn(nullptr);
+    PeerRef<ZMK_CORE::VekArg> out =
+        PeerRef<ZMK_CORE::VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString("y1", "int16*"));
+    impl->addArgument(out.get());
+    useControl();
+    CG::Fcn* f = classicModel({s(16), s(16)}, s(32));
+    CG::ClassicNodeFactory n(f->cfg());
+    CG::ClassicNode* sum = n.binary(CG::OP::ADD, f->inputs()[0], f->inputs()[1], s(16));
+    sum->setSaturates(true);
+    f->cfg()->appendNode(sum);
+    f->cfg()->appendNode(n.assign(f->outputs()[0], sum));
+    bool replaced = false;
+    differential::Outcome outcome =
+        runAndCompare(f,
+                      [&] {
+                          CG::ClassicVekFacade facade(f->cfg(), nullptr);
+                          replaced = facade.replaceOp(sum, CG::OP::ADD, f);
+                          f->cfg()->makeCompact();
+                      },
+                      "classicSumByPointer",
+                      {{"a", wholeRange(-32768, 32767)}, {"b", wholeRange(-32768, 32767)}});
+    ASSERT_TRUE(replaced);
+    EXPECT_NE(after.unit.source.find("fxp_add_s16_sat_p("), std::string::npos) << after.unit.source;
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
 }
 

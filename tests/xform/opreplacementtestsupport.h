@@ -70,6 +70,19 @@ protected:
     // A model function name(a, b, ...) -> (y) of the types.
     CG::Fcn* model(std::initializer_list<CG::Type*> inputs, CG::Type* output,
                    const char* name = "f") {
+        CG::Fcn* fcn = declareModel(inputs, output, name);
+        fcn->createCfg();
+        return fcn;
+    }
+    // The same with an empty body of the node-and-edge form.
+    CG::Fcn* classicModel(std::initializer_list<CG::Type*> inputs, CG::Type* output,
+                          const char* name = "f") {
+        CG::Fcn* fcn = declareModel(inputs, output, name);
+        fcn->createClassicCfg();
+        return fcn;
+    }
+    CG::Fcn* declareModel(std::initializer_list<CG::Type*> inputs, CG::Type* output,
+                          const char* name) {
         CG::FcnBuilder builder(module, name, nullptr, 1, false, false);
         // The builder keeps the name texts.
         static const char* const names[] = {"a", "b", "c", "d", "e", "f"};
@@ -77,9 +90,7 @@ protected:
         for (CG::Type* t : inputs) {
             builder.addInput(t, names[i++]);
         }
-        CG::Fcn* fcn = builder.addOutput(output, "y").create();
-        fcn->createCfg();
-        return fcn;
+        return builder.addOutput(output, "y").create();
     }
     CG::Expr* in(CG::Fcn* fcn, int i) { return nodes(fcn).varExpr(fcn->inputs()[i]); }
     // Appends "y = value".

@@ -1,5 +1,6 @@
 #include <ondo/cemitter.h>
 
+#include "cemitterclassic.h"
 #include "cemittercomplex.h"
 
 #include <ondo/cfg.h>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace CG {
@@ -2038,7 +2040,14 @@ private:
 };
 
 void addFunction(UnitWriter& unit, const Fcn* fcn, const Scope* scope) {
+    // A classic body is written through its core image, which lives until
+    // the error text below has read the name.
+    std::unique_ptr<ClassicCoreImage> classic;
     try {
+        if (fcn->cfg() != nullptr && fcn->cfg()->isClassic()) {
+            classic = std::make_unique<ClassicCoreImage>(fcn);
+            fcn = classic->fcn();
+        }
         if (fcn->name() != nullptr && isCLibraryName(fcn->name()) &&
             (fcn->cfg() != nullptr || !fcn->isExternal())) {
             refuse("a function with the name of a C library function");

@@ -1,10 +1,13 @@
 #include <ondo/cfg.h>
 
 #include <ondo/assert.h>
+#include <ondo/classicnode.h>
 #include <ondo/ctx.h>
 #include <ondo/expr.h>
 #include <ondo/fcn.h>
 #include <ondo/mempool.h>
+
+#include <algorithm>
 
 namespace CG {
 namespace {
@@ -30,9 +33,15 @@ void collectPostOrder(const Node* node, std::vector<Node*>& out) {
 
 } // namespace
 
-Cfg::Cfg(Fcn* fcn) : m_fcn(fcn) {
+Cfg::Cfg(Fcn* fcn, CfgForm form) : m_fcn(fcn), m_form(form) {
     CG_ASSERT_AT("ondo/cfg", fcn != nullptr);
     m_pool = fcn->ctx()->createPool("ondo/cfg", __LINE__);
+    if (form == CfgForm::Classic) {
+        m_classicStart = adopt(std::make_unique<ClassicNode>(this, NodeDef(OP::START, {}, {})));
+        m_classicEnd = adopt(std::make_unique<ClassicNode>(this, NodeDef(OP::END, {}, {})));
+        addEdge(m_classicStart, m_classicEnd);
+        return;
+    }
     m_start = adopt(std::make_unique<StartStmt>(this));
     m_end = adopt(std::make_unique<EndStmt>(this));
     m_start->m_linked = true;
@@ -43,6 +52,7 @@ Cfg::Cfg(Fcn* fcn) : m_fcn(fcn) {
 
 Cfg::~Cfg() {
     m_nodes.clear();
+    m_edges.clear();
     m_fcn->ctx()->destroyPool(m_pool);
 }
 
@@ -133,6 +143,24 @@ std::vector<Stmt*> Cfg::stmts() const {
 
 std::vector<Node*> Cfg::nodes() const {
     std::vector<Node*> result;
+    if (isClassic()) {
+        // The chain in edge order; a node joins once all its predecessors did.
+        std::unordered_map<const ClassicNode*, int> waiting;
+        std::vector<ClassicNode*> ready{m_classicStart};
+        while (!ready.empty()) {
+            ClassicNode* node = ready.back();
+            ready.pop_back();
+            result.push_back(node);
+            for (int i = node->numOutEdges() - 1; i >= 0; --i) {
+                ClassicNode* next = node->outEdge(i)->dst();
+                auto found = waiting.emplace(next, next->numInEdges()).first;
+                if (--found->second == 0) {
+                    ready.push_back(next);
+                }
+            }
+        }
+        return result;
+    }
     for (Stmt* s = m_start; s != nullptr; s = s->m_next) {
         collectPostOrder(s, result);
         result.push_back(s);
@@ -141,6 +169,9 @@ std::vector<Node*> Cfg::nodes() const {
 }
 
 int Cfg::makeCompact() {
+    if (isClassic()) {
+        return makeCompactClassic();
+    }
     for (Stmt* s = m_start->m_next; s != nullptr && s != m_end;) {
         Stmt* next = s->m_next;
         if (s->markedForDeletion()) {
@@ -175,9 +206,204 @@ int Cfg::makeCompact() {
 int Cfg::numNodes() const {
     int count = 0;
     for (const std::unique_ptr<Node>& node : m_nodes) {
-        count += node->m_dropped ? 0 : 1;
+        count += node->m_dropped || (isClassic() && !node->isClassicNode()) ? 0 : 1;
     }
     return count;
+}
+
+void Cfg::requireClassic(const char* expression) const {
+    assertAt(isClassic(), "ondo/cfg", __LINE__, expression);
+}
+
+ClassicEdge* Cfg::addEdge(ClassicNode* src, ClassicNode* dst) {
+    m_edges.push_back(std::unique_ptr<ClassicEdge>(new ClassicEdge(src, dst)));
+    ClassicEdge* edge = m_edges.back().get();
+    src->m_outEdges.push_back(edge);
+    dst->m_inEdges.push_back(edge);
+    markDirty();
+    return edge;
+}
+
+void Cfg::removeEdge(ClassicEdge* edge) {
+    auto drop = [edge](std::vector<ClassicEdge*>& edges) {
+        edges.erase(std::remove(edges.begin(), edges.end(), edge), edges.end());
+    };
+    drop(edge->m_src->m_outEdges);
+    drop(edge->m_dst->m_inEdges);
+    edge->m_src = nullptr;
+    edge->m_dst = nullptr;
+    markDirty();
+}
+
+void Cfg::insertOnEdge(ClassicEdge* edge, ClassicNode* node) {
+    requireClassic("isClassic()");
+    CG_ASSERT_AT("ondo/cfg", edge != nullptr && edge->src() != nullptr);
+    CG_ASSERT_AT("ondo/cfg", node != nullptr && node->cfg() == this);
+    CG_ASSERT_AT("ondo/cfg", !node->isOnChain() && !node->isDropped());
+    ClassicNode* src = edge->m_src;
+    // The edge now comes from the new node; the source gets a new edge to it,
+    // in the place the old edge had among its outgoing edges.
+    auto& out = src->m_outEdges;
+    auto at = std::find(out.begin(), out.end(), edge);
+    edge->m_src = node;
+    node->m_outEdges.push_back(edge);
+    m_edges.push_back(std::unique_ptr<ClassicEdge>(new ClassicEdge(src, node)));
+    ClassicEdge* before = m_edges.back().get();
+    *at = before;
+    node->m_inEdges.push_back(before);
+    markDirty();
+}
+
+void Cfg::insertBefore(ClassicNode* where, ClassicNode* node) {
+    CG_ASSERT_AT("ondo/cfg", where != nullptr && where->numInEdges() > 0);
+    insertOnEdge(where->inEdge(0), node);
+}
+
+void Cfg::insertAfter(ClassicNode* where, ClassicNode* node) {
+    CG_ASSERT_AT("ondo/cfg", where != nullptr && where->numOutEdges() > 0);
+    insertOnEdge(where->outEdge(0), node);
+}
+
+void Cfg::appendNode(ClassicNode* node) {
+    requireClassic("isClassic()");
+    insertBefore(inConstruction() ? constructionPoint() : m_classicEnd, node);
+}
+
+void Cfg::connectEdges(ClassicEdge* in, ClassicEdge* out) {
+    requireClassic("isClassic()");
+    CG_ASSERT_AT("ondo/cfg", in != nullptr && in->src() != nullptr);
+    CG_ASSERT_AT("ondo/cfg", out != nullptr && out->dst() != nullptr);
+    ClassicNode* from = in->m_src;
+    ClassicNode* to = out->m_dst;
+    // The nodes from the incoming edge's destination along first edges up to
+    // the outgoing edge's source leave the chain with all their edges.
+    std::vector<ClassicNode*> between;
+    for (ClassicNode* n = in->m_dst;; n = n->outEdge(0)->m_dst) {
+        CG_ASSERT_AT("ondo/cfg", n != nullptr && n != m_classicEnd);
+        between.push_back(n);
+        if (n == out->m_src) {
+            break;
+        }
+        CG_ASSERT_AT("ondo/cfg", n->numOutEdges() > 0);
+    }
+    // The new edge takes the incoming edge's place among the source's edges.
+    auto& fromOut = from->m_outEdges;
+    auto at = std::find(fromOut.begin(), fromOut.end(), in);
+    m_edges.push_back(std::unique_ptr<ClassicEdge>(new ClassicEdge(from, to)));
+    ClassicEdge* joined = m_edges.back().get();
+    *at = joined;
+    in->m_src = nullptr;
+    auto& inEdges = in->m_dst->m_inEdges;
+    inEdges.erase(std::remove(inEdges.begin(), inEdges.end(), in), inEdges.end());
+    in->m_dst = nullptr;
+    auto& toIn = to->m_inEdges;
+    auto slot = std::find(toIn.begin(), toIn.end(), out);
+    *slot = joined;
+    out->m_dst = nullptr;
+    auto& outEdges = out->m_src->m_outEdges;
+    outEdges.erase(std::remove(outEdges.begin(), outEdges.end(), out), outEdges.end());
+    out->m_src = nullptr;
+    for (ClassicNode* n : between) {
+        while (n->numInEdges() > 0) {
+            removeEdge(n->inEdge(0));
+        }
+        while (n->numOutEdges() > 0) {
+            removeEdge(n->outEdge(0));
+        }
+    }
+    markDirty();
+}
+
+void Cfg::bypass(ClassicNode* node) {
+    requireClassic("isClassic()");
+    CG_ASSERT_AT("ondo/cfg", node != nullptr && node != m_classicStart && node != m_classicEnd);
+    if (node->numInEdges() == 0 || node->numOutEdges() == 0) {
+        return;
+    }
+    connectEdges(node->inEdge(0), node->outEdge(0));
+}
+
+void Cfg::startConstruction(ClassicNode* at) {
+    requireClassic("isClassic()");
+    CG_ASSERT_AT("ondo/cfg", at != nullptr && at->cfg() == this && at->numInEdges() > 0);
+    m_constructionPoints.push_back(at);
+}
+
+void Cfg::endConstruction() {
+    CG_ASSERT_AT("ondo/cfg", !m_constructionPoints.empty());
+    m_constructionPoints.pop_back();
+}
+
+ClassicNode* Cfg::constructionPoint() const {
+    return m_constructionPoints.empty() ? nullptr : m_constructionPoints.back();
+}
+
+int Cfg::makeCompactClassic() {
+    // Kept: the nodes on the chain that are not marked, and what they read,
+    // transitively (a marked node that a kept node still reads stays). Core
+    // expressions made on the graph (detached call-site expressions of
+    // queries) are no part of it and stay as they are.
+    std::vector<ClassicNode*> work;
+    for (const std::unique_ptr<Node>& owned : m_nodes) {
+        ClassicNode* node = ClassicNode::cast(owned.get());
+        if (node == nullptr) {
+            continue;
+        }
+        node->m_reached = false;
+        if (!node->m_dropped && node->isOnChain() && !node->markedForDeletion()) {
+            node->m_reached = true;
+            work.push_back(node);
+        }
+    }
+    m_classicStart->m_reached = true;
+    m_classicEnd->m_reached = true;
+    while (!work.empty()) {
+        ClassicNode* node = work.back();
+        work.pop_back();
+        for (int i = 0; i < node->numInDataClassic(); ++i) {
+            ClassicNode* input = ClassicNode::cast(node->inDataClassic(i));
+            if (input != nullptr && !input->m_reached) {
+                input->m_reached = true;
+                work.push_back(input);
+            }
+        }
+    }
+    int dropped = 0;
+    for (const std::unique_ptr<Node>& owned : m_nodes) {
+        ClassicNode* node = ClassicNode::cast(owned.get());
+        if (node == nullptr || node->m_dropped || node->m_reached) {
+            continue;
+        }
+        if (node->numInEdges() > 0 && node->numOutEdges() > 0) {
+            connectEdges(node->inEdge(0), node->outEdge(0));
+        }
+        while (node->numInEdges() > 0) {
+            removeEdge(node->inEdge(0));
+        }
+        while (node->numOutEdges() > 0) {
+            removeEdge(node->outEdge(0));
+        }
+        node->m_dropped = true;
+        node->m_markedForDeletion = true;
+        ++dropped;
+    }
+    // Dropped nodes read nothing, so no kept node lists them as a consumer.
+    for (const std::unique_ptr<Node>& owned : m_nodes) {
+        ClassicNode* node = ClassicNode::cast(owned.get());
+        if (node == nullptr) {
+            continue;
+        }
+        node->m_reached = false;
+        if (node->m_dropped) {
+            for (int i = 0; i < node->numInDataClassic(); ++i) {
+                node->setInDataClassic(i, nullptr);
+            }
+        }
+    }
+    if (dropped > 0) {
+        markDirty();
+    }
+    return dropped;
 }
 
 StmtIterator::StmtIterator(const Cfg* cfg) : m_current(cfg->start()) {}
@@ -208,4 +434,28 @@ void cg_cfg_make_compact(CG::Cfg* cfg) {
 void cg_edge_connect_edges(CG::Cfg* cfg, CG::StmtEdge out, CG::StmtEdge in) {
     CG_ASSERT_AT("ondo/cfg", cfg != nullptr);
     cfg->connectEdges(out, in);
+}
+
+void cg_cfg_start_construction(CG::Cfg* cfg, CG::Node* at) {
+    CG_ASSERT_AT("ondo/cfg", cfg != nullptr);
+    cfg->startConstruction(CG::ClassicNode::cast(at));
+}
+
+void cg_cfg_end_construction(CG::Cfg* cfg) {
+    CG_ASSERT_AT("ondo/cfg", cfg != nullptr);
+    cfg->endConstruction();
+}
+
+void cg_cfg_append_node(CG::Cfg* cfg, CG::Node* node) {
+    CG_ASSERT_AT("ondo/cfg", cfg != nullptr);
+    cfg->appendNode(CG::ClassicNode::cast(node));
+}
+
+void cg_edge_connect_classic_edges(CG::Cfg* cfg, CG::ClassicEdge* in, CG::ClassicEdge* out) {
+    CG_ASSERT_AT("ondo/cfg", cfg != nullptr);
+    cfg->connectEdges(in, out);
+}
+
+int cg_cfg_num_nodes(const CG::Cfg* cfg) {
+    return cfg != nullptr ? cfg->numNodes() : 0;
 }

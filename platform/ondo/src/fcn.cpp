@@ -98,6 +98,13 @@ Cfg* Fcn::createCfg() {
     return m_cfg.get();
 }
 
+Cfg* Fcn::createClassicCfg() {
+    if (!m_cfg) {
+        m_cfg = std::make_unique<Cfg>(this, CfgForm::Classic);
+    }
+    return m_cfg.get();
+}
+
 void Fcn::removeCfg() {
     m_cfg.reset();
 }

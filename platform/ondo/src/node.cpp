@@ -2,6 +2,7 @@
 
 #include <ondo/assert.h>
 #include <ondo/cfg.h>
+#include <ondo/classicnode.h>
 #include <ondo/expr.h>
 #include <ondo/stmt.h>
 
@@ -23,6 +24,10 @@ Expr* Node::inData(int index) const {
     assertAt(index >= 0 && index < m_numInData, "ondo/node", __LINE__,
              "index >= 0 && index < numInData()");
     return m_children[static_cast<std::size_t>(index)];
+}
+
+CG_Obj* Node::inDataClassic(int index) const {
+    return inData(index);
 }
 
 Type* Node::inDataType(int index) const {
@@ -97,6 +102,11 @@ Stmt* Node::rootStmt() const {
 }
 
 bool Node::isLive() const {
+    if (m_classic) {
+        // A classic node lives where it stands on its graph's chain.
+        const ClassicNode* node = static_cast<const ClassicNode*>(this);
+        return !m_markedForDeletion && !m_dropped && node->isOnChain();
+    }
     for (const Node* current = this; current != nullptr; current = current->m_consumer) {
         if (current->m_markedForDeletion || current->m_dropped) {
             return false;

@@ -1,6 +1,9 @@
 #include <ondo/printer.h>
 
+#include "printerclassic.h"
+
 #include <ondo/cfg.h>
+#include <ondo/classicnode.h>
 #include <ondo/const.h>
 #include <ondo/expr.h>
 #include <ondo/fcn.h>
@@ -203,6 +206,10 @@ void printStmt(const Stmt* s, std::string& out) {
 }
 
 void printBody(const Cfg* cfg, std::string& out, int baseIndent) {
+    if (cfg->isClassic()) {
+        printClassicBody(cfg, out, baseIndent);
+        return;
+    }
     int depth = baseIndent;
     for (const Stmt* s : cfg->stmts()) {
         OP::Code op = s->op();
@@ -289,6 +296,9 @@ std::string IRPrinter::toString(const Node* node) {
     std::string out;
     if (node == nullptr) {
         return "<none>";
+    }
+    if (const ClassicNode* classic = ClassicNode::cast(node)) {
+        return classicNodeText(classic);
     }
     if (const Expr* e = Expr::cast(node)) {
         printExpr(e, out);

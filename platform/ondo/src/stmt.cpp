@@ -6,7 +6,7 @@ Stmt::Stmt(Cfg* cfg, OP::Code op, int numInData) : Node(cfg, op, nullptr, numInD
 
 bool Stmt::isa(const CG_Obj* obj) {
     const Node* node = Node::cast(obj);
-    return node != nullptr && !node->isExpr();
+    return node != nullptr && !node->isClassicNode() && !node->isExpr();
 }
 
 } // namespace CG

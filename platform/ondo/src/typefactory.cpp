@@ -3,6 +3,7 @@
 #include "typetable.h"
 
 #include <ondo/assert.h>
+#include <ondo/classicnode.h>
 #include <ondo/ctx.h>
 #include <ondo/symbolicsize.h>
 
@@ -123,6 +124,10 @@ T* TypeFactory::intern(const std::string& key, const char* name, TypeQualifiers 
 UnknownType* TypeFactory::unknownType(const char* name) {
     KeyBuilder key(TypeKind::Unknown, m_scope, name, {});
     return intern<UnknownType>(key.str(), name, {});
+}
+
+UnknownType* TypeFactory::nodeResultType() {
+    return TypeFactory(m_ctx).unknownType(CG_NODE_RESULT_TYPE_NAME);
 }
 
 VoidType* TypeFactory::voidType() {

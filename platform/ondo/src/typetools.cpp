@@ -207,6 +207,11 @@ bool cg_type_fixed_point_isscaleddouble(const Type* type) {
     return fixpt != nullptr && fixpt->isScaledDouble();
 }
 
+bool cg_type_fixed_point_FloatOrSclDbl(const Type* type) {
+    const FixptType* fixpt = FixptType::cast(type);
+    return fixpt != nullptr && fixpt->properties().mode != FXP_DT_FIXPT;
+}
+
 bool cg_type_try_2_fxpDtpProp(const Type* type, fxpDataTypeProp& out) {
     return FixptType::tryCreateFxpDtpProp(type, out);
 }

@@ -99,3 +99,14 @@ int8_T fxp_cast_q6_q2_floor_sat(int16_T u1)
     int64_t v = floor_div(u1, 16);
     return (int8_T)(v > 127 ? 127 : v < -128 ? -128 : v);
 }
+
+int16_T fxp_add_s16_sat(int16_T u1, int16_T u2)
+{
+    int32_T v = (int32_T)u1 + (int32_T)u2;
+    return (int16_T)(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+}
+
+void fxp_add_s16_sat_p(int16_T u1, int16_T u2, int16_T *y1)
+{
+    *y1 = fxp_add_s16_sat(u1, u2);
+}

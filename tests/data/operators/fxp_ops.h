@@ -20,5 +20,8 @@ int16_T fxp_add_q4_q6_floor_sat(int16_T u1, int16_T u2);
 int16_T fxp_minus_q4_q6_floor_sat(int16_T u1, int16_T u2);
 /* sfix16_En6 -> sfix8_En2, floor, saturate */
 int8_T fxp_cast_q6_q2_floor_sat(int16_T u1);
+/* int16 + int16 -> int16, saturate */
+int16_T fxp_add_s16_sat(int16_T u1, int16_T u2);
+void fxp_add_s16_sat_p(int16_T u1, int16_T u2, int16_T* y1);
 
 #endif

@@ -6,10 +6,10 @@
 // it stay valid. makeCompact takes such nodes out of the graph; their memory
 // goes with the graph.
 //
-// The classic node-and-edge form of the host (nodes with node definitions,
-// data edges between ports, construction brackets) is not modelled: isClassic
-// answers false. It would reuse these nodes, with data edges in place of the
-// single consumer link and a node definition table beside the operation codes.
+// A graph of the classic form (Fcn::createClassicCfg) has no statements:
+// its classic nodes (classicnode.h) stand on a chain of control edges from a
+// start node to an end node, and data links join their ports. Construction
+// brackets name the node before which appended nodes go.
 #pragma once
 
 #include <ondo/stmt.h>
@@ -23,12 +23,16 @@ class MemPool;
 
 namespace CG {
 
+class ClassicEdge;
+class ClassicNode;
 class Fcn;
 class Scope;
 
+enum class CfgForm { Core, Classic };
+
 class Cfg {
 public:
-    explicit Cfg(Fcn* fcn);
+    explicit Cfg(Fcn* fcn, CfgForm form = CfgForm::Core);
     ~Cfg();
     Cfg(const Cfg&) = delete;
     Cfg& operator=(const Cfg&) = delete;
@@ -40,8 +44,9 @@ public:
     // The graph's pool; it lives as long as the graph.
     MemPool* pool() const { return m_pool; }
 
-    bool isCore() const { return true; }
-    bool isClassic() const { return false; }
+    CfgForm form() const { return m_form; }
+    bool isCore() const { return m_form == CfgForm::Core; }
+    bool isClassic() const { return m_form == CfgForm::Classic; }
     bool isChained() const { return false; }
     bool isDataAlignmentPropagated() const { return m_alignmentPropagated; }
     void setDataAlignmentPropagated(bool value) { m_alignmentPropagated = value; }
@@ -56,8 +61,35 @@ public:
     void markDirty() { m_dirty = true; }
     bool isDirty() const { return m_dirty; }
 
+    // The ends of the statement sequence (null in a classic graph).
     StartStmt* start() const { return m_start; }
     EndStmt* end() const { return m_end; }
+
+    // Classic form: the ends of the chain (null in a core graph).
+    ClassicNode* classicStart() const { return m_classicStart; }
+    ClassicNode* classicEnd() const { return m_classicEnd; }
+    // Puts a new node on the chain: at the construction point while one is
+    // open (after the nodes appended there before), else before the end node.
+    void appendNode(ClassicNode* node);
+    // Puts a new node between the edge's nodes. The edge keeps its
+    // destination, so nodes inserted on one edge stay in insertion order.
+    void insertOnEdge(ClassicEdge* edge, ClassicNode* node);
+    // On the first incoming edge of where / on its first outgoing edge.
+    void insertBefore(ClassicNode* where, ClassicNode* node);
+    void insertAfter(ClassicNode* where, ClassicNode* node);
+    // Connects the source of the incoming edge with the destination of the
+    // outgoing edge; the nodes in between leave the chain.
+    void connectEdges(ClassicEdge* in, ClassicEdge* out);
+    // Takes the node off the chain: its first incoming edge is connected to
+    // its first outgoing edge. Its data links stay.
+    void bypass(ClassicNode* node);
+    // Construction brackets: until the matching end, appended nodes go before
+    // the node. Brackets nest.
+    void startConstruction(ClassicNode* at);
+    void endConstruction();
+    bool inConstruction() const { return !m_constructionPoints.empty(); }
+    // The node before which appended nodes go, or null.
+    ClassicNode* constructionPoint() const;
 
     // Inserts a new statement on an edge (between its two statements).
     void insertStmt(StmtEdge edge, Stmt* stmt);
@@ -71,16 +103,21 @@ public:
     // the second: the statements in between leave the sequence and are marked.
     void connectEdges(StmtEdge out, StmtEdge in);
 
-    // The statements in sequence order.
+    // The statements in sequence order (none in a classic graph).
     std::vector<Stmt*> stmts() const;
-    // Every node in graph order: per statement its expression nodes in
-    // post-order, then the statement. A snapshot; rewriting does not change it.
+    // Every node in graph order. Core: per statement its expression nodes in
+    // post-order, then the statement. Classic: the chain from the start node
+    // to the end node. A snapshot; rewriting does not change it.
     std::vector<Node*> nodes() const;
 
-    // Drops marked statements and every expression that no statement's tree
-    // holds; returns how many nodes left the graph.
+    // Core: drops marked statements and every expression that no statement's
+    // tree holds. Classic: drops marked nodes (taking them off the chain and
+    // their input links away) except those a kept node still reads, and the
+    // nodes off the chain that no kept node reads. Returns how many nodes left
+    // the graph.
     int makeCompact();
-    // The number of nodes the graph holds (dropped ones excluded).
+    // The number of nodes the graph holds (dropped ones excluded; in a
+    // classic graph its classic nodes).
     int numNodes() const;
 
     // Takes a new node (the node factory calls this).
@@ -94,12 +131,22 @@ private:
     void adoptNode(std::unique_ptr<Node> node);
     void link(Stmt* after, Stmt* stmt);
     void unlink(Stmt* stmt);
+    ClassicEdge* addEdge(ClassicNode* src, ClassicNode* dst);
+    void removeEdge(ClassicEdge* edge);
+    void requireClassic(const char* expression) const;
+    int makeCompactClassic();
 
     Fcn* m_fcn;
+    CfgForm m_form;
     MemPool* m_pool;
     std::vector<std::unique_ptr<Node>> m_nodes;
     StartStmt* m_start = nullptr;
     EndStmt* m_end = nullptr;
+    ClassicNode* m_classicStart = nullptr;
+    ClassicNode* m_classicEnd = nullptr;
+    // Edges are never freed before the graph: a removed one is kept unlinked.
+    std::vector<std::unique_ptr<ClassicEdge>> m_edges;
+    std::vector<ClassicNode*> m_constructionPoints;
     std::uint32_t m_flags = 0;
     int m_changeCount = 0;
     bool m_dirty = false;
@@ -124,3 +171,10 @@ private:
 bool cg_cfg_marked_as_core(const CG::Cfg* cfg);
 void cg_cfg_make_compact(CG::Cfg* cfg);
 void cg_edge_connect_edges(CG::Cfg* cfg, CG::StmtEdge out, CG::StmtEdge in);
+// Classic form: the construction brackets, appending at the construction
+// point, the edge connection of a bypass, and the number of nodes.
+void cg_cfg_start_construction(CG::Cfg* cfg, CG::Node* at);
+void cg_cfg_end_construction(CG::Cfg* cfg);
+void cg_cfg_append_node(CG::Cfg* cfg, CG::Node* node);
+void cg_edge_connect_classic_edges(CG::Cfg* cfg, CG::ClassicEdge* in, CG::ClassicEdge* out);
+int cg_cfg_num_nodes(const CG::Cfg* cfg);

@@ -64,7 +64,7 @@ private:
 #define ONDO_EXPR_ISA(Class, test)                                                                 \
     static bool isa(const CG_Obj* obj) {                                                           \
         const Node* n = Node::cast(obj);                                                           \
-        if (n == nullptr) {                                                                        \
+        if (n == nullptr || n->isClassicNode()) {                                                  \
             return false;                                                                          \
         }                                                                                          \
         OP::Code code = n->op();                                                                   \

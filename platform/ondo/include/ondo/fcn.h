@@ -61,6 +61,9 @@ public:
     Cfg* cfg() const { return m_cfg.get(); }
     // Gives the function an empty body (a start and an end statement).
     Cfg* createCfg();
+    // Gives the function an empty body of the classic form (a start and an
+    // end node joined by an edge).
+    Cfg* createClassicCfg();
     void removeCfg();
 
     // Attributes of the replacement and of code generation.

@@ -32,6 +32,8 @@ public:
     Type* type() const { return m_type; }
     void setType(Type* type) { m_type = type; }
     virtual bool isExpr() const = 0;
+    // Whether the node belongs to the classic form (ClassicNode).
+    bool isClassicNode() const { return m_classic; }
 
     // Data inputs. Setting an input takes the expression from its previous
     // consumer (whose input becomes none) and makes this node its consumer.
@@ -45,6 +47,11 @@ public:
     void setChild(int index, Expr* input);
     // The child slot holding the expression, or -1.
     int indexOfChild(const Expr* input) const;
+
+    // The input data as objects: the data inputs of a core node; for a
+    // classic node its input ports, which may hold constants and variables.
+    virtual int numInDataClassic() const { return m_numInData; }
+    virtual CG_Obj* inDataClassic(int index) const;
 
     // The consumer and the child index this node occupies there.
     Node* outData() const { return m_consumer; }
@@ -68,7 +75,7 @@ public:
     bool visited(unsigned visitation) const { return m_visitation == visitation; }
 
     // Not marked, and (for an expression) in the tree of a statement of the
-    // graph that is not marked either.
+    // graph that is not marked either; a classic node: on its graph's chain.
     bool isLive() const;
 
 protected:
@@ -76,6 +83,8 @@ protected:
     // Adds a child slot after the existing ones (outputs of calls).
     void addChildSlot(bool isDataInput);
     void detachChild(int index);
+    void markClassic() { m_classic = true; }
+    void setOp(OP::Code op) { m_op = op; }
 
 private:
     friend class Cfg;
@@ -90,6 +99,7 @@ private:
     int m_consumerIndex = -1;
     bool m_markedForDeletion = false;
     bool m_dropped = false;
+    bool m_classic = false;
     // Set only while the graph compacts itself: the node hangs in its tree.
     bool m_reached = false;
     bool m_visited = false;

@@ -8,6 +8,10 @@
 //       tempVar = (int16_T)x;
 //   }
 //
+// A classic graph prints one line per node of its chain: "real_T %1 = x + u;",
+// "y = %1;" (values are numbered in graph order, modes that are not the
+// defaults follow in braces: "{saturate, nearest}").
+//
 // Calls print as f(a, b), multi-output calls as f(a) -> (y1, y2), casts as
 // (int16_T)x, strips as reinterpret<int16_T>(x), addresses as &y, fields as
 // s.f or p->f, submatrices as m[i, j]. Statements marked for deletion are

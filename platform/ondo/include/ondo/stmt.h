@@ -48,7 +48,7 @@ private:
         explicit Class(Cfg* cfg) : Stmt(cfg, OP::Code, inputs) {}                                  \
         static bool isa(const CG_Obj* obj) {                                                       \
             const Node* n = Node::cast(obj);                                                       \
-            return n != nullptr && n->op() == OP::Code;                                            \
+            return n != nullptr && !n->isClassicNode() && n->op() == OP::Code;                     \
         }                                                                                          \
         static Class* cast(const CG_Obj* obj) {                                                    \
             return isa(obj) ? static_cast<Class*>(const_cast<CG_Obj*>(obj)) : nullptr;             \

@@ -18,6 +18,9 @@ public:
     Scope* scope() const { return m_scope; }
 
     UnknownType* unknownType(const char* name = nullptr);
+    // The type of the node-result class (cg_type_class): a node definition
+    // type that stands for the result of the data node at its port.
+    UnknownType* nodeResultType();
     VoidType* voidType();
     BooleanType* booleanType();
     CharType* charType();

@@ -53,6 +53,8 @@ bool cg_type_equals_type_structural(const CG::Type* a, const CG::Type* b);
 // The stored integer of a fixed-point type; any other type itself.
 CG::Type* cg_type_fixed_point_base(const CG::Type* type);
 bool cg_type_fixed_point_isscaleddouble(const CG::Type* type);
+// A fixed-point type that is floating (double or single mode) or a scaled double.
+bool cg_type_fixed_point_FloatOrSclDbl(const CG::Type* type);
 // CG::FixptType::tryCreateFxpDtpProp.
 bool cg_type_try_2_fxpDtpProp(const CG::Type* type, fxpDataTypeProp& out);
 // The type of a fixed-point record (CG::TypeFactory::fixptType) in the scope,
