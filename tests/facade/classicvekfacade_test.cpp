@@ -67,6 +67,15 @@ protected:
         put(fcn, n.assign(fcn->outputs()[0], sub));
         return index;
     }
+    // my_addp(u1, u2, y1*): an int16 sum whose result goes through an argument.
+    ZMK_CORE::VekEntry* addOutputArgumentAdd() {
+        ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16),
+                                                 CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR}, "my_addp");
+        auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
+        impl->setReturn(nullptr);
+        impl->addArgument(centry_test::arg("y1:int16*").get());
+        return entry;
+    }
     // The live nodes of the chain, start and end left out.
     static std::vector<ClassicNode*> chain(CG::Cfg* cfg) {
         std::vector<ClassicNode*> out;
@@ -474,11 +483,7 @@ TEST_F(ClassicFacadeTest, ANamedCallBecomesTheCallOfItsEntryAndAMissBuildsNothin
 // my_addp(u1, u2, y1*): with casts allowed, the output argument is wired to
 // a temporary before the value is converted back.
 TEST_F(SumBlockTest, AnOutputThroughAnArgumentIsWiredAndCopiedBack) {
-    ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
-                                             {FXP_ROUND_FLOOR}, "my_addp");
-    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
-    impl->setReturn(nullptr);
-    impl->addArgument(centry_test::arg("y1:int16*").get());
+    ZMK_CORE::VekEntry* entry = addOutputArgumentAdd();
     dynamic_cast<ZMK_CORE::VekCOperationEntry*>(entry)->setAllowCast(true);
     useControl();
     ScopedSwitch legacy(TVFEAT_LegacyVEKSumBlock, 1);
@@ -504,11 +509,7 @@ TEST_F(SumBlockTest, AnOutputThroughAnArgumentIsWiredAndCopiedBack) {
 // The output of my_addp(u1, u2, y1*) goes straight into the variable the
 // sum was assigned to; the assignment goes.
 TEST_F(ClassicFacadeTest, AnOutputThroughAnArgumentGoesToTheAssignedVariable) {
-    ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
-                                             {FXP_ROUND_FLOOR}, "my_addp");
-    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
-    impl->setReturn(nullptr);
-    impl->addArgument(centry_test::arg("y1:int16*").get());
+    addOutputArgumentAdd();
     useControl();
     CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
     ClassicNode* add = binaryBody(f, CG::OP::ADD, s(16));
@@ -521,11 +522,7 @@ TEST_F(ClassicFacadeTest, AnOutputThroughAnArgumentGoesToTheAssignedVariable) {
 // Without an output object the output argument still gets a temporary: the
 // call never has an empty argument.
 TEST_F(SumBlockTest, AnOutputArgumentWithoutAnOutputObjectGetsATemporary) {
-    ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
-                                             {FXP_ROUND_FLOOR}, "my_addp");
-    auto* impl = dynamic_cast<ZMK_CORE::CImplementation*>(entry->getImplementation());
-    impl->setReturn(nullptr);
-    impl->addArgument(centry_test::arg("y1:int16*").get());
+    addOutputArgumentAdd();
     useControl();
     CG::ScopedFeatureValue classification(TVFEAT_MoxAlgoClassification, 0);
     CG::Fcn* f = classicModel({s(16), s(16)}, s(16));

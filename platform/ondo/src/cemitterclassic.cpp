@@ -49,9 +49,6 @@ public:
             if (classic == nullptr || node->op() == OP::START || node->op() == OP::END) {
                 continue;
             }
-            if (classic->numOutEdges() > 1 || classic->numInEdges() > 1) {
-                refuse("a classic graph whose chain branches");
-            }
             addNode(classic);
         }
     }

@@ -16,7 +16,7 @@ class Scope;
 class ClassicCoreImage {
 public:
     // CEmitterError for a graph C cannot hold (a value read before its node
-    // ran, a branching chain, an operation without a C form).
+    // ran, an operation without a C form).
     explicit ClassicCoreImage(const Fcn* fcn);
     ~ClassicCoreImage();
     ClassicCoreImage(const ClassicCoreImage&) = delete;

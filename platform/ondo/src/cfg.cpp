@@ -144,20 +144,11 @@ std::vector<Stmt*> Cfg::stmts() const {
 std::vector<Node*> Cfg::nodes() const {
     std::vector<Node*> result;
     if (isClassic()) {
-        // The chain in edge order; a node joins once all its predecessors did.
-        std::unordered_map<const ClassicNode*, int> waiting;
-        std::vector<ClassicNode*> ready{m_classicStart};
-        while (!ready.empty()) {
-            ClassicNode* node = ready.back();
-            ready.pop_back();
+        // The chain is straight: insertion and bypasses keep one edge out of
+        // every node but the end.
+        for (ClassicNode* node = m_classicStart; node != nullptr;
+             node = node->numOutEdges() > 0 ? node->outEdge(0)->dst() : nullptr) {
             result.push_back(node);
-            for (int i = node->numOutEdges() - 1; i >= 0; --i) {
-                ClassicNode* next = node->outEdge(i)->dst();
-                auto found = waiting.emplace(next, next->numInEdges()).first;
-                if (--found->second == 0) {
-                    ready.push_back(next);
-                }
-            }
         }
         return result;
     }

@@ -207,9 +207,11 @@ void ClassicNode::copyMathModesFrom(const ClassicNode& other) {
 }
 
 std::unique_ptr<Expr> ClassicNode::makeEmptyCopy() const {
+    // Data links are no tree: a copy reads the same objects (off the chain).
     auto copy = std::make_unique<ClassicNode>(cfg(), m_def);
-    copy->setMathModes(mathModes());
-    copy->setFlags(flags());
+    for (int i = 0; i < numInDataClassic(); ++i) {
+        copy->setInDataClassic(i, inDataClassic(i));
+    }
     return copy;
 }
 

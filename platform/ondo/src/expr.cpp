@@ -45,6 +45,8 @@ Expr* Expr::clone() const {
 
 void Expr::swap(Expr* other) {
     CG_ASSERT_AT("ondo/expr", other != nullptr);
+    // Classic nodes have data links and a chain, no tree places to exchange.
+    CG_ASSERT_AT("ondo/expr", !isClassicNode() && !other->isClassicNode());
     if (other == this) {
         return;
     }
@@ -66,6 +68,7 @@ void Expr::swap(Expr* other) {
 
 void Expr::replaceWith(Expr* replacement) {
     CG_ASSERT_AT("ondo/expr", replacement != nullptr);
+    CG_ASSERT_AT("ondo/expr", !isClassicNode() && !replacement->isClassicNode());
     if (replacement == this) {
         return;
     }

@@ -1,5 +1,6 @@
 // The C emitter: what it writes for each construct, that what it writes
 // compiles with cc -std=c99 -Wall -Werror, and what it refuses.
+#include "platform/ondo/emitterchecks.h"
 #include "platform/ondo/irfixture.h"
 #include "support/differential/differential.h"
 
@@ -23,26 +24,10 @@ protected:
         options.includes = std::move(includes);
         return CG::CEmitter::emit(module, options);
     }
-    // The function's text in the unit: from its definition to the end.
-    std::string definition() {
-        std::string source = emit().source;
-        std::size_t at = source.rfind("\n" + CG::CEmitter::signature(f).prototype + "\n{");
-        return at == std::string::npos ? source : source.substr(at + 1);
-    }
+    std::string definition() { return ondo_test::definitionIn(emit().source, f); }
     // The emitted scope compiles without a warning.
-    void expectCompiles() {
-        differential::ScopeCheck check = differential::compileScope(module, {});
-        EXPECT_FALSE(check.refused) << check.message;
-        EXPECT_TRUE(check.compiled) << check.diagnostics << "\n" << check.source;
-    }
-    std::string refusal() {
-        try {
-            emit();
-        } catch (const CG::CEmitterError& error) {
-            return error.what();
-        }
-        return "";
-    }
+    void expectCompiles() { ondo_test::expectScopeCompiles(module); }
+    std::string refusal() { return ondo_test::refusalOf(module); }
     CG::Var* local(CG::Type* type, const char* name) {
         return CG::VarFactory(f->localScope()).createVar(type, name);
     }

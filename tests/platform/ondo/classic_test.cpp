@@ -249,6 +249,21 @@ TEST_F(ClassicTest, RedefiningACastKeepsItsLinksAndModes) {
     EXPECT_TRUE(copy->saturates());
 }
 
+TEST_F(ClassicTest, ACloneReadsTheSameObjectsOffTheChain) {
+    CG::ClassicNode* cast = append(classic->cast(cx, real));
+    cast->setSaturates(true);
+    CG::ClassicNode* sum = append(classic->binary(CG::OP::ADD, cast, cu, real));
+    CG::ClassicNode* copy = CG::ClassicNode::cast(sum->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->inDataClassic(0), cast);
+    EXPECT_EQ(copy->inDataClassic(1), cu);
+    EXPECT_EQ(cast->numOutDataClassic(), 2);
+    EXPECT_FALSE(copy->isOnChain());
+    CG::ClassicNode* castCopy = CG::ClassicNode::cast(cast->clone());
+    EXPECT_TRUE(castCopy->saturates());
+    EXPECT_EQ(castCopy->overflowMode(), CG::OVERFLOW_SATURATE);
+}
+
 TEST_F(ClassicTest, NodeFlagsTurnIntoMathModes) {
     EXPECT_EQ(CG::CoreAnalysisFacade::CGFlags2MathModesOverflow(CG::CG_NODE_FLAG_SATURATE),
               CG::OVERFLOW_SATURATE);
@@ -272,6 +287,14 @@ TEST_F(ClassicTest, NewNodesTakeTheLocationOfThePropagatorsNode) {
     ASSERT_NE(CG::TagSourceLocation::getTag(made), nullptr);
     EXPECT_EQ(CG::TagSourceLocation::getTag(made)->text(), "model/Gain");
     EXPECT_EQ(CG::TagSourceLocation::getTag(after), nullptr);
+    // A node without a location of its own has the one of what reads it.
+    CG::ClassicNode* operand = append(classic->cast(cu, real));
+    CG::ClassicNode* negation = append(classic->unary(CG::OP::UNARY_MINUS, operand, real));
+    negation->addTag(std::make_unique<CG::TagSourceLocation>("model/Sum"));
+    append(classic->binary(CG::OP::ADD, operand, made, real));
+    ASSERT_NE(CG::getNearbyTagNoDummy(operand), nullptr);
+    EXPECT_EQ(CG::getNearbyTagNoDummy(operand)->text(), "model/Sum");
+    EXPECT_EQ(CG::getNearbyTagNoDummy(after), nullptr);
 }
 
 TEST_F(ClassicTest, FloatingAndScaledDoubleFixedPointTypesAreTold) {
@@ -295,6 +318,10 @@ TEST_F(ClassicTest, MisuseIsABrokenInvariant) {
     EXPECT_THROW(graph->appendNode(sum), CG::AssertionFailure);
     EXPECT_THROW(graph->endConstruction(), CG::AssertionFailure);
     EXPECT_THROW(cg_cfg_start_construction(cfg, core), CG::AssertionFailure);
+    CG::ClassicNode* other = append(classic->cast(cx, real));
+    EXPECT_THROW(sum->swap(other), CG::AssertionFailure);
+    EXPECT_THROW(sum->markAndReplaceWith(other), CG::AssertionFailure);
+    EXPECT_FALSE(sum->markedForDeletion());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // its place, a value a local of its node; what it writes compiles, and runs
 // as the core form of the same computation does.
 #include "platform/ondo/classicfixture.h"
+#include "platform/ondo/emitterchecks.h"
 #include "support/differential/differential.h"
 
 #include <ondo/cemitter.h>
@@ -18,24 +19,10 @@ class ClassicEmitterTest : public ClassicTest {
 protected:
     // The classic function's text in the unit: from its definition to the end.
     std::string definition() {
-        CG::CEmitterOptions options;
-        std::string source = CG::CEmitter::emit(module, options).source;
-        std::size_t at = source.rfind("\n" + CG::CEmitter::signature(c).prototype + "\n{");
-        return at == std::string::npos ? source : source.substr(at + 1);
+        return ondo_test::definitionIn(CG::CEmitter::emit(module, CG::CEmitterOptions()).source, c);
     }
-    void expectCompiles() {
-        differential::ScopeCheck check = differential::compileScope(module, {});
-        EXPECT_FALSE(check.refused) << check.message;
-        EXPECT_TRUE(check.compiled) << check.diagnostics << "\n" << check.source;
-    }
-    std::string refusal() {
-        try {
-            CG::CEmitter::emit(module, CG::CEmitterOptions());
-        } catch (const CG::CEmitterError& error) {
-            return error.what();
-        }
-        return "";
-    }
+    void expectCompiles() { ondo_test::expectScopeCompiles(module); }
+    std::string refusal() { return ondo_test::refusalOf(module); }
 };
 
 TEST_F(ClassicEmitterTest, EachValueIsALocalAssignedWhereItsNodeStands) {
@@ -100,6 +87,31 @@ TEST_F(ClassicEmitterTest, PointerPortsTakeAddressesAndPointerTargetsAreWrittenT
     std::string source = CG::CEmitter::emit(w, CG::CEmitterOptions()).source;
     for (const char* line : {"scale(x, &t);", "n1 = *p;", "n2 = n1 + t;", "*p = n2;"}) {
         EXPECT_NE(source.find(line), std::string::npos) << line << "\n" << source;
+    }
+    expectCompiles();
+}
+
+// What the replacement of a node leaves: a variable's address cast to void*
+// for a call, a fixed-point value reinterpreted as its stored integer.
+TEST_F(ClassicEmitterTest, AddressCastsAndReinterpretationsAreWrittenAsC) {
+    CG::Type* q4 = types->fixptTypeBinptScaling(true, 16, -4);
+    CG::Type* i16 = types->integerType(16, true);
+    CG::Type* opaque = types->pointerType(types->voidType());
+    CG::Fcn* fill =
+        CG::FcnBuilder(module, "fill", nullptr, 1, false, true).addInput(opaque, "out").create();
+    CG::Var* t = classicLocal(q4, "t");
+    append(classic->call(fill, {append(classic->cast(t, opaque))}));
+    CG::ClassicNode* bits = append(classic->strip(append(classic->read(t, q4)), i16));
+    appendAssign(cy, append(classic->cast(bits, real)));
+    EXPECT_EQ(classicBody(), "void* %1 = (void*)&t;\n"
+                             "fill(%1);\n"
+                             "sfix16_En4 %2 = t;\n"
+                             "int16_T %3 = reinterpret<int16_T>(%2);\n"
+                             "real_T %4 = (real_T)%3;\n"
+                             "y = %4;\n");
+    std::string text = definition();
+    for (const char* line : {"fill(n1);", "n2 = t;", "y = n4;"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
     expectCompiles();
 }

@@ -103,6 +103,10 @@ public:
     }
     // Value-producing nodes count as expressions (cg_node_is_expr_node).
     bool isExpr() const override;
+    // Expr::clone of a classic node is a copy of its definition, modes, flags
+    // and tags that reads the same input objects, not yet on the chain.
+    // Expr::swap and replaceWith, which move tree places, refuse classic
+    // nodes: relink inputs with setInDataClassic instead.
 
     const NodeDef& def() const { return m_def; }
     // Changes the operation code, keeping the data links (a cast becomes a

@@ -28,8 +28,9 @@ private:
     std::string m_text;
 };
 
-// The location of the node, else of its consumers up to its statement; dummy
-// locations do not count. Null when there is none.
+// The location of the node, else of its consumers up to its statement (in
+// the classic form: along the first node that reads each); dummy locations
+// do not count. Null when there is none.
 TagSourceLocation* getNearbyTagNoDummy(const Node* node);
 
 // While alive, nodes made in the node's context take the node's location.
