@@ -428,21 +428,33 @@ bool VekCEntry::getInPlaceImplInfo(std::map<int, int>* pairs) const {
     return getInPlaceImplInfo(getImplementation(), pairs);
 }
 
-bool VekCEntry::getInPlaceImplInfo(Implementation* impl, std::map<int, int>* pairs) const {
-    // Only C implementations know which conceptual arguments feed them.
-    if (impl == nullptr || !impl->isC() || impl->getArgs().empty()) {
+namespace {
+
+// Only C implementations know which conceptual arguments feed them; one
+// none of whose arguments names a partner has no pair.
+bool namesInPlacePartner(const Implementation* impl) {
+    if (impl == nullptr || !impl->isC()) {
         return false;
     }
-    // Asked on every hit: an implementation none of whose arguments names a
-    // partner has no pair, and its argument maps need not be read.
     const std::vector<Argument*>& implArgs = impl->getArgs();
-    auto const namesPartner = [](const Argument* arg) {
+    return std::any_of(implArgs.begin(), implArgs.end(), [](const Argument* arg) {
         return arg != nullptr && arg->isVekArg() &&
                static_cast<const VekArg*>(arg)->getArgForInPlaceUse() != nullptr;
-    };
-    if (std::none_of(implArgs.begin(), implArgs.end(), namesPartner)) {
+    });
+}
+
+} // namespace
+
+bool VekCEntry::implNamesInPlacePartner() const {
+    return namesInPlacePartner(getImplementation());
+}
+
+bool VekCEntry::getInPlaceImplInfo(Implementation* impl, std::map<int, int>* pairs) const {
+    // Asked on every hit: without a partner the argument maps need not be read.
+    if (!namesInPlacePartner(impl)) {
         return false;
     }
+    const std::vector<Argument*>& implArgs = impl->getArgs();
     impl->populateArgMapsIfNecessary(getConceptualArgs(), getDWorkArgs());
     bool found = false;
     for (std::size_t i = 0; i < implArgs.size(); ++i) {

@@ -273,6 +273,9 @@ protected:
     // Pairs (input index - number of outputs, output index) of conceptual
     // arguments that `impl` computes in place.
     bool getInPlaceImplInfo(Implementation* impl, std::map<int, int>* pairs) const;
+    // Whether an argument of the implementation names an in-place partner:
+    // without one there is no pair. Reads no argument map.
+    bool implNamesInPlacePartner() const;
 
     // Checks one conceptual argument against the implementation argument of
     // its name; each throws its first failure.

@@ -212,6 +212,11 @@ tvsvDiagnosticPtr VekCFunctionEntry::isValid() {
 // --- Matching ------------------------------------------------------------------------
 
 bool VekCFunctionEntry::inPlaceRefusedAt(const VekEntry* query) const {
+    // The entry's own fact first: most implementations have no partner, and
+    // then the call site need not be read.
+    if (!implNamesInPlacePartner()) {
+        return false;
+    }
     const CG::Fcn* fcn = callSiteFunction(query);
     return fcn != nullptr && !CG::TagMoxLookup::hasTag(fcn) && getInPlaceImplInfo(nullptr);
 }

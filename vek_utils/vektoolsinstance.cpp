@@ -431,10 +431,17 @@ bool isMultiOutputCompatible(VekEntry* query, VekEntry* candidate) {
         !implementation->isArgMapsInitialized()) {
         return true;
     }
-    auto* multiOutput = CG::MultiOutputCallExpr::cast(site);
+    // Read only once an output is passed to the implementation: most outputs
+    // are returned.
+    CG::MultiOutputCallExpr* multiOutput = nullptr;
+    bool siteRead = false;
     for (std::size_t i = 0; i < args.size() && isOutput(args[i]); ++i) {
         if (implementation->getImplInputArgIndex(i) < 0) {
             continue;
+        }
+        if (!siteRead) {
+            multiOutput = CG::MultiOutputCallExpr::cast(site);
+            siteRead = true;
         }
         bool provided = false;
         if (multiOutput != nullptr) {
