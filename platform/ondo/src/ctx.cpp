@@ -77,7 +77,12 @@ const char* CG_Ctx::cgString(const char* text) {
     if (text == nullptr) {
         return nullptr;
     }
-    return m_strings.insert(text).first->c_str();
+    if (m_internedTexts.count(text) != 0) {
+        return text;
+    }
+    const char* interned = m_strings.insert(text).first->c_str();
+    m_internedTexts.insert(interned);
+    return interned;
 }
 
 CG::Scope* CG_Ctx::createModuleScope(const char* name) {

@@ -9,6 +9,7 @@
 #include <ondo/var.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace CG {
 
@@ -47,7 +48,13 @@ CG_Ctx* Fcn::ctx() const {
 }
 
 void Fcn::setName(const char* name) {
-    m_name = ctx()->cgString(name ? name : "");
+    const char* text = name ? name : "";
+    // A scoped rename to the current name (the lowering's, per call) changes
+    // nothing: the interned text would be the same.
+    if (m_name == text || (m_name != nullptr && std::strcmp(m_name, text) == 0)) {
+        return;
+    }
+    m_name = ctx()->cgString(text);
 }
 
 Type* Fcn::inputType(int index) const {

@@ -37,6 +37,16 @@ TEST_F(IrTest, StringsAreInterned) {
     // Function names are interned too: identity may be compared.
     f->setName(text.c_str());
     EXPECT_EQ(f->name(), a);
+    EXPECT_EQ(cg_string_create(ctx, a), a) << "an interned text answers itself";
+    f->setName(text.c_str());
+    EXPECT_EQ(f->name(), a) << "the same name again keeps the interned text";
+    f->setName("renamed");
+    EXPECT_STREQ(f->name(), "renamed");
+    EXPECT_EQ(f->name(), cg_string_create(ctx, "renamed"));
+    f->setName(nullptr);
+    EXPECT_STREQ(f->name(), "");
+    f->setName(text.c_str());
+    EXPECT_EQ(f->name(), a);
 }
 
 TEST_F(IrTest, HostObjectHandsOutTheControl) {

@@ -141,6 +141,9 @@ private:
     CG::WordLengths m_createdCurrent;
     CG::VekControlHost* m_host = nullptr;
     std::unordered_set<std::string> m_strings;
+    // The texts of m_strings by address: a text that is already interned is
+    // answered without building and hashing a string.
+    std::unordered_set<const char*> m_internedTexts;
     std::unique_ptr<CG::TypeTable> m_types;
     std::unique_ptr<CG::Scope> m_globalScope;
     std::unique_ptr<CG::Scope> m_cVekScope;
