@@ -72,17 +72,30 @@ struct ArgumentMap {
     int numOutputs = 0;
 };
 
-ArgumentMap argumentMapOf(VekEntry& entry) {
-    ArgumentMap result;
+// Fills `result`, whose storage is reused.
+void fillArgumentMap(VekEntry& entry, ArgumentMap& result) {
+    result.conceptualToImpl.clear();
+    result.numOutputs = 0;
     if (entry.getImplementation() == nullptr) {
-        return result;
+        return;
     }
     // The maps are derived from the arguments; building them here spares
     // callers a broken invariant when no lookup has built them yet.
     entry.populateArgMapsIfNecessary();
     entry.getImplArgIndexMap(result.conceptualToImpl);
     result.numOutputs = static_cast<int>(entry.getNumOutputs());
+}
+
+ArgumentMap argumentMapOf(VekEntry& entry) {
+    ArgumentMap result;
+    fillArgumentMap(entry, result);
     return result;
+}
+
+bool saysSame(const CG::TagOpaqueFcnInfo& tag, int operation, const char* key,
+              const ArgumentMap& map) {
+    return tag.operation() == operation && tag.numOutputs() == map.numOutputs &&
+           tag.key() == (key != nullptr ? key : "") && tag.argumentMap() == map.conceptualToImpl;
 }
 
 } // namespace
@@ -115,18 +128,27 @@ void VekTools::tagOpaqueFcnInfo(CG::Fcn* fcn, VekEntry* entry,
         return;
     }
     const int operation = replacedOperation(*entry);
-    ArgumentMap map = argumentMapOf(*entry);
-    if (moveOutToIn != nullptr) {
-        if (CG::Fcn* implFcn = moveOutToIn->implFcn()) {
-            CG::TagOpaqueFcnInfo::getOrCreateTag(implFcn)->init(
-                operation, entry->getKey(), map.conceptualToImpl, map.numOutputs);
+    if (moveOutToIn == nullptr) {
+        // The lowering tags the implementation function again for each of
+        // its calls: a tag that already says the same is left as it is.
+        thread_local ArgumentMap scratch;
+        fillArgumentMap(*entry, scratch);
+        CG::TagOpaqueFcnInfo* tag = CG::TagOpaqueFcnInfo::getOrCreateTag(fcn);
+        if (!saysSame(*tag, operation, entry->getKey(), scratch)) {
+            tag->init(operation, entry->getKey(), scratch.conceptualToImpl, scratch.numOutputs);
         }
-        // The variant receives its outputs through inputs: they feed no
-        // implementation argument of its own.
-        const auto outputs = std::min<std::size_t>(
-            map.conceptualToImpl.size(), static_cast<std::size_t>(std::max(map.numOutputs, 0)));
-        std::fill_n(map.conceptualToImpl.begin(), outputs, -1);
+        return;
     }
+    ArgumentMap map = argumentMapOf(*entry);
+    if (CG::Fcn* implFcn = moveOutToIn->implFcn()) {
+        CG::TagOpaqueFcnInfo::getOrCreateTag(implFcn)->init(operation, entry->getKey(),
+                                                            map.conceptualToImpl, map.numOutputs);
+    }
+    // The variant receives its outputs through inputs: they feed no
+    // implementation argument of its own.
+    const auto outputs = std::min<std::size_t>(
+        map.conceptualToImpl.size(), static_cast<std::size_t>(std::max(map.numOutputs, 0)));
+    std::fill_n(map.conceptualToImpl.begin(), outputs, -1);
     CG::TagOpaqueFcnInfo::getOrCreateTag(fcn)->init(
         operation, entry->getKey(), std::move(map.conceptualToImpl), map.numOutputs);
 }

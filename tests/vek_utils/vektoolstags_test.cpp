@@ -195,6 +195,13 @@ TEST_F(TagsTest, OpaqueFunctionsRecordTheReplacedOperation) {
     EXPECT_EQ(tag->key(), "ZMK_OP_MINUS");
     EXPECT_EQ(tag->argumentMap(), expected);
     EXPECT_EQ(tag->numOutputs(), 1);
+
+    // Tagged again for the next call: a tag that differs in one place only
+    // is made to say the entry's again.
+    tag->argumentMap()[1] = 7;
+    VekTools::tagOpaqueFcnInfo(fcn, entry.get(), nullptr);
+    EXPECT_EQ(tag->argumentMap(), expected);
+    EXPECT_EQ(tag->key(), "ZMK_OP_MINUS");
 }
 
 TEST_F(TagsTest, OutputVariantsGiveUpTheirOutputsToTheImplementation) {
