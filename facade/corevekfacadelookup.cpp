@@ -301,7 +301,7 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     // The usual call: one function query of the name's own, without algorithm
     // information. Its signature from the known types, when the memo has its
     // query, spares the type lists.
-    const bool usual = info == nullptr && !isOperationIntrinsic(nameKey);
+    const bool usual = info == nullptr && !known->operation;
     CoreVekFacadeLookupMemo::Signature signature;
     if (usual && knownTypesSignature(*call, *callee, deriveTypes, nameId, signature)) {
         if (VekEntry* query = memo.findQuery(signature)) {

@@ -38,7 +38,7 @@ const CoreVekFacadeLookupMemo::Name* CoreVekFacadeLookupMemo::addName(const char
     slot.name.key = key;
     slot.name.excluded = excluded;
     slot.name.registeredByText = registeredByText;
-    slot.name.registeredByText = registeredByText;
+    slot.name.operation = key.isOperation();
     return &slot.name;
 }
 

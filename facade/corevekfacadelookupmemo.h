@@ -43,6 +43,8 @@ public:
         Intrinsic key;
         bool excluded = false;
         bool registeredByText = false;
+        // The key names an operation (a fixed fact of the key).
+        bool operation = false;
     };
 
     // A call signature: the callee name's id, the call site's modes and its
