@@ -107,7 +107,7 @@ public:
 private:
     void copyFields(const AlignmentSpecification& other);
 
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     char* m_name = nullptr;
     std::vector<AlignmentType> m_types;
     AlignmentPosition m_position = DATA_ALIGNMENT_PREDIRECTIVE;

@@ -158,7 +158,7 @@ private:
     // Gives `type` and the types below it interfaces where they have none.
     static void attachHkiIfNecessary(EmbeddedTypeSystem::Type* type);
 
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     char* m_name = nullptr;
     IOType m_ioType = ZMK_IO_INPUT;
     // The type, read through its interface: the reference held here keeps

@@ -56,7 +56,7 @@ public:
     static const char* getFullyQualifiedIvraTypeName();
 
 private:
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     char* m_name = nullptr;
     std::int32_t m_alignmentBoundary = kAlignmentBoundaryNotSet;
 };

@@ -111,7 +111,7 @@ private:
     // The host's "isequaln"; an error counts as not equal.
     static bool qvValuesEqual(const qvArray& a, const qvArray& b);
 
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     std::string m_name;
     std::set<std::string> m_values;
     OwnedQvArray m_qvValue;

@@ -102,7 +102,7 @@ private:
     void releaseSpecifications();
     void updateComplexAlignment_sizedEntry(const std::string& name, const std::string& sizedName);
 
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     std::vector<PeerRef<AlignmentSpecification>> m_specifications;
     int m_defaultMallocAlignment = kNotSpecified;
     std::map<std::string, int> m_complexTypeAlignments;

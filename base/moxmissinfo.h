@@ -96,7 +96,7 @@ protected:
 private:
     RecordKind m_recordKind;
     MissID m_id;
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
 };
 
 } // namespace ZMK_CORE

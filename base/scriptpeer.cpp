@@ -4,7 +4,7 @@ namespace ZMK_CORE {
 
 ScriptPeer::~ScriptPeer() {
     if (m_peer != nullptr && !m_peer->isBeingDestroyed()) {
-        m_peer->clearBoundObjects();
+        unbindFrom(m_peer);
         if (m_holdsCreatorReference) {
             m_peer->releaseReference();
         }
@@ -17,11 +17,18 @@ void ScriptPeer::dropCurrent() {
     m_peer = nullptr;
     m_holdsCreatorReference = false;
     if (old != nullptr) {
-        old->clearBoundObjects();
+        unbindFrom(old);
         // A script's instance holds no reference of ours to give back.
         if (holdsReference) {
             old->releaseReference();
         }
+    }
+}
+
+void ScriptPeer::unbindFrom(ivra::COSInterface* peer) const {
+    auto const binding = peer->findBinding(m_boundClassName);
+    if (binding.first != nullptr) {
+        peer->setBoundObject(binding.second, nullptr);
     }
 }
 

@@ -84,7 +84,7 @@ public:
 private:
     void copyDataAlignmentOf(const TargetCharacteristics& other);
 
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     PeerRef<DataAlignment> m_dataAlignment;
     bool m_relaxedCBOMatch = false;
 };

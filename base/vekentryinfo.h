@@ -130,7 +130,7 @@ protected:
     void recordMiss(std::int32_t missId) const;
 
 private:
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     MissList* m_missList = nullptr;
     InfoId m_infoId;
     CG::Node* m_callSite = nullptr;

@@ -431,7 +431,7 @@ private:
     void calculateCheckSum(std::uint32_t words[4]);
     static qvArray* getAllEntriesHelper(const Vector& entries);
 
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     char* m_name = nullptr;
     ClassMap m_classMap;
     // Where each entry stands (the intrinsic ids it was filed under); makes

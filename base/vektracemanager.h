@@ -131,7 +131,7 @@ public:
 private:
     void clearMissRecords();
 
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     std::set<std::string> m_hitLocations;
     std::unique_ptr<MissMap> m_missMap;
 };

@@ -15,8 +15,6 @@ void VekEntryCOS::defineMembers(ivra::COSClassBuilder& builder) {
         .enumeration(&VekEntry::getVekEntryRoundingModeEnum)
         .enumeration(&VekEntry::getVekEntrySaturationModeEnum)
         .enumeration(&VekEntry::getVekEntryTypeConversionModeEnum)
-        // The customization's enumeration, until its own binding registers it.
-        .enumeration(&VekEntry::getVekEntryEnableDisableEnum)
         .superclass(qvHeterogeneousMixinClassName)
         .property("Key", &VekEntry::getKeyProp, &VekEntry::setKeyProp)
         .property("Priority", &VekEntry::getPriority, &VekEntry::setPriority)

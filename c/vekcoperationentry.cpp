@@ -394,13 +394,6 @@ const char* VekCOperationEntry::getKorlanPackageClassName() {
 
 // --- Shared by the fixed-point generators ------------------------------------
 
-void VekCOperationEntry::GeneratorScaling::addCheckSum(MD5CheckSumModEndian& md5) const {
-    md5.addInt32(m_slopesMustBeTheSame ? 1 : 0);
-    md5.addInt32(m_mustHaveZeroNetBias ? 1 : 0);
-    md5.addReal64(m_relativeScalingFactorF);
-    md5.addInt32(m_relativeScalingFactorE);
-}
-
 double VekCOperationEntry::netBiasOf(OperationType operation,
                                      const EmbeddedTypeSystem::NumericType* const types[3]) {
     switch (operation) {
@@ -411,40 +404,6 @@ double VekCOperationEntry::netBiasOf(OperationType operation,
     default:
         return -1.0;
     }
-}
-
-VekCOperationEntry::GeneratorScaling::GeneratorScaling(bool slopesMustBeTheSame,
-                                                       bool mustHaveZeroNetBias, double f, int e)
-    : m_slopesMustBeTheSame(slopesMustBeTheSame), m_mustHaveZeroNetBias(mustHaveZeroNetBias),
-      m_relativeScalingFactorF(f), m_relativeScalingFactorE(e),
-      m_relativeScalingFactor(std::ldexp(f, e)) {}
-
-void VekCOperationEntry::GeneratorScaling::setF(double f) {
-    m_relativeScalingFactorF = f;
-    m_relativeScalingFactor = std::ldexp(m_relativeScalingFactorF, m_relativeScalingFactorE);
-    if (m_relativeScalingFactor != 1.0) {
-        m_isRSF = true;
-    }
-}
-
-void VekCOperationEntry::GeneratorScaling::setE(int e) {
-    m_relativeScalingFactorE = e;
-    m_relativeScalingFactor = std::ldexp(m_relativeScalingFactorF, m_relativeScalingFactorE);
-    if (m_relativeScalingFactor != 1.0) {
-        m_isRSF = true;
-    }
-}
-
-void VekCOperationEntry::GeneratorScaling::setIsRSF(bool isRSF) {
-    if (isRSF) {
-        m_isRSF = true;
-        return;
-    }
-    // A factor other than 1 must be compared; only a unit factor may go.
-    if (m_relativeScalingFactor != 1.0) {
-        throwDiagnostic("CannotChangeIsRSF");
-    }
-    m_isRSF = false;
 }
 
 NumericType* VekCOperationEntry::getNumericTypeAndResetCheckSlopeAndBias(VekArg* arg) {

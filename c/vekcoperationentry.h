@@ -146,28 +146,6 @@ protected:
     // that fails half-way leaves nothing behind.
     static void storeNetSlope(NetSlopeKind kind, double value);
 
-    // The demands of the fixed-point generators on the call's scaling; both
-    // generator families hold one.
-    struct GeneratorScaling {
-        GeneratorScaling(bool slopesMustBeTheSame, bool mustHaveZeroNetBias, double f, int e);
-        // Storing F or E recomputes the factor F * 2^E; a factor other than
-        // exactly 1.0 sets IsRSF (nothing clears it there).
-        void setF(double f);
-        void setE(int e);
-        // False only while the factor is exactly 1.0, else "CannotChangeIsRSF".
-        void setIsRSF(bool isRSF);
-        // The demands in a fixed order: they decide what a generator
-        // matches, so they are part of what makes two generators the same.
-        void addCheckSum(MD5CheckSumModEndian& md5) const;
-
-        bool m_slopesMustBeTheSame;
-        bool m_mustHaveZeroNetBias;
-        double m_relativeScalingFactorF;
-        int m_relativeScalingFactorE;
-        double m_relativeScalingFactor;
-        bool m_isRSF = true;
-    };
-
     // The net bias of an addition or subtraction y = u0 +/- u1 over the
     // output's and the inputs' types (in that order); -1 for the other
     // operations.

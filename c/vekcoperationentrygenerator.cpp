@@ -37,25 +37,6 @@ constexpr VekCOperationEntry::OperationType kSupportedOperations[] = {
     VekCOperationEntry::ZMK_OP_TRMUL,     VekCOperationEntry::ZMK_OP_HMMUL,
 };
 
-void addText(MD5CheckSumModEndian& md5, const char* text) {
-    md5.addn(text, std::strlen(text));
-}
-
-// The numeric types of a query's three arguments, when all have one.
-bool threeNumericTypes(VekEntry* query, const NumericType* (&types)[3]) {
-    if (query->getNumConceptualArgs() != 3) {
-        return false;
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        const VekArg* const arg = query->getConceptualArgAtIndex(i);
-        types[i] = arg != nullptr ? arg->getNumericType() : nullptr;
-        if (types[i] == nullptr) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool isMultiplication(VekCOperationEntry::OperationType operation) {
     return operation == VekCOperationEntry::ZMK_OP_MUL ||
            operation == VekCOperationEntry::ZMK_OP_ELEM_MUL ||
@@ -68,24 +49,18 @@ bool isMultiplication(VekCOperationEntry::OperationType operation) {
 VekCOperationEntryGenerator::VekCOperationEntryGenerator(
     EntryImplType kind, int priority, OperationType operation, const char* genCallback,
     const char* genFileName, bool slopesMustBeTheSame, bool mustHaveZeroNetBias, double f, int e)
-    : VekCOperationEntry(kind, priority, operation, genCallback, genFileName),
-      m_scaling(slopesMustBeTheSame, mustHaveZeroNetBias, f, e) {
+    : VekCOperationEntryScaledGenerator(kind, priority, operation, genCallback, genFileName,
+                                        slopesMustBeTheSame, mustHaveZeroNetBias, f, e) {
     adoptCOSI(VekCOperationEntryGeneratorCOS::createPeer(this));
 }
 
 VekCOperationEntryGenerator::VekCOperationEntryGenerator(const VekCOperationEntryGenerator& other)
-    : VekCOperationEntry(other), m_scaling(other.m_scaling) {
+    : VekCOperationEntryScaledGenerator(other) {
     adoptCOSI(VekCOperationEntryGeneratorCOS::createPeer(this));
 }
 
 VekCOperationEntryGenerator&
-VekCOperationEntryGenerator::operator=(const VekCOperationEntryGenerator& other) {
-    if (this != &other) {
-        VekCOperationEntry::operator=(other);
-        m_scaling = other.m_scaling;
-    }
-    return *this;
-}
+VekCOperationEntryGenerator::operator=(const VekCOperationEntryGenerator& other) = default;
 
 VekCOperationEntryGenerator::~VekCOperationEntryGenerator() = default;
 
@@ -94,71 +69,21 @@ VekCOperationEntryGenerator* VekCOperationEntryGenerator::getCopy() const {
 }
 
 void VekCOperationEntryGenerator::serializeDerivedProperties(std::string& out) const {
-    PeerRef<VekCOperationEntryGenerator> const defaults =
-        PeerRef<VekCOperationEntryGenerator>::adopt(new VekCOperationEntryGenerator());
-    if (getSlopesMustBeTheSame() != defaults->getSlopesMustBeTheSame()) {
-        out += "hEnt.SlopesMustBeTheSame = ";
-        serializeBoolean(out, getSlopesMustBeTheSame());
-        out += ";\n";
-    }
-    if (getMustHaveZeroNetBias() != defaults->getMustHaveZeroNetBias()) {
-        out += "hEnt.MustHaveZeroNetBias = ";
-        serializeBoolean(out, getMustHaveZeroNetBias());
-        out += ";\n";
-    }
-    if (getRelativeScalingFactorF() != defaults->getRelativeScalingFactorF()) {
-        out += "hEnt.RelativeScalingFactorF = ";
-        out += scriptNumberText(getRelativeScalingFactorF(), "%f");
-        out += ";\n";
-    }
-    if (getRelativeScalingFactorE() != defaults->getRelativeScalingFactorE()) {
-        out += "hEnt.RelativeScalingFactorE = ";
-        out += std::to_string(getRelativeScalingFactorE());
-        out += ";\n";
-    }
-}
-
-VekEntry* VekCOperationEntryGenerator::match(VekEntry* query, const VekControlOptions& opts) {
-    VekEntry* const result = VekCOperationEntry::match(query, opts);
-    if (result == nullptr) {
-        return nullptr;
-    }
-    if (!matchesScaling(query, missListFor(query, opts.trace)) || !result->isCOperationEntry()) {
-        return nullptr;
-    }
-    VekCOperationEntry* const concrete = clone(*static_cast<VekCOperationEntry*>(result), query);
-    if (concrete != nullptr) {
-        fillShiftValue(*concrete, query);
-    }
-    return concrete;
+    serializeScaling(out, {"RelativeScalingFactorF", "%f", "RelativeScalingFactorE"});
 }
 
 bool VekCOperationEntryGenerator::matchesScaling(VekEntry* query, MissList* misses) {
     const std::vector<VekArg*>& args = query->getConceptualArgs();
     switch (getOperation()) {
     case ZMK_OP_ADD:
-    case ZMK_OP_MINUS: {
-        bool ok = true;
-        if (m_scaling.m_slopesMustBeTheSame && !argumentSlopesAreTheSame(query, misses)) {
-            if (misses == nullptr) {
-                return false;
-            }
-            ok = false;
-        }
-        if (m_scaling.m_mustHaveZeroNetBias && !isZero(computeNetBias(query))) {
-            if (misses != nullptr) {
-                misses->push_back(new MoxMissInfo(MoxMissInfo::NetBiasNotZero));
-            }
-            return false;
-        }
-        return ok;
-    }
+    case ZMK_OP_MINUS:
+        return additionScalingMatches(query, misses);
     case ZMK_OP_MUL:
     case ZMK_OP_ELEM_MUL:
     case ZMK_OP_DIV:
     case ZMK_OP_TRMUL:
     case ZMK_OP_HMMUL: {
-        if (getNumConceptualArgs() != 3 || !m_scaling.m_isRSF) {
+        if (getNumConceptualArgs() != 3 || !getIsRSF()) {
             return true;
         }
         if (!hasNetSlope(NetSlopeKind::WordLengthScaled)) {
@@ -167,12 +92,12 @@ bool VekCOperationEntryGenerator::matchesScaling(VekEntry* query, MissList* miss
         if (!hasNetSlope(NetSlopeKind::WordLengthScaled)) {
             return false;
         }
-        if (zentEqualWithinEps(netSlope(), m_scaling.m_relativeScalingFactor) == 0) {
+        if (!netSlopeEqualsFactor()) {
             if (misses != nullptr) {
                 misses->push_back(
                     new MoxMissAlgoInfo(MoxMissInfo::MismatchedAlgorithmProperty,
                                         "RelativeScalingFactor", numberText(netSlope()).c_str(),
-                                        numberText(m_scaling.m_relativeScalingFactor).c_str()));
+                                        numberText(getRelativeScalingFactor()).c_str()));
             }
             return false;
         }
@@ -184,7 +109,7 @@ bool VekCOperationEntryGenerator::matchesScaling(VekEntry* query, MissList* miss
     case ZMK_OP_SRL: {
         const NumericType* const first =
             args.size() >= 2 && args[0] != nullptr ? args[0]->getNumericType() : nullptr;
-        if (!m_scaling.m_slopesMustBeTheSame || first == nullptr) {
+        if (!getSlopesMustBeTheSame() || first == nullptr) {
             return true;
         }
         const NumericType* const second = args[1] != nullptr ? args[1]->getNumericType() : nullptr;
@@ -227,8 +152,8 @@ bool VekCOperationEntryGenerator::matchesScaling(VekEntry* query, MissList* miss
     }
 }
 
-void VekCOperationEntryGenerator::fillShiftValue(VekCOperationEntry& concrete,
-                                                 VekEntry* query) const {
+void VekCOperationEntryGenerator::completeConcreteEntry(VekCOperationEntry& concrete,
+                                                        VekEntry* query) const {
     Implementation* const impl = concrete.getImplementation();
     if (impl == nullptr || impl->getArgs().size() != 3) {
         return;
@@ -239,13 +164,8 @@ void VekCOperationEntryGenerator::fillShiftValue(VekCOperationEntry& concrete,
         return;
     }
     const NumericType* types[3] = {};
-    if (!threeNumericTypes(query, types)) {
+    if (!queryNumericTypes(query, types, 3, false) || !allBiasesZero(types, 3)) {
         return;
-    }
-    for (const NumericType* type : types) {
-        if (!isZero(type->getBias())) {
-            return;
-        }
     }
     int const e0 = types[0]->getFixedExponent();
     int const e1 = types[1]->getFixedExponent();
@@ -263,13 +183,8 @@ void VekCOperationEntryGenerator::computeFactor(VekEntry* query) {
         return;
     }
     const NumericType* types[3] = {};
-    if (!threeNumericTypes(query, types)) {
+    if (!queryNumericTypes(query, types, 3, false) || !allBiasesZero(types, 3)) {
         return;
-    }
-    for (const NumericType* type : types) {
-        if (!isZero(type->getBias())) {
-            return;
-        }
     }
     double const s0 = types[0]->getSlope();
     double const s1 = types[1]->getSlope();
@@ -298,11 +213,7 @@ void VekCOperationEntryGenerator::computeFactor(VekEntry* query) {
 }
 
 double VekCOperationEntryGenerator::computeNetBias(VekEntry* query) const {
-    const NumericType* types[3] = {};
-    if (!threeNumericTypes(query, types)) {
-        return -1.0;
-    }
-    return netBiasOf(getOperation(), types);
+    return netBiasOfQuery(query, false);
 }
 
 VekCOperationEntry* VekCOperationEntryGenerator::clone(const VekCOperationEntry& matched,
@@ -319,14 +230,8 @@ const char* VekCOperationEntryGenerator::getEntryClassName() const {
     return getKorlanClassName();
 }
 
-const char* VekCOperationEntryGenerator::getClassName() const {
-    return VekCOperationEntry::getKorlanClassName();
-}
-
 void VekCOperationEntryGenerator::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
-    addText(md5, kClassName);
-    m_scaling.addCheckSum(md5);
-    VekCOperationEntry::addCheckSum(md5, flag);
+    addScalingCheckSum(md5, flag, kClassName);
 }
 
 const char* VekCOperationEntryGenerator::getKorlanClassName() {

@@ -7,11 +7,11 @@
 // relative scaling factor F * 2^E. The base of the range generators.
 #pragma once
 
-#include "c/vekcoperationentry.h"
+#include "c/vekcoperationentryscaledgenerator.h"
 
 namespace ZMK_CORE {
 
-class VekCOperationEntryGenerator : public VekCOperationEntry {
+class VekCOperationEntryGenerator : public VekCOperationEntryScaledGenerator {
 public:
     // The relative scaling factor is F * 2^E; IsRSF starts true whatever it
     // is.
@@ -31,34 +31,13 @@ public:
     VekCOperationEntryGenerator* getCopy() const override;
     // The scaling lines that differ from a default generator.
     void serializeDerivedProperties(std::string& out) const override;
-    // The concrete entry for the query (the caller holds its one reference),
-    // or null. Misses are recorded while the entry traces and the options'
-    // trace switch is on.
-    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     // The C entry's validation, a supported operation, and arguments whose
     // slope (and non-zero bias) the generator decides.
     tvsvDiagnosticPtr isValid() override;
     const char* getEntryClassName() const override;
-    // "VekCOperationEntry": a generator is found by operator queries.
-    const char* getClassName() const override;
     // "VekCOperationEntryGenerator", the scaling demands, then the operation
     // entry's part.
     void addCheckSum(MD5CheckSumModEndian& md5, bool flag) const override;
-
-    // --- Scaling demands ----------------------------------------------------------
-    bool getSlopesMustBeTheSame() const { return m_scaling.m_slopesMustBeTheSame; }
-    void setSlopesMustBeTheSame(bool same) { m_scaling.m_slopesMustBeTheSame = same; }
-    bool getMustHaveZeroNetBias() const { return m_scaling.m_mustHaveZeroNetBias; }
-    void setMustHaveZeroNetBias(bool zero) { m_scaling.m_mustHaveZeroNetBias = zero; }
-    double getRelativeScalingFactorF() const { return m_scaling.m_relativeScalingFactorF; }
-    void setRelativeScalingFactorF(double f) { m_scaling.setF(f); }
-    int getRelativeScalingFactorE() const { return m_scaling.m_relativeScalingFactorE; }
-    void setRelativeScalingFactorE(int e) { m_scaling.setE(e); }
-    // F * 2^E.
-    double getRelativeScalingFactor() const { return m_scaling.m_relativeScalingFactor; }
-    bool getIsRSF() const { return m_scaling.m_isRSF; }
-    // False only while the factor is exactly 1.0, else "CannotChangeIsRSF".
-    void setIsRSF(bool isRSF) { m_scaling.setIsRSF(isRSF); }
 
     static const char* getKorlanClassName();
     static const char* getKorlanPackageClassName();
@@ -73,17 +52,12 @@ protected:
     virtual void computeFactor(VekEntry* query);
 
     // -B0 + B1 + B2 (ADD) or -B0 + B1 - B2 (MINUS); -1.0 for any other query.
-    double computeNetBias(VekEntry* query) const;
+    double computeNetBias(VekEntry* query) const override;
     // The concrete entry for a query of two or three arguments.
-    VekCOperationEntry* clone(const VekCOperationEntry& matched, VekEntry* query) const;
-
-private:
-    // Whether the call's scaling satisfies the generator's demands.
-    bool matchesScaling(VekEntry* query, MissList* misses);
+    VekCOperationEntry* clone(const VekCOperationEntry& matched, VekEntry* query) const override;
+    bool matchesScaling(VekEntry* query, MissList* misses) override;
     // The shift constant of the implementation's third argument.
-    void fillShiftValue(VekCOperationEntry& concrete, VekEntry* query) const;
-
-    GeneratorScaling m_scaling;
+    void completeConcreteEntry(VekCOperationEntry& concrete, VekEntry* query) const override;
 };
 
 } // namespace ZMK_CORE

@@ -36,72 +36,24 @@ constexpr VekCOperationEntry::OperationType kSupportedOperations[] = {
     VekCOperationEntry::ZMK_OP_HMMUL,
 };
 
-void addText(MD5CheckSumModEndian& md5, const char* text) {
-    md5.addn(text, std::strlen(text));
-}
-
-// The numeric types of the query's first `count` arguments when it has
-// exactly that many and each has one; with `ownTypes` the argument's type
-// itself must be numeric.
-template <std::size_t N>
-bool numericTypes(VekEntry* query, const NumericType* (&types)[N], bool ownTypes) {
-    if (query->getNumConceptualArgs() != N) {
-        return false;
-    }
-    for (std::size_t i = 0; i < N; ++i) {
-        const VekArg* const arg = query->getConceptualArgAtIndex(i);
-        types[i] = nullptr;
-        if (arg == nullptr) {
-            return false;
-        }
-        if (ownTypes) {
-            const EmbeddedTypeSystem::Type* const type = arg->getType();
-            if (type != nullptr && type->isNumeric()) {
-                types[i] = static_cast<const NumericType*>(type);
-            }
-        } else {
-            types[i] = arg->getNumericType();
-        }
-        if (types[i] == nullptr) {
-            return false;
-        }
-    }
-    return true;
-}
-
-template <std::size_t N> bool allBiasesZero(const NumericType* (&types)[N]) {
-    for (const NumericType* type : types) {
-        if (zentEqualWithinEps(type->getBias(), 0.0) == 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 VekCOperationEntryGenerator_NetSlope::VekCOperationEntryGenerator_NetSlope(
     EntryImplType kind, int priority, OperationType operation, const char* genCallback,
     const char* genFileName, bool slopesMustBeTheSame, bool mustHaveZeroNetBias, double f, int e)
-    : VekCOperationEntry(kind, priority, operation, genCallback, genFileName),
-      m_scaling(slopesMustBeTheSame, mustHaveZeroNetBias, f, e) {
+    : VekCOperationEntryScaledGenerator(kind, priority, operation, genCallback, genFileName,
+                                        slopesMustBeTheSame, mustHaveZeroNetBias, f, e) {
     adoptCOSI(VekCOperationEntryGenerator_NetSlopeCOS::createPeer(this));
 }
 
 VekCOperationEntryGenerator_NetSlope::VekCOperationEntryGenerator_NetSlope(
     const VekCOperationEntryGenerator_NetSlope& other)
-    : VekCOperationEntry(other), m_scaling(other.m_scaling) {
+    : VekCOperationEntryScaledGenerator(other) {
     adoptCOSI(VekCOperationEntryGenerator_NetSlopeCOS::createPeer(this));
 }
 
-VekCOperationEntryGenerator_NetSlope&
-VekCOperationEntryGenerator_NetSlope::operator=(const VekCOperationEntryGenerator_NetSlope& other) {
-    if (this != &other) {
-        VekCOperationEntry::operator=(other);
-        m_scaling = other.m_scaling;
-    }
-    return *this;
-}
+VekCOperationEntryGenerator_NetSlope& VekCOperationEntryGenerator_NetSlope::operator=(
+    const VekCOperationEntryGenerator_NetSlope& other) = default;
 
 VekCOperationEntryGenerator_NetSlope::~VekCOperationEntryGenerator_NetSlope() = default;
 
@@ -110,68 +62,27 @@ VekCOperationEntryGenerator_NetSlope* VekCOperationEntryGenerator_NetSlope::getC
 }
 
 void VekCOperationEntryGenerator_NetSlope::serializeDerivedProperties(std::string& out) const {
-    if (getSlopesMustBeTheSame()) {
-        out += "hEnt.SlopesMustBeTheSame = true;\n";
-    }
-    if (getMustHaveZeroNetBias()) {
-        out += "hEnt.MustHaveZeroNetBias = true;\n";
-    }
-    if (getRelativeScalingFactorF() != 1.0) {
-        out += "hEnt.NetSlopeAdjustmentFactor = ";
-        out += scriptNumberText(getRelativeScalingFactorF(), "%0.15f");
-        out += ";\n";
-    }
-    if (getRelativeScalingFactorE() != 0) {
-        out += "hEnt.NetFixedExponent = ";
-        out += std::to_string(getRelativeScalingFactorE());
-        out += ";\n";
-    }
+    serializeScaling(out, {"NetSlopeAdjustmentFactor", "%0.15f", "NetFixedExponent"});
     out += "\n";
-}
-
-VekEntry* VekCOperationEntryGenerator_NetSlope::match(VekEntry* query,
-                                                      const VekControlOptions& opts) {
-    VekEntry* const result = VekCOperationEntry::match(query, opts);
-    if (result == nullptr) {
-        return nullptr;
-    }
-    if (!matchesScaling(query, missListFor(query, opts.trace)) || !result->isCOperationEntry()) {
-        return nullptr;
-    }
-    return clone(*static_cast<VekCOperationEntry*>(result), query);
 }
 
 bool VekCOperationEntryGenerator_NetSlope::matchesScaling(VekEntry* query, MissList* misses) {
     switch (getOperation()) {
     case ZMK_OP_ADD:
-    case ZMK_OP_MINUS: {
-        bool ok = true;
-        if (m_scaling.m_slopesMustBeTheSame && !argumentSlopesAreTheSame(query, misses)) {
-            if (misses == nullptr) {
-                return false;
-            }
-            ok = false;
-        }
-        if (m_scaling.m_mustHaveZeroNetBias && !isZero(computeNetBias(query))) {
-            if (misses != nullptr) {
-                misses->push_back(new MoxMissInfo(MoxMissInfo::NetBiasNotZero));
-            }
-            return false;
-        }
-        return ok;
-    }
+    case ZMK_OP_MINUS:
+        return additionScalingMatches(query, misses);
     case ZMK_OP_MUL:
     case ZMK_OP_ELEM_MUL:
     case ZMK_OP_DIV:
     case ZMK_OP_TRMUL:
     case ZMK_OP_HMMUL:
-        if (getNumConceptualArgs() != 3 || !m_scaling.m_isRSF) {
+        if (getNumConceptualArgs() != 3 || !getIsRSF()) {
             return true;
         }
         computeFactor(query);
         return netSlopeMatches(misses);
     case ZMK_OP_MULDIV:
-        if (getNumConceptualArgs() != 4 || !m_scaling.m_isRSF) {
+        if (getNumConceptualArgs() != 4 || !getIsRSF()) {
             return true;
         }
         computeMulDivFactor(query);
@@ -210,7 +121,7 @@ bool VekCOperationEntryGenerator_NetSlope::netSlopeMatches(MissList* misses) con
     if (!hasNetSlope(NetSlopeKind::Plain)) {
         return false;
     }
-    if (zentEqualWithinEps(netSlope(), m_scaling.m_relativeScalingFactor) == 0) {
+    if (!netSlopeEqualsFactor()) {
         recordNetScalingMiss(misses, netSlope());
         return false;
     }
@@ -220,9 +131,9 @@ bool VekCOperationEntryGenerator_NetSlope::netSlopeMatches(MissList* misses) con
 void VekCOperationEntryGenerator_NetSlope::recordNetScalingMiss(MissList* misses,
                                                                 double netSlope) const {
     if (misses != nullptr) {
-        misses->push_back(new MoxMissAlgoInfo(
-            MoxMissInfo::MismatchedAlgorithmProperty, "NetScaling", numberText(netSlope).c_str(),
-            numberText(m_scaling.m_relativeScalingFactor).c_str()));
+        misses->push_back(new MoxMissAlgoInfo(MoxMissInfo::MismatchedAlgorithmProperty,
+                                              "NetScaling", numberText(netSlope).c_str(),
+                                              numberText(getRelativeScalingFactor()).c_str()));
     }
 }
 
@@ -231,7 +142,7 @@ void VekCOperationEntryGenerator_NetSlope::computeFactor(VekEntry* query) {
         return;
     }
     const NumericType* types[3] = {};
-    if (!numericTypes(query, types, false) || !allBiasesZero(types)) {
+    if (!queryNumericTypes(query, types, 3, false) || !allBiasesZero(types, 3)) {
         return;
     }
     double const s0 = types[0]->getSlope();
@@ -261,7 +172,7 @@ void VekCOperationEntryGenerator_NetSlope::computeMulDivFactor(VekEntry* query) 
         return;
     }
     const NumericType* types[4] = {};
-    if (!numericTypes(query, types, false) || !allBiasesZero(types)) {
+    if (!queryNumericTypes(query, types, 4, false) || !allBiasesZero(types, 4)) {
         return;
     }
     double const s0 = types[0]->getSlope();
@@ -272,11 +183,7 @@ void VekCOperationEntryGenerator_NetSlope::computeMulDivFactor(VekEntry* query) 
 }
 
 double VekCOperationEntryGenerator_NetSlope::computeNetBias(VekEntry* query) const {
-    const NumericType* types[3] = {};
-    if (!numericTypes(query, types, true)) {
-        return -1.0;
-    }
-    return netBiasOf(getOperation(), types);
+    return netBiasOfQuery(query, true);
 }
 
 VekCOperationEntry* VekCOperationEntryGenerator_NetSlope::clone(const VekCOperationEntry& matched,
@@ -293,14 +200,8 @@ const char* VekCOperationEntryGenerator_NetSlope::getEntryClassName() const {
     return getKorlanClassName();
 }
 
-const char* VekCOperationEntryGenerator_NetSlope::getClassName() const {
-    return VekCOperationEntry::getKorlanClassName();
-}
-
 void VekCOperationEntryGenerator_NetSlope::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
-    addText(md5, kClassName);
-    m_scaling.addCheckSum(md5);
-    VekCOperationEntry::addCheckSum(md5, flag);
+    addScalingCheckSum(md5, flag, kClassName);
 }
 
 const char* VekCOperationEntryGenerator_NetSlope::getKorlanClassName() {

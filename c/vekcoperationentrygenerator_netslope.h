@@ -5,11 +5,11 @@
 // (no shift constant is filled in).
 #pragma once
 
-#include "c/vekcoperationentry.h"
+#include "c/vekcoperationentryscaledgenerator.h"
 
 namespace ZMK_CORE {
 
-class VekCOperationEntryGenerator_NetSlope : public VekCOperationEntry {
+class VekCOperationEntryGenerator_NetSlope : public VekCOperationEntryScaledGenerator {
 public:
     // The relative scaling factor is F * 2^E; IsRSF starts true whatever it
     // is.
@@ -29,32 +29,11 @@ public:
     // The flags that are set, F and E when they are not 1 and 0, then a
     // blank line.
     void serializeDerivedProperties(std::string& out) const override;
-    // The concrete entry for the query (the caller holds its one reference),
-    // or null. Misses are recorded while the entry traces and the options'
-    // trace switch is on.
-    VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     tvsvDiagnosticPtr isValid() override;
     const char* getEntryClassName() const override;
-    // "VekCOperationEntry": a generator is found by operator queries.
-    const char* getClassName() const override;
     // "VekCOperationEntryGenerator_NetSlope", the scaling demands, then the
     // operation entry's part.
     void addCheckSum(MD5CheckSumModEndian& md5, bool flag) const override;
-
-    // --- Scaling demands ----------------------------------------------------------
-    bool getSlopesMustBeTheSame() const { return m_scaling.m_slopesMustBeTheSame; }
-    void setSlopesMustBeTheSame(bool same) { m_scaling.m_slopesMustBeTheSame = same; }
-    bool getMustHaveZeroNetBias() const { return m_scaling.m_mustHaveZeroNetBias; }
-    void setMustHaveZeroNetBias(bool zero) { m_scaling.m_mustHaveZeroNetBias = zero; }
-    double getRelativeScalingFactorF() const { return m_scaling.m_relativeScalingFactorF; }
-    void setRelativeScalingFactorF(double f) { m_scaling.setF(f); }
-    int getRelativeScalingFactorE() const { return m_scaling.m_relativeScalingFactorE; }
-    void setRelativeScalingFactorE(int e) { m_scaling.setE(e); }
-    // F * 2^E.
-    double getRelativeScalingFactor() const { return m_scaling.m_relativeScalingFactor; }
-    bool getIsRSF() const { return m_scaling.m_isRSF; }
-    // False only while the factor is exactly 1.0, else "CannotChangeIsRSF".
-    void setIsRSF(bool isRSF) { m_scaling.setIsRSF(isRSF); }
 
     static const char* getKorlanClassName();
     static const char* getKorlanPackageClassName();
@@ -70,19 +49,17 @@ protected:
 
     // -B0 + B1 + B2 (ADD) or -B0 + B1 - B2 (MINUS) of three arguments whose
     // types are numeric; -1.0 for any other query.
-    double computeNetBias(VekEntry* query) const;
-    // The concrete entry for a query of two to four arguments.
-    VekCOperationEntry* clone(const VekCOperationEntry& matched, VekEntry* query) const;
+    double computeNetBias(VekEntry* query) const override;
+    // The concrete entry for a query of two to four arguments (no shift
+    // constant is filled in).
+    VekCOperationEntry* clone(const VekCOperationEntry& matched, VekEntry* query) const override;
+    bool matchesScaling(VekEntry* query, MissList* misses) override;
 
 private:
-    // Whether the call's scaling satisfies the generator's demands.
-    bool matchesScaling(VekEntry* query, MissList* misses);
     // Whether the net slope of this lookup equals the factor; records a
     // "NetScaling" miss otherwise.
     bool netSlopeMatches(MissList* misses) const;
     void recordNetScalingMiss(MissList* misses, double netSlope) const;
-
-    GeneratorScaling m_scaling;
 };
 
 } // namespace ZMK_CORE

@@ -26,10 +26,6 @@ namespace {
 constexpr const char* kClassName =
     scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_Range);
 
-void addText(MD5CheckSumModEndian& md5, const char* text) {
-    md5.addn(text, std::strlen(text));
-}
-
 tvsvDiagnosticPtr diagnostic(const char* name,
                              std::initializer_list<tvsvMessageArgument> arguments) {
     return tvsvCreateDiagnosticFromMessageID(makeMessageID(name, arguments));
@@ -197,12 +193,8 @@ const char* VekCOperationEntryGenerator_Range::getEntryClassName() const {
     return getKorlanClassName();
 }
 
-const char* VekCOperationEntryGenerator_Range::getClassName() const {
-    return VekCOperationEntry::getKorlanClassName();
-}
-
 void VekCOperationEntryGenerator_Range::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
-    addText(md5, kClassName);
+    addClassName(md5, kClassName);
     md5.addInt32(m_maxGenerator_Range);
     md5.addInt32(m_minGenerator_Range);
     VekCOperationEntryGenerator::addCheckSum(md5, flag);

@@ -35,8 +35,6 @@ public:
     // The C entry's validation and binary-point scaling of every argument.
     tvsvDiagnosticPtr isValid() override;
     const char* getEntryClassName() const override;
-    // "VekCOperationEntry": a generator is found by operator queries.
-    const char* getClassName() const override;
     // "VekCOperationEntryGenerator_Range", both bounds, then the generator's
     // part.
     void addCheckSum(MD5CheckSumModEndian& md5, bool flag) const override;

@@ -26,10 +26,6 @@ namespace {
 constexpr const char* kClassName =
     scriptingClassName(ScriptingClass::VekCOperationEntryGenerator_Range_FixedExp);
 
-void addText(MD5CheckSumModEndian& md5, const char* text) {
-    md5.addn(text, std::strlen(text));
-}
-
 // Implementation argument `index` when it is a numeric constant.
 VekArgNumericConstant* numericConstantAt(Implementation& impl, std::size_t index) {
     Argument* const arg = index < impl.getArgs().size() ? impl.getArgs()[index] : nullptr;
@@ -168,13 +164,9 @@ const char* VekCOperationEntryGenerator_Range_FixedExp::getEntryClassName() cons
     return getKorlanClassName();
 }
 
-const char* VekCOperationEntryGenerator_Range_FixedExp::getClassName() const {
-    return VekCOperationEntry::getKorlanClassName();
-}
-
 void VekCOperationEntryGenerator_Range_FixedExp::addCheckSum(MD5CheckSumModEndian& md5,
                                                              bool flag) const {
-    addText(md5, kClassName);
+    addClassName(md5, kClassName);
     VekCOperationEntryGenerator_Range::addCheckSum(md5, flag);
 }
 

@@ -31,8 +31,6 @@ public:
     VekEntry* match(VekEntry* query, const VekControlOptions& opts) override;
     tvsvDiagnosticPtr isValid() override;
     const char* getEntryClassName() const override;
-    // "VekCOperationEntry": a generator is found by operator queries.
-    const char* getClassName() const override;
     // "VekCOperationEntryGenerator_Range_FixedExp", then the range part.
     void addCheckSum(MD5CheckSumModEndian& md5, bool flag) const override;
 

@@ -50,6 +50,14 @@ constexpr std::uint32_t kReplacedFlag = 0x4000;
 // Object flags of the variable that stands for a replaced constant.
 constexpr std::uint32_t kConstantVarFlags = 0x600;
 
+// A builder for the graph; its target interface is the one of the control
+// that the context hands out (none without a control).
+MoxReplExprBuilder builderFor(const VekFacade* facade, Cfg* cfg, CG_Ctx* ctx, MemPool* pool) {
+    ZMK_CORE::VekControl* control = ctx != nullptr ? VekTools::getVekControl(ctx) : nullptr;
+    return MoxReplExprBuilder(facade, cfg, ctx, pool,
+                              control != nullptr ? control->getCGInterface() : nullptr);
+}
+
 void markGraphRewritten(Cfg* cfg) {
     if (cfg != nullptr) {
         cfg->incrementChangeCount();
@@ -201,7 +209,7 @@ Expr* CoreVekFacade::doReplacement(Expr* expr, VekEntry* entry, Scope* scope,
     VEK_ASSERT(!entry->isCustomization(), "!entry->isCustomization()");
     Fcn* implFcn = getImplementationFcn(entry, scope);
     VEK_ASSERT(implFcn != 0, "implFcn != 0");
-    MoxReplExprBuilder builder(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
+    MoxReplExprBuilder builder = builderFor(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
     Expr* toReplace = expr;
     Expr* replacement = builder.buildReplacement(toReplace, implFcn, entry, &injConstMap(), stmts);
     if (replacement == nullptr) {
@@ -218,7 +226,7 @@ void CoreVekFacade::lowerCallExpr(AbstractCallExpr* call, Fcn* implFcn, VekEntry
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     VEK_ASSERT(entry != 0, "entry != 0");
     VEK_ASSERT(cfg() != 0, "cfg() != 0");
-    MoxReplExprBuilder builder(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
+    MoxReplExprBuilder builder = builderFor(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
     Expr* toReplace = call;
     Expr* replacement =
         builder.buildReplacement(toReplace, implFcn, entry, &injConstMap(), nullptr);
@@ -261,7 +269,7 @@ Expr* CoreVekFacade::moveOutToIn(AbstractCallExpr* call, TagMoxMoveOutToIn* tag)
     Cfg* acfg =
         m_impl->m_cfg != nullptr ? m_impl->m_cfg : (call != nullptr ? call->cfg() : nullptr);
     VEK_ASSERT(acfg != 0, "acfg!=0");
-    MoxReplExprBuilder builder(this, acfg, acfg->ctx(), acfg->pool());
+    MoxReplExprBuilder builder = builderFor(this, acfg, acfg->ctx(), acfg->pool());
     Expr* toReplace = call;
     Expr* result = builder.finishMoveOutToIn(toReplace, tag);
     // A call without outputs to move is final already.
@@ -290,7 +298,7 @@ Expr* CoreVekFacade::getReplacementExpr(const Intrinsic& key, TypeList* inTypes,
         Scope* aTargetScope = cg_c_vek_impl(m_impl->ctx);
         VEK_ASSERT(aTargetScope != 0, "aTargetScope != 0");
         Fcn* implFcn = getImplementationFcn(entry, aTargetScope);
-        MoxReplExprBuilder builder(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
+        MoxReplExprBuilder builder = builderFor(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
         return builder.buildReplacementFromExprs(inputs, outTypes, outputs, implFcn, entry);
     }
     applyCustomization(static_cast<const VekCustomization&>(*entry), info, m_impl->ctx, false);

@@ -6,7 +6,6 @@
 #include "base/vekargcomplexconstant.h"
 #include "base/vekargnumericconstant.h"
 #include "base/vekassert.h"
-#include "base/vekcontrol.h"
 #include "c/cimplementation.h"
 #include "vek_utils/callparts.h"
 #include "vek_utils/vektools.h"
@@ -132,9 +131,9 @@ Cfg* requireGraph(Cfg* acfg, CG_Ctx* actx, MemPool* apool) {
 } // namespace
 
 MoxReplExprBuilder::MoxReplExprBuilder(const VekFacade* facade, Cfg* cfg, CG_Ctx* ctx,
-                                       MemPool* pool)
+                                       MemPool* pool, ZMKCG::VekCGInterface* targetInterface)
     : m_flags(flagsOf(facade)), m_cfg(requireGraph(cfg, ctx, pool)), m_ctx(ctx), m_pool(pool),
-      m_nodes(m_cfg), m_types(ctx) {}
+      m_targetInterface(targetInterface), m_nodes(m_cfg), m_types(ctx) {}
 
 // --- Small helpers ------------------------------------------------------------
 
@@ -234,7 +233,6 @@ CImplementation* MoxReplExprBuilder::implementationFits(VekEntry* entry, Fcn* im
 
 void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* implFcn,
                                InjConstMap* injConstMap, std::vector<Stmt*>* stmts) {
-    ZMK_CORE::VekControl* control = VekTools::getVekControl(m_ctx);
     Replacement work;
     work.entry = entry;
     work.impl = impl;
@@ -245,7 +243,6 @@ void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* impl
     work.allowCast = entry->allowCast();
     work.returnIndex = entry->getImplReturnConceptualArgIndex();
     work.numConceptualOutputs = entry->getNumOutputs();
-    work.targetInterface = control != nullptr ? control->getCGInterface() : nullptr;
     m_work = std::move(work);
 }
 
@@ -523,8 +520,8 @@ void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int
 
     if (!VekTools::canPassInputToImplArg(actual, implArg, entry->getAcceptExprInput(), true,
                                          nullptr) ||
-        VekTools::implArgNeedsHoist(actual, entry, static_cast<int>(implIndex),
-                                    m_work.targetInterface, nullptr)) {
+        VekTools::implArgNeedsHoist(actual, entry, static_cast<int>(implIndex), m_targetInterface,
+                                    nullptr)) {
         Type* type = actual->type();
         Stmt* stmt = nullptr;
         actual = hoist(actual, &stmt);
@@ -616,7 +613,7 @@ Expr* MoxReplExprBuilder::assignedOutputTarget(Expr* site, std::size_t implIndex
         if (lhs != nullptr && ExprTools::canBeFcnInput(lhs, var, true) &&
             !inputsReferTo(site, var) &&
             !VekTools::implArgNeedsHoist(lhs, m_work.entry, static_cast<int>(implIndex),
-                                         m_work.targetInterface, nullptr) &&
+                                         m_targetInterface, nullptr) &&
             (m_work.entry->getAcceptExprInput() || ExprTools::isPurelyMemAccessExpr(lhs))) {
             return lhs;
         }

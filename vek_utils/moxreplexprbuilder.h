@@ -54,8 +54,11 @@ public:
     // Conceptual output index to the implementation argument that delivers it.
     using MoveOutToInMap = std::map<unsigned, unsigned>;
 
-    // Builds as the facade's flags say (read once, here).
-    MoxReplExprBuilder(const VekFacade* facade, Cfg* cfg, CG_Ctx* ctx, MemPool* pool);
+    // Builds as the facade's flags say (read once, here). The target
+    // interface decides which inputs must be hoisted to get the alignment
+    // their implementation arguments demand; null when the control has none.
+    MoxReplExprBuilder(const VekFacade* facade, Cfg* cfg, CG_Ctx* ctx, MemPool* pool,
+                       ZMKCG::VekCGInterface* targetInterface);
     MoxReplExprBuilder(const MoxReplExprBuilder&) = delete;
     MoxReplExprBuilder& operator=(const MoxReplExprBuilder&) = delete;
 
@@ -94,8 +97,6 @@ private:
         // The conceptual output the implementation returns, or -1.
         int returnIndex = -1;
         std::size_t numConceptualOutputs = 0;
-        // Null without a control.
-        ZMKCG::VekCGInterface* targetInterface = nullptr;
     };
 
     // The entry's C implementation when the entry and the function can make
@@ -184,6 +185,7 @@ private:
     Cfg* m_cfg;
     CG_Ctx* m_ctx;
     MemPool* m_pool;
+    ZMKCG::VekCGInterface* m_targetInterface;
     NodeFactory m_nodes;
     TypeFactory m_types;
     Replacement m_work;

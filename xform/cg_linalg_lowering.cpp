@@ -58,7 +58,8 @@ constexpr OP::Code kCandidateCodes[] = {OP::EQUAL,
                                         OP::MATRIX_RESHAPE_VAL};
 
 // An input made by one of these codes keeps its consumer out of the candidates.
-constexpr std::int32_t kBlockingInputCodes[] = {1081, 1082, OP::OPAQUE_CALL};
+constexpr std::int32_t kBlockingInputCodes[] = {OP::HOST_NODE_1081, OP::HOST_NODE_1082,
+                                                OP::OPAQUE_CALL};
 
 // The library functions whose calls the library-call stage lowers.
 constexpr Intrinsic::Id kLibraryAlgorithms[] = {Intrinsic::INV, Intrinsic::DET, Intrinsic::MLDIVIDE,

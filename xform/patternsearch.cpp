@@ -155,7 +155,7 @@ bool PatternSearch::isTransposingReshape(const Expr* expr) {
     if (consumer != nullptr) {
         Expr* consumerFirst = consumer->numInData() > 0 ? consumer->inData(0) : nullptr;
         if (consumer->op() == OP::MATRIX_TRANSPOSE ||
-            (consumerFirst != nullptr && static_cast<int>(consumerFirst->op()) == 1082)) {
+            (consumerFirst != nullptr && consumerFirst->op() == OP::HOST_NODE_1082)) {
             return false;
         }
     }

@@ -48,7 +48,7 @@ constexpr const char* kAssertPath = "xform/vekfunctionlowering";
 constexpr const char* kProfileName = "CG::lowering::cg_transform_target_fcns";
 
 // Callee expressions of these IR codes are never lowered in the matrix mode.
-constexpr std::int32_t kExcludedMatrixCalleeCodes[] = {1081, 1082};
+constexpr std::int32_t kExcludedMatrixCalleeCodes[] = {OP::HOST_NODE_1081, OP::HOST_NODE_1082};
 // The context's built-in type to which single-precision intrinsics go.
 constexpr int kPromotedTypeNumber = 3;
 

@@ -92,7 +92,7 @@ public:
     void freeReference() { m_peer.releaseReference(); }
 
 protected:
-    ZMK_CORE::ScriptPeer m_peer;
+    ZMK_CORE::ScriptPeer m_peer{"ZMK.TestWidget"};
 
 private:
     std::string m_name;

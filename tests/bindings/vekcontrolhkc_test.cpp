@@ -250,6 +250,34 @@ TEST_F(LoadedControlTest, ALoadedLibraryAnswersQueriesThroughTheMethods) {
     EXPECT_TRUE(qvIsA(tables.get(), VekTableCOS::scriptingName()));
 }
 
+// A script that holds the control only through the older object system: it
+// names the library, hands over a table that is no longer the library's,
+// and validation loads the library's own table through the host.
+TEST_F(LoadedControlTest, ValidatingAStaleTableLoadsTheLibraryThroughTheHost) {
+    m_host->addFile("Lib", "libTable.m", [] {
+        return HostLibrary::tableValue([](VekTable& table) {
+            table.setName("libTable");
+            addFunction(table, "sin", "double", "lib_sin", "lib.h");
+        });
+    });
+    HeldControl held;
+    qvArray library = qvArray::string("Lib");
+    held.set("LoadedLibrary", &library);
+    qvArray const stale = HostLibrary::tableValue([](VekTable& table) { table.setName("Old"); });
+    held.set("VekTables", &stale);
+    qvArray key = qvArray::string("sin");
+    EXPECT_FALSE(flagOf(held.call("keyNameIsRegistered", {&key})[0]));
+
+    held.call("validateLibrary", {}, 0);
+    HostValue tables = held.get("VekTables");
+    ASSERT_EQ(tables->numel(), 1u);
+    EXPECT_STREQ(VekTableCOS::findBoundObject(ivra::omGetArrayElement(tables.get(), 0))->getName(),
+                 "libTable");
+    EXPECT_TRUE(flagOf(held.call("keyNameIsRegistered", {&key})[0]));
+    // The script's value still holds the table the control let go.
+    EXPECT_STREQ(script_test::boundOf<VekTableCOS>(stale)->getName(), "Old");
+}
+
 TEST_F(VekControlHKCTest, EntryInputsOfAnotherClassOrWithoutElementsAreRefused) {
     HeldControl held;
     PeerRef<VekTable> table = makeTable("T");
@@ -432,6 +460,93 @@ TEST_F(VekControlHKCTest, TablesMustComeAsTableObjects) {
     EXPECT_EQ(raisedBy([&] { held.set("VekTables", &number); }).identifier,
               "Ferrovane:vek:InvalidPropertyValue");
     EXPECT_EQ(held.get("VekTables")->numel(), 0u);
+}
+
+// --- Cache reads that join several parts ----------------------------------------------------
+
+// An array of the entries' instances, as a script hands it to a cache.
+HostValue entryArray(const std::vector<VekEntry*>& entries) {
+    HostValue array(ivra::omCreateIVRAMatrix(entries.size(), 1, "ZMK.VekEntry"));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ivra::omSetArrayElement(array.get(), i, entries[i]->getCOSI());
+    }
+    return array;
+}
+
+// A control whose miss cache holds one entry and whose hit cache holds used
+// template-code entries (two unless a test fills it anew) and one left out of
+// the build: "MissCache" joins the misses with the left-out entry,
+// "WSPCallList" the template entries.
+class CacheReadTest : public VekControlHKCTest {
+protected:
+    void SetUp() override {
+        VekControlHKCTest::SetUp();
+        held = std::make_unique<HeldControl>();
+        fill(2);
+    }
+    void TearDown() override {
+        held.reset();
+        m_entries.reset();
+        VekControlHKCTest::TearDown();
+    }
+
+    void fill(int templateEntries) {
+        m_entries = makeTable("Entries");
+        missed = addFunction(*m_entries, "cos", "double", "my_cos", "my_cos.h");
+        unused = addFunction(*m_entries, "tan", "double", "my_tan", "my_tan.h");
+        unused->setExcludeFromBuild(true);
+        std::vector<VekEntry*> hits = {unused};
+        for (int i = 0; i < templateEntries; ++i) {
+            VekEntry* wsp =
+                addFunction(*m_entries, i == 0 ? "sin" : "exp", "double", "my_fcn", "my_fcn.h");
+            wsp->setGenCallback("gen/fcn.wsp");
+            wsp->setUsageCount(1);
+            wsp->setExcludeFromBuild(false);
+            hits.push_back(wsp);
+        }
+        held->set("HitCache", entryArray(hits).get());
+        held->set("MissCache", entryArray({missed}).get());
+    }
+
+    std::unique_ptr<HeldControl> held;
+    VekEntry* missed = nullptr;
+    VekEntry* unused = nullptr;
+
+private:
+    PeerRef<VekTable> m_entries;
+};
+
+TEST_F(CacheReadTest, MissCacheJoinsTheMissesWithTheUnusedHits) {
+    HostValue misses = held->get("MissCache");
+    ASSERT_EQ(misses->numel(), 2u);
+    EXPECT_EQ(ivra::omGetArrayElement(misses.get(), 0), missed->getCOSI());
+    EXPECT_EQ(ivra::omGetArrayElement(misses.get(), 1), unused->getCOSI());
+}
+
+TEST_F(CacheReadTest, WSPCallListAnswersAnEmptyColumnAnObjectOrAJoinedColumn) {
+    for (int count : {0, 1, 2}) {
+        fill(count);
+        HostValue list = held->get("WSPCallList");
+        ASSERT_NE(list, nullptr) << count;
+        EXPECT_EQ(list->rows(), static_cast<std::size_t>(count)) << count;
+        EXPECT_EQ(list->cols(), 1u) << count;
+        if (count == 0) {
+            EXPECT_EQ(list->className(), "handle");
+        }
+    }
+}
+
+TEST_F(CacheReadTest, AJoinTheHostRefusesRaisesAndLeavesNoPartBehind) {
+    const tvsvScopedHostFunction failing(
+        "vertcat", [](int, const std::vector<qvArray>&) -> std::vector<qvArray> {
+            throw std::runtime_error("cannot join");
+        });
+    // Every part holds a reference on an entry's instance: a part left behind
+    // keeps its instance alive past the test.
+    for (const char* property : {"MissCache", "WSPCallList"}) {
+        EXPECT_EQ(raisedBy([&] { held->get(property); }).identifier, "Ferrovane:vek:vertcatFailed")
+            << property;
+    }
 }
 
 // --- References on tables -------------------------------------------------------------------

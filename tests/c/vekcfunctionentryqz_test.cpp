@@ -11,6 +11,7 @@
 #include "bindings/vekcfunctionentrycos.h"
 #include "bindings/vekcfunctionentrygeneratorcos.h"
 #include "bindings/vekcfunctionentryqzcos.h"
+#include "bindings/vektracemanagercos.h"
 #include "c/cimplementation.h"
 #include "c/vekcfunctionentry.h"
 #include "c/vekcfunctionentrygenerator.h"
@@ -471,6 +472,87 @@ TEST_F(UserScriptClassTest, ACopyGetsAPeerOfTheSameUserClassWithItsValues) {
     // Its script text names the user's class.
     std::string const text = copy->serialize();
     EXPECT_EQ(text.rfind("hEnt = TestScript.MyFcnQZ;\n", 0), 0u) << text;
+}
+
+// The entries of a user's subclass are bound under the scripted entry's own
+// class while their peers are of the user's class. Leaving such a peer (for
+// another instance, or because the entry goes) unbinds the entry under the
+// name it was bound under, and only the entry: the peer keeps what else it
+// carries (here a trace manager bound beside it).
+class LeavingAUserClassPeer : public UserScriptClassTest {
+protected:
+    // Holds the peer for the test and binds a trace manager beside the entry.
+    void keepWithNeighbour(ivra::COSInterface* peer) {
+        m_kept = ivra::COSInterfacePtr(peer);
+        m_neighbour = new VekTraceManager();
+        peer->setBoundObject(
+            ivra::COSClass::getClass(ZMK_CORE::VekTraceManagerCOS::scriptingName())->getTypeId(),
+            m_neighbour);
+    }
+    void expectOnlyTheEntryLeft(ivra::COSInterface* peer) {
+        EXPECT_EQ(VekCFunctionEntryQZCOS::findBoundObject(peer), nullptr) << "stale binding";
+        EXPECT_EQ(ZMK_CORE::VekTraceManagerCOS::findBoundObject(peer), m_neighbour)
+            << "the neighbour was unbound";
+    }
+    // A fresh instance of the user's class bound to the entry, as a
+    // constructor binds it.
+    ivra::COSInterfacePtr rebind(VekCFunctionEntryQZ* entry) {
+        ivra::COSClass* cls = ivra::COSClass::getClass(kUserClass);
+        ivra::COSInterfacePtr instance = cls->createInstance();
+        cls->initializeNewInstance(instance.get());
+        instance->setBoundObject(
+            ivra::COSClass::getClass(VekCFunctionEntryQZCOS::scriptingName())->getTypeId(), entry);
+        entry->setCOSI(instance.get());
+        return instance;
+    }
+    // Releasing the kept peer destroys the neighbour with it.
+    void release() { m_kept = ivra::COSInterfacePtr(); }
+
+private:
+    ivra::COSInterfacePtr m_kept;
+    VekTraceManager* m_neighbour = nullptr;
+};
+
+TEST_F(LeavingAUserClassPeer, AScriptsEntryMovedToAnotherInstance) {
+    qvArray const object = ivra::createObject(kUserClass);
+    ivra::COSInterface* first = ivra::omGetArrayElement(&object, 0);
+    VekCFunctionEntryQZ* entry = VekCFunctionEntryQZCOS::findBoundObject(first);
+    ASSERT_NE(entry, nullptr);
+    keepWithNeighbour(first);
+    ivra::COSInterfacePtr second = rebind(entry);
+    expectOnlyTheEntryLeft(first);
+    EXPECT_EQ(VekCFunctionEntryQZCOS::findBoundObject(second.get()), entry);
+    EXPECT_EQ(entry->getCOSI(), second.get());
+    release(); // the first instance goes without the entry
+    EXPECT_EQ(entry->getPriority(), 100);
+}
+
+TEST_F(LeavingAUserClassPeer, ACopyMovedToAnotherInstance) {
+    qvArray const object = ivra::createObject(kUserClass);
+    VekCFunctionEntryQZ* copy =
+        VekCFunctionEntryQZCOS::findBoundObject(ivra::omGetArrayElement(&object, 0))->getCopy();
+    ivra::COSInterface* first = copy->getCOSI();
+    ASSERT_EQ(peerClass(*copy), kUserClass);
+    keepWithNeighbour(first);
+    // The first peer's creator reference goes; the second instance owns the copy.
+    ivra::COSInterfacePtr second = rebind(copy);
+    expectOnlyTheEntryLeft(first);
+    EXPECT_EQ(first->getReferenceCount(), 1);
+    release();
+    EXPECT_EQ(VekCFunctionEntryQZCOS::findBoundObject(second.get()), copy);
+    EXPECT_EQ(copy->getPriority(), 100);
+}
+
+TEST_F(LeavingAUserClassPeer, ACopyDestroyedWhileItsPeerLives) {
+    qvArray const object = ivra::createObject(kUserClass);
+    VekCFunctionEntryQZ* copy =
+        VekCFunctionEntryQZCOS::findBoundObject(ivra::omGetArrayElement(&object, 0))->getCopy();
+    ivra::COSInterface* peer = copy->getCOSI();
+    keepWithNeighbour(peer);
+    delete copy;
+    expectOnlyTheEntryLeft(peer);
+    EXPECT_EQ(peer->getReferenceCount(), 1) << "the creator's reference goes with the copy";
+    release();
 }
 
 } // namespace

@@ -18,21 +18,11 @@
 namespace {
 
 using namespace linalg_test;
-using ZMK_CORE::VekBlasEntryGenerator;
-using ZMK_CORE::VekCBlasEntryGenerator;
 
 struct ProductRun {
     const char* name;
-    bool cblas;
-    VekCOperationEntry::OperationType operation;
-    const char* routine;
-    const char* base;
-    std::uint64_t a[2];
-    std::uint64_t b[2];
-    std::uint64_t y[2];
-    // 0 as it is, 1 transposed, 2 conjugate-transposed.
-    int transformA;
-    int transformB;
+    ProductRoutine routine;
+    ProductShape shape;
     // |before - after| <= absolute + relative * max: a sum of k products of
     // inputs in [-10, 10], summed in another order by the library.
     double relative;
@@ -46,22 +36,18 @@ void PrintTo(const ProductRun& run, std::ostream* out) {
 const double kDouble = 1e-13;
 const double kSingle = 1e-5;
 
-const std::vector<std::string> kBlasGemv = {"c",  "n", "n", "n",  "u1", "n",
-                                            "u2", "n", "n", "y1", "n"};
+// y = a' * b of 3x3 matrices through a CBLAS routine.
+ProductRun transposedSquare(const char* name, const char* routine, const char* base) {
+    return {name,
+            {true, VekCOperationEntry::ZMK_OP_TRMUL, routine, base},
+            {{3, 3}, {3, 3}, {3, 3}, 1, 0},
+            kDouble,
+            1e-11};
+}
 
 class LinalgLoweringDifferential : public LinalgTest,
                                    public ::testing::WithParamInterface<ProductRun> {
 protected:
-    void addEntry(const ProductRun& c) {
-        bool gemv = std::string(c.routine).find("gemv") != std::string::npos;
-        if (c.cblas) {
-            add(matrixEntry<VekCBlasEntryGenerator>(c.operation, 3, c.base, c.routine, "cblas.h",
-                                                    gemv ? kCBlasGemv : kCBlasGemm));
-        } else {
-            add(matrixEntry<VekBlasEntryGenerator>(c.operation, 3, c.base, c.routine, "blas_wrap.h",
-                                                   gemv ? kBlasGemv : kBlasGemm));
-        }
-    }
     // The call the pass made writes its output in place.
     void moveOutputsIn(CG::Fcn* fcn) {
         for (CG::Node* node : fcn->cfg()->nodes()) {
@@ -87,53 +73,42 @@ protected:
         run.inputs["b"] = values;
         run.sweep = 50;
         run.linkFlags = {"-lopenblas"};
-        if (!c.cblas) {
+        if (!c.routine.cblas) {
             std::string data = differential::dataDir() + "/linalg";
             run.includeDirs.push_back(data);
             run.sources.push_back(data + "/blas_wrap.c");
         }
         return run;
     }
-    CG::Type* element(const char* base) {
-        const std::string name = base;
-        CG::Type* part = name == "single" || name == "csingle" ? single : real;
-        return name[0] == 'c' ? types->complexType(part) : part;
-    }
-    // The lowered square product of the run compared with the product whose
-    // first operand has another transform, as loops.
-    differential::Outcome againstAnotherProduct(const ProductRun& c, int otherTransformA) {
+    // The lowered product of the run, compared with the product whose first
+    // operand has another transform as loops, differs from it.
+    void expectAnotherProductSeen(const ProductRun& c, int otherTransformA) {
         addEntry(c);
         useControl();
-        CG::Type* e = element(c.base);
-        CG::Fcn* other = matrixFcn("f", {mat(e, 3, 3), mat(e, 3, 3)}, mat(e, 3, 3));
-        assign(other, mul(other, operand(other, 0, otherTransformA), in(other, 1), mat(e, 3, 3)));
+        ProductShape otherShape = c.shape;
+        otherShape.transformA = otherTransformA;
+        CG::Fcn* other = productFcn(c.routine, otherShape);
         differential::CProgram before = differential::emitProgram(other, {});
         module->destroySymbol(other);
-        CG::Fcn* f = matrixFcn("f", {mat(e, 3, 3), mat(e, 3, 3)}, mat(e, 3, 3));
-        assign(f, mul(f, operand(f, 0, c.transformA), in(f, 1), mat(e, 3, 3)));
+        CG::Fcn* f = productFcn(c.routine, c.shape);
         CG::cg_linalg_lowering_scope(module);
         moveOutputsIn(f);
-        return differential::compare(how(c), before, emitAfterPass(f));
+        differential::Outcome outcome = differential::compare(how(c), before, emitAfterPass(f));
+        ASSERT_TRUE(outcome.ran) << outcome.summary();
+        EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
     }
-    CG::Expr* operand(CG::Fcn* f, int index, int transform) {
-        CG::Expr* x = in(f, index);
-        return transform == 0 ? x : transform == 1 ? transpose(f, x) : conj(f, transpose(f, x));
-    }
+    void addEntry(const ProductRun& c) { addProductEntry(c.routine, "blas_wrap.h"); }
 };
 
 TEST_P(LinalgLoweringDifferential, TheLibraryCallComputesTheProduct) {
     const ProductRun& c = GetParam();
     addEntry(c);
     useControl();
-    CG::Type* e = element(c.base);
-    CG::Fcn* f =
-        matrixFcn("f", {mat(e, c.a[0], c.a[1]), mat(e, c.b[0], c.b[1])}, mat(e, c.y[0], c.y[1]));
-    assign(f, mul(f, operand(f, 0, c.transformA), operand(f, 1, c.transformB),
-                  mat(e, c.y[0], c.y[1])));
+    CG::Fcn* f = productFcn(c.routine, c.shape);
     differential::CProgram before = differential::emitProgram(f, {});
     CG::cg_linalg_lowering_scope(module);
     moveOutputsIn(f);
-    ASSERT_NE(body(f).find(c.routine), std::string::npos) << body(f);
+    ASSERT_NE(body(f).find(c.routine.name), std::string::npos) << body(f);
     differential::Outcome outcome = differential::compare(how(c), before, emitAfterPass(f));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
     EXPECT_GT(outcome.comparedValues, 0) << outcome.summary();
@@ -142,262 +117,107 @@ TEST_P(LinalgLoweringDifferential, TheLibraryCallComputesTheProduct) {
 // The comparison sees a lost conjugate: the library's product of a
 // transposed complex matrix is not the product of its conjugate transpose.
 TEST_F(LinalgLoweringDifferential, ALostConjugateIsSeen) {
-    differential::Outcome outcome = againstAnotherProduct({"lost_conjugate",
-                                                           true,
-                                                           VekCOperationEntry::ZMK_OP_TRMUL,
-                                                           "cblas_zgemm",
-                                                           "cdouble",
-                                                           {3, 3},
-                                                           {3, 3},
-                                                           {3, 3},
-                                                           1,
-                                                           0,
-                                                           kDouble,
-                                                           1e-11},
-                                                          2);
-    ASSERT_TRUE(outcome.ran) << outcome.summary();
-    EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
+    expectAnotherProductSeen(transposedSquare("lost_conjugate", "cblas_zgemm", "cdouble"), 2);
 }
 
 // The comparison sees a wrong transposition: the library's product of a
 // transposed square matrix is not the plain product.
 TEST_F(LinalgLoweringDifferential, ALostTransposeIsSeen) {
-    differential::Outcome outcome = againstAnotherProduct({"lost_transpose",
-                                                           true,
-                                                           VekCOperationEntry::ZMK_OP_TRMUL,
-                                                           "cblas_dgemm",
-                                                           "double",
-                                                           {3, 3},
-                                                           {3, 3},
-                                                           {3, 3},
-                                                           1,
-                                                           0,
-                                                           kDouble,
-                                                           1e-11},
-                                                          0);
-    ASSERT_TRUE(outcome.ran) << outcome.summary();
-    EXPECT_GT(outcome.mismatches, 0) << outcome.summary();
+    expectAnotherProductSeen(transposedSquare("lost_transpose", "cblas_dgemm", "double"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Products, LinalgLoweringDifferential,
-                         ::testing::Values(ProductRun{"cblas_plain",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_MUL,
-                                                      "cblas_dgemm",
-                                                      "double",
-                                                      {3, 5},
-                                                      {5, 4},
-                                                      {3, 4},
-                                                      0,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"blas_plain",
-                                                      false,
-                                                      VekCOperationEntry::ZMK_OP_MUL,
-                                                      "blas_dgemm",
-                                                      "double",
-                                                      {3, 5},
-                                                      {5, 4},
-                                                      {3, 4},
-                                                      0,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"cblas_first_transposed",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_TRMUL,
-                                                      "cblas_dgemm",
-                                                      "double",
-                                                      {5, 3},
-                                                      {5, 4},
-                                                      {3, 4},
-                                                      1,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"cblas_second_transposed",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_TRMUL,
-                                                      "cblas_dgemm",
-                                                      "double",
-                                                      {3, 5},
-                                                      {4, 5},
-                                                      {3, 4},
-                                                      0,
-                                                      1,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"cblas_both_transposed_square",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_TRMUL,
-                                                      "cblas_dgemm",
-                                                      "double",
-                                                      {3, 3},
-                                                      {3, 3},
-                                                      {3, 3},
-                                                      1,
-                                                      1,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"cblas_single",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_TRMUL,
-                                                      "cblas_sgemm",
-                                                      "single",
-                                                      {2, 3},
-                                                      {2, 4},
-                                                      {3, 4},
-                                                      1,
-                                                      0,
-                                                      kSingle,
-                                                      1e-4},
-                                           ProductRun{"cblas_hermitian_real",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_HMMUL,
-                                                      "cblas_dgemm",
-                                                      "double",
-                                                      {3, 5},
-                                                      {4, 5},
-                                                      {3, 4},
-                                                      0,
-                                                      2,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"cblas_matrix_vector",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_TRMUL,
-                                                      "cblas_dgemv",
-                                                      "double",
-                                                      {4, 3},
-                                                      {4, 1},
-                                                      {3, 1},
-                                                      1,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"blas_first_transposed",
-                                                      false,
-                                                      VekCOperationEntry::ZMK_OP_TRMUL,
-                                                      "blas_dgemm",
-                                                      "double",
-                                                      {5, 3},
-                                                      {5, 4},
-                                                      {3, 4},
-                                                      1,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"blas_single",
-                                                      false,
-                                                      VekCOperationEntry::ZMK_OP_TRMUL,
-                                                      "blas_sgemm",
-                                                      "single",
-                                                      {2, 3},
-                                                      {2, 4},
-                                                      {3, 4},
-                                                      1,
-                                                      0,
-                                                      kSingle,
-                                                      1e-4},
-                                           ProductRun{"cblas_complex_plain",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_MUL,
-                                                      "cblas_zgemm",
-                                                      "cdouble",
-                                                      {3, 5},
-                                                      {5, 4},
-                                                      {3, 4},
-                                                      0,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"cblas_complex_first_transposed",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_TRMUL,
-                                                      "cblas_zgemm",
-                                                      "cdouble",
-                                                      {5, 3},
-                                                      {5, 4},
-                                                      {3, 4},
-                                                      1,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"cblas_complex_hermitian_first",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_HMMUL,
-                                                      "cblas_zgemm",
-                                                      "cdouble",
-                                                      {5, 3},
-                                                      {5, 4},
-                                                      {3, 4},
-                                                      2,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"cblas_complex_hermitian_second",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_HMMUL,
-                                                      "cblas_zgemm",
-                                                      "cdouble",
-                                                      {3, 5},
-                                                      {4, 5},
-                                                      {3, 4},
-                                                      0,
-                                                      2,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"cblas_complex_single_hermitian",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_HMMUL,
-                                                      "cblas_cgemm",
-                                                      "csingle",
-                                                      {2, 3},
-                                                      {2, 4},
-                                                      {3, 4},
-                                                      2,
-                                                      0,
-                                                      kSingle,
-                                                      1e-4},
-                                           ProductRun{"cblas_complex_matrix_vector_hermitian",
-                                                      true,
-                                                      VekCOperationEntry::ZMK_OP_HMMUL,
-                                                      "cblas_zgemv",
-                                                      "cdouble",
-                                                      {4, 3},
-                                                      {4, 1},
-                                                      {3, 1},
-                                                      2,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"blas_complex_hermitian_first",
-                                                      false,
-                                                      VekCOperationEntry::ZMK_OP_HMMUL,
-                                                      "blas_zgemm",
-                                                      "cdouble",
-                                                      {5, 3},
-                                                      {5, 4},
-                                                      {3, 4},
-                                                      2,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11},
-                                           ProductRun{"blas_matrix_vector",
-                                                      false,
-                                                      VekCOperationEntry::ZMK_OP_TRMUL,
-                                                      "blas_dgemv",
-                                                      "double",
-                                                      {4, 3},
-                                                      {4, 1},
-                                                      {3, 1},
-                                                      1,
-                                                      0,
-                                                      kDouble,
-                                                      1e-11}),
-                         [](const ::testing::TestParamInfo<ProductRun>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Products, LinalgLoweringDifferential,
+    ::testing::Values(ProductRun{"cblas_plain",
+                                 {true, VekCOperationEntry::ZMK_OP_MUL, "cblas_dgemm", "double"},
+                                 {{3, 5}, {5, 4}, {3, 4}, 0, 0},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"blas_plain",
+                                 {false, VekCOperationEntry::ZMK_OP_MUL, "blas_dgemm", "double"},
+                                 {{3, 5}, {5, 4}, {3, 4}, 0, 0},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"cblas_first_transposed",
+                                 {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_dgemm", "double"},
+                                 {{5, 3}, {5, 4}, {3, 4}, 1, 0},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"cblas_second_transposed",
+                                 {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_dgemm", "double"},
+                                 {{3, 5}, {4, 5}, {3, 4}, 0, 1},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"cblas_both_transposed_square",
+                                 {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_dgemm", "double"},
+                                 {{3, 3}, {3, 3}, {3, 3}, 1, 1},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"cblas_single",
+                                 {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_sgemm", "single"},
+                                 {{2, 3}, {2, 4}, {3, 4}, 1, 0},
+                                 kSingle,
+                                 1e-4},
+                      ProductRun{"cblas_hermitian_real",
+                                 {true, VekCOperationEntry::ZMK_OP_HMMUL, "cblas_dgemm", "double"},
+                                 {{3, 5}, {4, 5}, {3, 4}, 0, 2},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"cblas_matrix_vector",
+                                 {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_dgemv", "double"},
+                                 {{4, 3}, {4, 1}, {3, 1}, 1, 0},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"blas_first_transposed",
+                                 {false, VekCOperationEntry::ZMK_OP_TRMUL, "blas_dgemm", "double"},
+                                 {{5, 3}, {5, 4}, {3, 4}, 1, 0},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"blas_single",
+                                 {false, VekCOperationEntry::ZMK_OP_TRMUL, "blas_sgemm", "single"},
+                                 {{2, 3}, {2, 4}, {3, 4}, 1, 0},
+                                 kSingle,
+                                 1e-4},
+                      ProductRun{"cblas_complex_plain",
+                                 {true, VekCOperationEntry::ZMK_OP_MUL, "cblas_zgemm", "cdouble"},
+                                 {{3, 5}, {5, 4}, {3, 4}, 0, 0},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"cblas_complex_first_transposed",
+                                 {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_zgemm", "cdouble"},
+                                 {{5, 3}, {5, 4}, {3, 4}, 1, 0},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"cblas_complex_hermitian_first",
+                                 {true, VekCOperationEntry::ZMK_OP_HMMUL, "cblas_zgemm", "cdouble"},
+                                 {{5, 3}, {5, 4}, {3, 4}, 2, 0},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"cblas_complex_hermitian_second",
+                                 {true, VekCOperationEntry::ZMK_OP_HMMUL, "cblas_zgemm", "cdouble"},
+                                 {{3, 5}, {4, 5}, {3, 4}, 0, 2},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"cblas_complex_single_hermitian",
+                                 {true, VekCOperationEntry::ZMK_OP_HMMUL, "cblas_cgemm", "csingle"},
+                                 {{2, 3}, {2, 4}, {3, 4}, 2, 0},
+                                 kSingle,
+                                 1e-4},
+                      ProductRun{"cblas_complex_matrix_vector_hermitian",
+                                 {true, VekCOperationEntry::ZMK_OP_HMMUL, "cblas_zgemv", "cdouble"},
+                                 {{4, 3}, {4, 1}, {3, 1}, 2, 0},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"blas_complex_hermitian_first",
+                                 {false, VekCOperationEntry::ZMK_OP_HMMUL, "blas_zgemm", "cdouble"},
+                                 {{5, 3}, {5, 4}, {3, 4}, 2, 0},
+                                 kDouble,
+                                 1e-11},
+                      ProductRun{"blas_matrix_vector",
+                                 {false, VekCOperationEntry::ZMK_OP_TRMUL, "blas_dgemv", "double"},
+                                 {{4, 3}, {4, 1}, {3, 1}, 1, 0},
+                                 kDouble,
+                                 1e-11}),
+    [](const ::testing::TestParamInfo<ProductRun>& info) { return info.param.name; });
 
 } // namespace

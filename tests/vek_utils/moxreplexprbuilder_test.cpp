@@ -181,7 +181,8 @@ protected:
         return facade->getImplementationFcn(e, cg_c_vek_impl(ctx));
     }
     MoxReplExprBuilder builder() {
-        return MoxReplExprBuilder(facade.get(), cfg, ctx, facade->pool());
+        return MoxReplExprBuilder(facade.get(), cfg, ctx, facade->pool(),
+                                  control->getCGInterface());
     }
 
     // Builds and installs the replacement of the expression; the replacement.
@@ -691,9 +692,10 @@ TEST_F(MoxReplExprBuilderTest, BrokenInvariantsAreAsserted) {
         }
         return std::string("no assertion");
     };
-    EXPECT_EQ(expression([&] { MoxReplExprBuilder(nullptr, cfg, ctx, facade->pool()); }),
+    EXPECT_EQ(expression([&] { MoxReplExprBuilder(nullptr, cfg, ctx, facade->pool(), nullptr); }),
               "fMoxFacade!=0");
-    EXPECT_EQ(expression([&] { MoxReplExprBuilder(facade.get(), nullptr, ctx, facade->pool()); }),
+    EXPECT_EQ(expression(
+                  [&] { MoxReplExprBuilder(facade.get(), nullptr, ctx, facade->pool(), nullptr); }),
               "acfg!=0 && actx!=0 && apool!=0");
     EXPECT_EQ(expression([&] {
                   CG::Expr* none = nullptr;

@@ -12,8 +12,6 @@
 namespace {
 
 using namespace linalg_test;
-using ZMK_CORE::VekBlasEntryGenerator;
-using ZMK_CORE::VekCBlasEntryGenerator;
 
 class LinalgLowering : public LinalgTest {
 protected:
@@ -26,27 +24,14 @@ protected:
         return nodes(fcn).matrixReshapeValExpr(a, to);
     }
     CG::Type* complex() { return types->complexType(real); }
-    CG::Type* elementOf(const std::string& base) {
-        return base == "single" ? single : base == "cdouble" ? complex() : real;
-    }
 };
 
 // --- Products: the argument lists of the BLAS and CBLAS routines -----------------------
 
 struct ProductCase {
     const char* name;
-    bool cblas;
-    VekCOperationEntry::OperationType operation;
-    const char* routine;
-    // The tables' element type: double, single or cdouble.
-    const char* base;
-    // Sizes of a, b (as stored) and y; which operand is transposed (1),
-    // conjugate-transposed (2) or taken as it is (0).
-    std::uint64_t a[2];
-    std::uint64_t b[2];
-    std::uint64_t y[2];
-    int transformA;
-    int transformB;
+    ProductRoutine routine;
+    ProductShape shape;
     const char* expected;
 };
 
@@ -54,192 +39,84 @@ class LinalgProducts : public LinalgLowering, public ::testing::WithParamInterfa
 
 TEST_P(LinalgProducts, TheRoutineGetsTheArgumentsOfTheShapes) {
     const ProductCase& c = GetParam();
-    const char* base = c.base;
-    bool gemv = std::string(c.routine).find("gemv") != std::string::npos;
-    const std::vector<std::string>& layout = c.cblas ? (gemv ? kCBlasGemv : kCBlasGemm) : kBlasGemm;
-    if (c.cblas) {
-        add(matrixEntry<VekCBlasEntryGenerator>(c.operation, 3, base, c.routine, "cblas.h",
-                                                layout));
-    } else {
-        add(matrixEntry<VekBlasEntryGenerator>(c.operation, 3, base, c.routine, "blas.h", layout));
-    }
+    addProductEntry(c.routine, "blas.h");
     useControl();
-    CG::Type* element = elementOf(base);
-    CG::Fcn* f = matrixFcn("f", {mat(element, c.a[0], c.a[1]), mat(element, c.b[0], c.b[1])},
-                           mat(element, c.y[0], c.y[1]));
-    auto operand = [&](int index, int transform) {
-        CG::Expr* x = in(f, index);
-        return transform == 0 ? x : transform == 1 ? transpose(f, x) : conj(f, transpose(f, x));
-    };
-    assign(f, mul(f, operand(0, c.transformA), operand(1, c.transformB),
-                  mat(element, c.y[0], c.y[1])));
-    EXPECT_EQ(lowered(f), c.expected);
+    EXPECT_EQ(lowered(productFcn(c.routine, c.shape)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, LinalgProducts,
     ::testing::Values(
         ProductCase{"cblas_plain_rectangular",
-                    true,
-                    VekCOperationEntry::ZMK_OP_MUL,
-                    "cblas_dgemm",
-                    "double",
-                    {3, 5},
-                    {5, 4},
-                    {3, 4},
-                    0,
-                    0,
+                    {true, VekCOperationEntry::ZMK_OP_MUL, "cblas_dgemm", "double"},
+                    {{3, 5}, {5, 4}, {3, 4}, 0, 0},
                     "y = cblas_dgemm(102, 111, 111, 3, 4, 5, 1, reshape<real_T[15]*>(&a), 3, "
                     "reshape<real_T[20]*>(&b), 5, 0, &tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_rectangular_first_transposed",
-                    true,
-                    VekCOperationEntry::ZMK_OP_TRMUL,
-                    "cblas_dgemm",
-                    "double",
-                    {5, 3},
-                    {5, 4},
-                    {3, 4},
-                    1,
-                    0,
+                    {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_dgemm", "double"},
+                    {{5, 3}, {5, 4}, {3, 4}, 1, 0},
                     "y = cblas_dgemm(102, 112, 111, 3, 4, 5, 1, reshape<real_T[15]*>(&a), 5, "
                     "reshape<real_T[20]*>(&b), 5, 0, &tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_rectangular_second_transposed",
-                    true,
-                    VekCOperationEntry::ZMK_OP_TRMUL,
-                    "cblas_dgemm",
-                    "double",
-                    {3, 5},
-                    {4, 5},
-                    {3, 4},
-                    0,
-                    1,
+                    {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_dgemm", "double"},
+                    {{3, 5}, {4, 5}, {3, 4}, 0, 1},
                     "y = cblas_dgemm(102, 111, 112, 3, 4, 5, 1, reshape<real_T[15]*>(&a), 3, "
                     "reshape<real_T[20]*>(&b), 4, 0, &tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_square_both_transposed",
-                    true,
-                    VekCOperationEntry::ZMK_OP_TRMUL,
-                    "cblas_dgemm",
-                    "double",
-                    {3, 3},
-                    {3, 3},
-                    {3, 3},
-                    1,
-                    1,
+                    {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_dgemm", "double"},
+                    {{3, 3}, {3, 3}, {3, 3}, 1, 1},
                     "y = cblas_dgemm(102, 112, 112, 3, 3, 3, 1, reshape<real_T[9]*>(&a), 3, "
                     "reshape<real_T[9]*>(&b), 3, 0, &tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_single_precision",
-                    true,
-                    VekCOperationEntry::ZMK_OP_TRMUL,
-                    "cblas_sgemm",
-                    "single",
-                    {2, 3},
-                    {2, 4},
-                    {3, 4},
-                    1,
-                    0,
+                    {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_sgemm", "single"},
+                    {{2, 3}, {2, 4}, {3, 4}, 1, 0},
                     "y = cblas_sgemm(102, 112, 111, 3, 4, 2, 1, reshape<real32_T[6]*>(&a), 2, "
                     "reshape<real32_T[8]*>(&b), 2, 0, &tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_vector_transposed_matrix",
-                    true,
-                    VekCOperationEntry::ZMK_OP_TRMUL,
-                    "cblas_dgemv",
-                    "double",
-                    {4, 3},
-                    {4, 1},
-                    {3, 1},
-                    1,
-                    0,
+                    {true, VekCOperationEntry::ZMK_OP_TRMUL, "cblas_dgemv", "double"},
+                    {{4, 3}, {4, 1}, {3, 1}, 1, 0},
                     "y = cblas_dgemv(102, 112, 4, 3, 1, reshape<real_T[12]*>(&a), 4, "
                     "reshape<real_T[4]*>(&b), 1, 0, &tempVar[0, 0], 1);\n"},
         ProductCase{"cblas_conjugated_second",
-                    true,
-                    VekCOperationEntry::ZMK_OP_HMMUL,
-                    "cblas_zgemm",
-                    "cdouble",
-                    {3, 5},
-                    {4, 5},
-                    {3, 4},
-                    0,
-                    2,
+                    {true, VekCOperationEntry::ZMK_OP_HMMUL, "cblas_zgemm", "cdouble"},
+                    {{3, 5}, {4, 5}, {3, 4}, 0, 2},
                     "a6 = 1 + 0i;\na11 = 0 + 0i;\n"
                     "y = cblas_zgemm(102, 111, 113, 3, 4, 5, (void*)&a6, "
                     "reshape<creal_T[15]*>(&a), 3, reshape<creal_T[20]*>(&b), 4, (void*)&a11, "
                     "&tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_transposed_and_conjugated",
-                    true,
-                    VekCOperationEntry::ZMK_OP_HMMUL,
-                    "cblas_zgemm",
-                    "cdouble",
-                    {5, 3},
-                    {4, 5},
-                    {3, 4},
-                    1,
-                    2,
+                    {true, VekCOperationEntry::ZMK_OP_HMMUL, "cblas_zgemm", "cdouble"},
+                    {{5, 3}, {4, 5}, {3, 4}, 1, 2},
                     "a6 = 1 + 0i;\na11 = 0 + 0i;\n"
                     "y = cblas_zgemm(102, 112, 113, 3, 4, 5, (void*)&a6, "
                     "reshape<creal_T[15]*>(&a), 5, reshape<creal_T[20]*>(&b), 4, (void*)&a11, "
                     "&tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_conjugated_first",
-                    true,
-                    VekCOperationEntry::ZMK_OP_HMMUL,
-                    "cblas_zgemm",
-                    "cdouble",
-                    {5, 3},
-                    {5, 4},
-                    {3, 4},
-                    2,
-                    0,
+                    {true, VekCOperationEntry::ZMK_OP_HMMUL, "cblas_zgemm", "cdouble"},
+                    {{5, 3}, {5, 4}, {3, 4}, 2, 0},
                     "a6 = 1 + 0i;\na11 = 0 + 0i;\n"
                     "y = cblas_zgemm(102, 113, 111, 3, 4, 5, (void*)&a6, "
                     "reshape<creal_T[15]*>(&a), 5, reshape<creal_T[20]*>(&b), 5, (void*)&a11, "
                     "&tempVar[0, 0], 3);\n"},
         ProductCase{"cblas_vector_conjugated_matrix",
-                    true,
-                    VekCOperationEntry::ZMK_OP_HMMUL,
-                    "cblas_zgemv",
-                    "cdouble",
-                    {4, 3},
-                    {4, 1},
-                    {3, 1},
-                    2,
-                    0,
+                    {true, VekCOperationEntry::ZMK_OP_HMMUL, "cblas_zgemv", "cdouble"},
+                    {{4, 3}, {4, 1}, {3, 1}, 2, 0},
                     "a4 = 1 + 0i;\na9 = 0 + 0i;\n"
                     "y = cblas_zgemv(102, 113, 4, 3, (void*)&a4, reshape<creal_T[12]*>(&a), 4, "
                     "reshape<creal_T[4]*>(&b), 1, (void*)&a9, &tempVar[0, 0], 1);\n"},
         ProductCase{"blas_rectangular_first_transposed",
-                    false,
-                    VekCOperationEntry::ZMK_OP_TRMUL,
-                    "dgemm",
-                    "double",
-                    {5, 3},
-                    {5, 4},
-                    {3, 4},
-                    1,
-                    0,
+                    {false, VekCOperationEntry::ZMK_OP_TRMUL, "dgemm", "double"},
+                    {{5, 3}, {5, 4}, {3, 4}, 1, 0},
                     "y = dgemm(84, 78, 3, 4, 5, 1, reshape<real_T[15]*>(&a), 5, "
                     "reshape<real_T[20]*>(&b), 5, 0, &tempVar[0, 0], 3);\n"},
         ProductCase{"blas_square_second_transposed",
-                    false,
-                    VekCOperationEntry::ZMK_OP_TRMUL,
-                    "dgemm",
-                    "double",
-                    {3, 3},
-                    {3, 3},
-                    {3, 3},
-                    0,
-                    1,
+                    {false, VekCOperationEntry::ZMK_OP_TRMUL, "dgemm", "double"},
+                    {{3, 3}, {3, 3}, {3, 3}, 0, 1},
                     "y = dgemm(78, 84, 3, 3, 3, 1, reshape<real_T[9]*>(&a), 3, "
                     "reshape<real_T[9]*>(&b), 3, 0, &tempVar[0, 0], 3);\n"},
         ProductCase{"blas_conjugated_second",
-                    false,
-                    VekCOperationEntry::ZMK_OP_HMMUL,
-                    "zgemm",
-                    "cdouble",
-                    {3, 5},
-                    {4, 5},
-                    {3, 4},
-                    0,
-                    2,
+                    {false, VekCOperationEntry::ZMK_OP_HMMUL, "zgemm", "cdouble"},
+                    {{3, 5}, {4, 5}, {3, 4}, 0, 2},
                     "y = zgemm(78, 67, 3, 4, 5, 1, reshape<creal_T[15]*>(&a), 3, "
                     "reshape<creal_T[20]*>(&b), 4, 0, &tempVar[0, 0], 3);\n"}),
     [](const ::testing::TestParamInfo<ProductCase>& info) { return info.param.name; });
@@ -364,8 +241,8 @@ TEST_F(LinalgOperators, NothingInAnIfOnAMatrixIsReplaced) {
     EXPECT_NE(text.find("\ny = cblas_dgemm("), std::string::npos) << text;
 }
 
-// An input made by an opaque call keeps its consumer out of the candidates; a
-// plain call does not.
+// An input made by an opaque call or by one of the host's excluded node
+// kinds keeps its consumer out of the candidates; a plain call does not.
 TEST_F(LinalgOperators, AnInputOfAnExcludedCodeKeepsItsConsumerAlone) {
     VekEntry* trans = unaryEntry(VekCOperationEntry::ZMK_OP_TRANS, "double", "my_trans");
     useControl();
@@ -379,16 +256,20 @@ TEST_F(LinalgOperators, AnInputOfAnExcludedCodeKeepsItsConsumerAlone) {
         bool replaced;
     } const cases[] = {
         {"opaqueCall", CG::OP::OPAQUE_CALL, false},
+        {"hostNode1081", CG::OP::HOST_NODE_1081, false},
+        {"hostNode1082", CG::OP::HOST_NODE_1082, false},
         {"plainCall", CG::OP::CALL, true},
     };
     std::vector<CG::Expr*> transposes;
     for (const Case& c : cases) {
         CG::Fcn* f = matrixFcn(c.name, {mat(real, 2, 3)}, mat(real, 3, 2));
-        CG::Expr* input = CG::CallExprBuilder(pool, &nodes(f))
-                              .setCallee(source)
-                              .addInput(in(f, 0))
-                              .setOpaque(c.code == CG::OP::OPAQUE_CALL)
-                              .create();
+        const bool call = c.code == CG::OP::CALL || c.code == CG::OP::OPAQUE_CALL;
+        CG::Expr* input = call ? CG::CallExprBuilder(pool, &nodes(f))
+                                     .setCallee(source)
+                                     .addInput(in(f, 0))
+                                     .setOpaque(c.code == CG::OP::OPAQUE_CALL)
+                                     .create()
+                               : nodes(f).unaryExpr(c.code, in(f, 0), mat(real, 2, 3));
         transposes.push_back(transpose(f, input));
         assign(f, transposes.back());
     }

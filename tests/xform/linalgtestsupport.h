@@ -1,6 +1,8 @@
 // The world of the linear-algebra lowering tests: matrix model functions
 // and table entries for matrix operations (BLAS and CBLAS generators, plain
-// operation entries), on top of the function passes' fixture.
+// operation entries), on top of the function passes' fixture; a product of
+// two matrices and its routine are set up alike for the printed and the run
+// checks.
 #pragma once
 
 #include "xform/passtestsupport.h"
@@ -17,6 +19,7 @@
 #include <kadtools/chartype.h>
 #include <libqv/qvarray.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -28,6 +31,8 @@ using ZMK_CORE::Argument;
 using ZMK_CORE::CImplementation;
 using ZMK_CORE::VekArg;
 using ZMK_CORE::VekArgMatrix;
+using ZMK_CORE::VekBlasEntryGenerator;
+using ZMK_CORE::VekCBlasEntryGenerator;
 using ZMK_CORE::VekCEntry;
 using ZMK_CORE::VekCOperationEntry;
 
@@ -95,10 +100,31 @@ PeerRef<Entry> matrixEntry(VekCOperationEntry::OperationType operation, int numA
 // The BLAS layouts: GEMM (13) and GEMV (11); the CBLAS ones: 14 and 12.
 inline const std::vector<std::string> kBlasGemm = {"c", "c",  "n", "n", "n",  "n", "u1",
                                                    "n", "u2", "n", "n", "y1", "n"};
+inline const std::vector<std::string> kBlasGemv = {"c",  "n", "n", "n",  "u1", "n",
+                                                   "u2", "n", "n", "y1", "n"};
 inline const std::vector<std::string> kCBlasGemm = {"n",  "n", "n",  "n", "n", "n",  "n",
                                                     "u1", "n", "u2", "n", "n", "y1", "n"};
 inline const std::vector<std::string> kCBlasGemv = {"n", "n",  "n", "n", "n",  "u1",
                                                     "n", "u2", "n", "n", "y1", "n"};
+
+// The routine a product y = op(a) * op(b) is lowered to.
+struct ProductRoutine {
+    bool cblas;
+    VekCOperationEntry::OperationType operation;
+    const char* name;
+    // The table's element type: double, single, cdouble or csingle.
+    const char* base;
+};
+
+// Sizes of a, b (as stored) and y; each operand is taken as it is (0),
+// transposed (1) or conjugate-transposed (2).
+struct ProductShape {
+    std::uint64_t a[2];
+    std::uint64_t b[2];
+    std::uint64_t y[2];
+    int transformA;
+    int transformB;
+};
 
 class LinalgTest : public PassTest {
 protected:
@@ -135,6 +161,37 @@ protected:
     }
     CG::Type* mat(CG::Type* base, std::uint64_t rows, std::uint64_t cols) {
         return types->staticMatrixType(base, {rows, cols});
+    }
+    CG::Type* element(const std::string& base) {
+        CG::Type* part = base == "single" || base == "csingle" ? single : real;
+        return base[0] == 'c' ? types->complexType(part) : part;
+    }
+    CG::Expr* operand(CG::Fcn* fcn, int index, int transform) {
+        CG::Expr* x = in(fcn, index);
+        return transform == 0   ? x
+               : transform == 1 ? transpose(fcn, x)
+                                : conj(fcn, transpose(fcn, x));
+    }
+    // The routine's generator; its arguments are laid out as GEMV or GEMM by
+    // the routine's name.
+    void addProductEntry(const ProductRoutine& r, const char* blasHeader) {
+        bool gemv = std::string(r.name).find("gemv") != std::string::npos;
+        if (r.cblas) {
+            add(matrixEntry<VekCBlasEntryGenerator>(r.operation, 3, r.base, r.name, "cblas.h",
+                                                    gemv ? kCBlasGemv : kCBlasGemm));
+        } else {
+            add(matrixEntry<VekBlasEntryGenerator>(r.operation, 3, r.base, r.name, blasHeader,
+                                                   gemv ? kBlasGemv : kBlasGemm));
+        }
+    }
+    // f(a, b) -> y with y = op(a) * op(b), over the routine's element type.
+    CG::Fcn* productFcn(const ProductRoutine& r, const ProductShape& s) {
+        CG::Type* e = element(r.base);
+        CG::Fcn* f = matrixFcn("f", {mat(e, s.a[0], s.a[1]), mat(e, s.b[0], s.b[1])},
+                               mat(e, s.y[0], s.y[1]));
+        assign(f, mul(f, operand(f, 0, s.transformA), operand(f, 1, s.transformB),
+                      mat(e, s.y[0], s.y[1])));
+        return f;
     }
     template <class Entry> Entry* add(PeerRef<Entry> entry) {
         table->addEntry(entry.get(), true);

@@ -57,6 +57,9 @@ std::unique_ptr<Expr> makeOperatorNode(Cfg* cfg, OP::Code op, Type* type, int nu
         return ONDO_MAKE(MatrixMultiplyExpr);
     case OP::MATRIX_DIMS:
         return ONDO_MAKE(MatrixDimsExpr);
+    case OP::HOST_NODE_1081:
+    case OP::HOST_NODE_1082:
+        return ONDO_MAKE(HostNodeExpr);
     case OP::MATRIX_SUB:
     case OP::MATRIX_SUB_PTR:
         return ONDO_MAKE(MatrixSubExpr);

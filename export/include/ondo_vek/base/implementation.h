@@ -158,7 +158,7 @@ protected:
     void clearArgs();
 
 private:
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     std::vector<Argument*> m_args;
     char* m_name = nullptr;
     char* m_headerFile = nullptr;

@@ -11,13 +11,17 @@ namespace ZMK_CORE {
 
 class ScriptPeer {
 public:
-    ScriptPeer() = default;
-    ScriptPeer(const ScriptPeer&) {}
+    // `boundClassName` is the scripting class of the object's family
+    // ("ZMK.VekEntry"): bindings bind the object under it or under one of
+    // its subclasses.
+    explicit ScriptPeer(const char* boundClassName) : m_boundClassName(boundClassName) {}
+    ScriptPeer(const ScriptPeer& other) : m_boundClassName(other.m_boundClassName) {}
     ScriptPeer& operator=(const ScriptPeer&) { return *this; }
     // Normally the peer destroys its object, and nothing is left to do. When
     // the object goes another way while its peer lives (its constructor threw
-    // after createPeer, say), the peer is unbound, so that it can never reach
-    // the dead object, and the creator's reference is released.
+    // after createPeer, say), the object is unbound from the peer, so that
+    // the peer can never reach the dead object, and the creator's reference
+    // is released.
     ~ScriptPeer();
 
     ivra::COSInterface* get() const { return m_peer; }
@@ -38,7 +42,12 @@ public:
 
 private:
     void dropCurrent();
+    // Unbinds the object from `peer` under the class it was bound under,
+    // which need not be the peer's own class (a subclass written in the
+    // scripting language, say), and leaves the peer's other bindings.
+    void unbindFrom(ivra::COSInterface* peer) const;
 
+    const char* m_boundClassName;
     ivra::COSInterface* m_peer = nullptr;
     bool m_holdsCreatorReference = false;
 };

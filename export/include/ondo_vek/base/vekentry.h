@@ -516,7 +516,7 @@ private:
 
     boost::optional<bool> m_inhouse;
     PeerRef<Implementation> m_implementation;
-    ScriptPeer m_peer;
+    ScriptPeer m_peer{getKorlanPackageClassName()};
     std::vector<RoundingMode> m_roundingModes;
     std::int32_t m_priority = 100;
     char* m_key = nullptr;

@@ -118,6 +118,8 @@ ONDO_OPERATOR_KIND(ConjugateExpr, code == OP::COMPLEX_CONJUGATE)
 ONDO_OPERATOR_KIND(TransposeExpr, code == OP::MATRIX_TRANSPOSE)
 ONDO_OPERATOR_KIND(MatrixMultiplyExpr, code == OP::MATRIX_MULTIPLY)
 ONDO_OPERATOR_KIND(MatrixDimsExpr, code == OP::MATRIX_DIMS)
+// The host's node kinds that the library knows only by number.
+ONDO_OPERATOR_KIND(HostNodeExpr, code == OP::HOST_NODE_1081 || code == OP::HOST_NODE_1082)
 // Input 0 is the matrix, the others the subscripts.
 ONDO_OPERATOR_KIND(MatrixSubExpr, code == OP::MATRIX_SUB || code == OP::MATRIX_SUB_PTR)
 ONDO_OPERATOR_KIND(MatrixReshapeValExpr, code == OP::MATRIX_RESHAPE_VAL)
