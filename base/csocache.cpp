@@ -426,6 +426,7 @@ VekEntry* CsoCache::getCanonicalEntry(const VekEntry* entry) {
 }
 
 void CsoCache::clear() {
+    ++m_generation;
     for (auto& bucket : m_records) {
         for (Record& record : bucket.second) {
             releaseRecord(*record);

@@ -17,6 +17,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -124,6 +125,9 @@ public:
 
     // The number of signatures recorded since the last clear.
     std::size_t numRecords() const { return m_numRecords; }
+    // The number of clears: a query handed out stays the signature's own
+    // while it stands.
+    std::uint64_t generation() const { return m_generation; }
 
 private:
     using Record = boost::shared_ptr<CacheCsoEntryT>;
@@ -153,6 +157,7 @@ private:
 
     RecordMap m_records;
     std::size_t m_numRecords = 0;
+    std::uint64_t m_generation = 0;
     CG_Ctx* m_ctx;
     CG::Scope* m_scope;
     MemPool* m_pool;

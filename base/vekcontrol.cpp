@@ -174,6 +174,10 @@ bool VekControl::keyNameIsRegistered(const char* key) const {
     return m_impl->keyNameIsRegistered(key, true);
 }
 
+std::uint64_t VekControl::lookupGeneration() const {
+    return m_impl->lookupGeneration();
+}
+
 void VekControl::resetUsageCounts() {
     m_impl->resetUsageCounts();
     m_blockReplaceMap.clear();

@@ -142,6 +142,10 @@ public:
     bool keyNameIsRegistered(const CG::VekFacade::Intrinsic& intrinsic, TypeEntryCheck check) const;
     bool keyNameIsRegistered(const char* key) const;
     bool vekEntryExistsForType(TypeEntryCheck check, TypeEntry type);
+    // Rises whenever what a caller learnt from earlier lookups may no longer
+    // hold: the tables, the options (word lengths among them), the lookup
+    // history or the call-site cache changed.
+    std::uint64_t lookupGeneration() const;
     VekEntry* createVekFcnEntry(const CG::VekFacade::Intrinsic& intrinsic, const char* key,
                                 TypeList* inputs, TypeList* outputs,
                                 CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr);

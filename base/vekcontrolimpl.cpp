@@ -189,6 +189,7 @@ void VekControlImpl::setOptions(const Options_tag& options) {
     // The candidate list belongs to the lookup that is running, not to the
     // caller's record.
     VekControl::ImplicitCandidateList* const candidates = fOptions.implicitCandidates;
+    ++fLookupChanges;
     if (!sameTargetWidths(options, fOptions)) {
         fTargetMarkingPending = true;
         const CG::WordLengths lengths = toWordLengths(
@@ -280,6 +281,7 @@ void VekControlImpl::resetUsageCounts() {
 }
 
 void VekControlImpl::clearLookupHistory() {
+    ++fLookupChanges;
     if (fHitCache) {
         fHitCache->clearTable();
     }
@@ -288,6 +290,10 @@ void VekControlImpl::clearLookupHistory() {
         fMissCache->clearTable();
     }
     fMissSet.clear();
+}
+
+std::uint64_t VekControlImpl::lookupGeneration() const {
+    return fLookupChanges + fCsoCache->generation();
 }
 
 void VekControlImpl::dropQueryKeyedState() {

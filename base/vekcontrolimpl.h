@@ -90,7 +90,12 @@ public:
     void setTargetLangStdVek(const char* standard);
     const char* getCurrentHWDevice() const { return fOptions.currentHWDevice.c_str(); }
     bool trace() const { return fOptions.trace; }
-    void trace(bool on) { fOptions.trace = on; }
+    // Tracing answers every name as registered: what callers learnt by name
+    // no longer holds.
+    void trace(bool on) {
+        fOptions.trace = on;
+        ++fLookupChanges;
+    }
     bool korlanCoder() const { return fOptions.korlanCoder; }
     void korlanCoder(bool on) { fOptions.korlanCoder = on; }
     bool getRecording() const { return fRecording; }
@@ -156,6 +161,7 @@ public:
 
     // Canonical query entries from the call-site cache, each with one
     // reference for the caller (freeReference when done), or null.
+    std::uint64_t lookupGeneration() const;
     VekEntry* createVekFcnEntry(const CG::VekFacade::Intrinsic& intrinsic, const char* key,
                                 TypeList* inputs, TypeList* outputs,
                                 CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr);
@@ -336,6 +342,9 @@ private:
     ZMKCG::VekCGInterface* fCGInterface = nullptr;
     CG_Ctx* fCGCtx = nullptr;
     std::unique_ptr<CsoCache> fCsoCache;
+    // Changes of tables, options and lookup history; the call-site cache
+    // counts its own clearing.
+    std::uint64_t fLookupChanges = 0;
     std::set<std::string> fBlockKeys;
     std::multiset<std::string> fRegisteredKeyNames;
     std::map<TypeEntry, std::string> fEntryClassNameMap;

@@ -92,6 +92,7 @@ bool VekControlImpl::loadLibrary(const char* name) {
     }
     std::vector<PeerRef<VekTable>> loaded =
         loadTableFiles(name, fOptions.languageStandard, fOptions.korlanCoder);
+    ++fLookupChanges;
     fBlockKeys.clear();
     fRegisteredKeyNames.clear();
     fRequiresAlignment = false;
@@ -185,6 +186,7 @@ void VekControlImpl::registerTable(VekTable* table) {
 }
 
 void VekControlImpl::addTable(VekTable* table) {
+    ++fLookupChanges;
     fVekTables.emplace_back(table);
     table->doPostLoadCallback();
     table->doPostLoadProcessing();
@@ -200,6 +202,7 @@ void VekControlImpl::appendVekTable(VekTable* table) {
     if (table == nullptr) {
         return;
     }
+    ++fLookupChanges;
     fVekTables.emplace_back(table);
     // Not registered, but marked for the target by the next reset like
     // every table.
@@ -249,6 +252,7 @@ void VekControlImpl::setVekTablesProp(qvArray* value) {
 // --- Unloading --------------------------------------------------------------------------------
 
 void VekControlImpl::clearAllVekTables() {
+    ++fLookupChanges;
     dropQueryKeyedState();
     while (!fVekTables.empty()) {
         fVekTables.pop_back();
@@ -268,6 +272,7 @@ void VekControlImpl::clearVekTable(const char* name) {
             // Earlier answers may name the table's entries, and queries
             // remember the entries they visited.
             dropQueryKeyedState();
+            ++fLookupChanges;
             fVekTables.erase(it);
             fRsvIdInfos.reset();
             fRsvIdTexts.clear();
@@ -280,12 +285,14 @@ void VekControlImpl::clearVekTable(const char* name) {
 // --- Target ----------------------------------------------------------------------------------
 
 void VekControlImpl::setTargetOS(const char* os) {
+    ++fLookupChanges;
     for (const PeerRef<VekTable>& table : fVekTables) {
         table->setTargetOS(os);
     }
 }
 
 void VekControlImpl::setCurrentModeIsAccel(bool accel) {
+    ++fLookupChanges;
     for (const PeerRef<VekTable>& table : fVekTables) {
         table->setCurrentModeIsAccel(accel);
     }

@@ -606,12 +606,14 @@ void VekControlImpl::fillCacheTable(PeerRef<VekTable>& cache, const char* name, 
 }
 
 void VekControlImpl::setHitCache(qvArray* entries) {
+    ++fLookupChanges;
     // The index points into the table that is being replaced.
     fHitIndex.clear();
     fillCacheTable(fHitCache, kHitCacheName, true, entries);
 }
 
 void VekControlImpl::setMissCache(qvArray* entries) {
+    ++fLookupChanges;
     fMissSet.clear();
     fillCacheTable(fMissCache, kMissCacheName, false, entries);
 }

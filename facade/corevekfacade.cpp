@@ -109,6 +109,9 @@ ZMK_CORE::VekControl* CoreVekFacade::getVekControl() const {
 void CoreVekFacade::setVekControl(ZMK_CORE::VekControl* control) {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     m_impl->control = control;
+    // A new control may stand where a freed one stood: its address and
+    // generation tell nothing.
+    m_impl->lookupMemo.clear();
 }
 
 bool CoreVekFacade::entryWithGivenTypeExists(CG_Ctx* aCtx,
@@ -137,11 +140,32 @@ bool CoreVekFacade::keyIsReplaceable(const Intrinsic& key,
 
 bool CoreVekFacade::keyIsReplaceable(const char* name) const {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
-    ZMK_CORE::VekControl* control = m_impl->control;
-    if (name == nullptr || control == nullptr || control->fcnXformNotSupported(name)) {
+    if (name == nullptr || m_impl->control == nullptr) {
         return false;
     }
-    return control->keyNameIsRegistered(name);
+    const CoreVekFacadeLookupMemo::Name& known = knownName(name);
+    return !known.excluded && nameIsRegistered(known);
+}
+
+const CoreVekFacadeLookupMemo::Name& CoreVekFacade::knownName(const char* name) const {
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
+    ZMK_CORE::VekControl* control = m_impl->control;
+    memo.follow(control);
+    if (const CoreVekFacadeLookupMemo::Name* known = memo.findName(name)) {
+        return *known;
+    }
+    const Intrinsic key = ZMK_CORE::VekControl::vekIntrinsicFromString(name);
+    const bool excluded = control != nullptr && control->fcnXformNotSupported(name);
+    const bool registeredByText =
+        control != nullptr && key.isNone() && control->keyNameIsRegistered(name);
+    return *memo.addName(name, key, excluded, registeredByText);
+}
+
+bool CoreVekFacade::nameIsRegistered(const CoreVekFacadeLookupMemo::Name& known) const {
+    // A name that is an intrinsic is registered as that intrinsic; the test
+    // by text would convert the name again.
+    return known.key.isNone() ? known.registeredByText
+                              : m_impl->control->keyNameIsRegistered(known.key);
 }
 
 bool CoreVekFacade::opIsReplaceable(OP::Code op, bool matrix) const {

@@ -11,6 +11,7 @@
 #include <tv_types/fxpmodes.h>
 
 #include "base/vekcontrol.h"
+#include "facade/corevekfacadelookupmemo.h"
 #include "vek_utils/moxreplexprbuilder.h"
 #include "vek_utils/operatorreplacementquery.h"
 
@@ -261,9 +262,14 @@ private:
         std::optional<TypeList> lookupInTypes;
         std::optional<TypeList> lookupOutTypes;
         bool lookupTypesTaken = false;
+        CoreVekFacadeLookupMemo lookupMemo;
     };
 
     void finishState();
+    // What the facade knows of the callee name under the current control.
+    const CoreVekFacadeLookupMemo::Name& knownName(const char* name) const;
+    // Whether the control's tables register the name (the control is set).
+    bool nameIsRegistered(const CoreVekFacadeLookupMemo::Name& known) const;
     ZMK_CORE::VekEntry* answerAndRelease(ZMK_CORE::VekEntry* query, MoxLookupMode::Mode mode);
     ZMK_CORE::VekEntry* lookupOperator(Expr* expr);
     ZMK_CORE::VekEntry* lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,

@@ -18,6 +18,7 @@
 #include <ondo/typetools.h>
 #include <ondo/var.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -133,10 +134,74 @@ private:
     TypeList* m_outTypes = nullptr;
 };
 
+// The memo's signature of a function query of the call with the types (the
+// modes the call-site cache takes from the call); false when there are too
+// many types to remember.
+bool remembersSignature(const AbstractCallExpr& call, std::uint32_t nameId,
+                        const Array<Type*>& inTypes, const Array<Type*>& outTypes,
+                        CoreVekFacadeLookupMemo::Signature& signature) {
+    if (inTypes.size() + outTypes.size() > CoreVekFacadeLookupMemo::kMaxTypes) {
+        return false;
+    }
+    signature.nameId = nameId;
+    signature.numInputs = static_cast<std::uint16_t>(inTypes.size());
+    signature.numOutputs = static_cast<std::uint16_t>(outTypes.size());
+    signature.overflow = static_cast<int>(call.overflowMode());
+    signature.rounding = static_cast<int>(call.rndMode());
+    int next = 0;
+    for (Type* type : outTypes) {
+        signature.types[next++] = type;
+    }
+    for (Type* type : inTypes) {
+        signature.types[next++] = type;
+    }
+    return true;
+}
+
 // A declared type when it is known and types are not to be derived, else the
 // fallback under the same rule.
 Type* knownType(Type* type, bool deriveTypes) {
     return type != nullptr && !UnknownType::isa(type) && !deriveTypes ? type : nullptr;
+}
+
+// The memo's signature of the call from the declared types, or the call
+// site's where a declared one is unknown (the type lists' first two rules);
+// false where neither is known or the types are too many.
+bool knownTypesSignature(const AbstractCallExpr& call, const Fcn& callee, bool deriveTypes,
+                         std::uint32_t nameId, CoreVekFacadeLookupMemo::Signature& signature) {
+    const int numOutputs = callee.numOutputs();
+    const int numInputs = callee.numInputs();
+    if (numOutputs + numInputs > CoreVekFacadeLookupMemo::kMaxTypes) {
+        return false;
+    }
+    int next = 0;
+    for (int i = 0; i < numOutputs; ++i) {
+        Type* type = knownType(callee.outputType(i), deriveTypes);
+        if (type == nullptr) {
+            type = knownType(call.type(), deriveTypes);
+        }
+        if (type == nullptr) {
+            return false;
+        }
+        signature.types[next++] = type;
+    }
+    for (int i = 0; i < numInputs; ++i) {
+        VEK_ASSERT(call.inData(i + 1) != 0, "expr->inData(i+1) != 0");
+        Type* type = knownType(callee.inputType(i), deriveTypes);
+        if (type == nullptr) {
+            type = knownType(call.inDataType(i + 1), deriveTypes);
+        }
+        if (type == nullptr) {
+            return false;
+        }
+        signature.types[next++] = type;
+    }
+    signature.nameId = nameId;
+    signature.numInputs = static_cast<std::uint16_t>(numInputs);
+    signature.numOutputs = static_cast<std::uint16_t>(numOutputs);
+    signature.overflow = static_cast<int>(call.overflowMode());
+    signature.rounding = static_cast<int>(call.rndMode());
+    return true;
 }
 
 } // namespace
@@ -211,10 +276,12 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         return nullptr;
     }
     const char* name = callee->name();
-    // The name's intrinsic, converted once for the tag, the registration test
-    // and the keys.
-    const Intrinsic nameKey =
-        name != nullptr ? ZMK_CORE::VekControl::vekIntrinsicFromString(name) : Intrinsic();
+    ZMK_CORE::VekControl* control = m_impl->control;
+    // The name's intrinsic, converted once per name and facade for the tag,
+    // the registration test and the keys, with the control's exclusion.
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
+    const CoreVekFacadeLookupMemo::Name* known = name != nullptr ? &knownName(name) : nullptr;
+    const Intrinsic nameKey = known != nullptr ? known->key : Intrinsic();
     if (info == nullptr && name != nullptr && TagMoxLookup::getTag(callee) != nullptr) {
         if (takesFreshAlgorithmInfo(nameKey)) {
             info = AlgorithmVekInfo::getVekAlgInfo(nameKey, m_impl->pool);
@@ -226,16 +293,25 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     if (info == nullptr) {
         info = ownAlgorithmInfo(callee);
     }
-    ZMK_CORE::VekControl* control = m_impl->control;
-    if (name == nullptr || control == nullptr || control->fcnXformNotSupported(name)) {
+    if (known == nullptr || control == nullptr || known->excluded || !nameIsRegistered(*known)) {
         return nullptr;
     }
-    // A name that is an intrinsic is registered as that intrinsic; the test
-    // by text would convert the name again.
-    const bool registered = nameKey.isNone() ? control->keyNameIsRegistered(name)
-                                             : control->keyNameIsRegistered(nameKey);
-    if (!registered) {
-        return nullptr;
+    const std::uint32_t nameId = known->id;
+
+    // The usual call: one function query of the name's own, without algorithm
+    // information. Its signature from the known types, when the memo has its
+    // query, spares the type lists.
+    const bool usual = info == nullptr && !isOperationIntrinsic(nameKey);
+    CoreVekFacadeLookupMemo::Signature signature;
+    if (usual && knownTypesSignature(*call, *callee, deriveTypes, nameId, signature)) {
+        if (VekEntry* query = memo.findQuery(signature)) {
+            // What the call-site cache does for a known signature.
+            query->setCGExpr(expr);
+            if (queryOut != nullptr) {
+                *queryOut = query;
+            }
+            return control->getImplementation(query, mode);
+        }
     }
 
     CG_Ctx* ctx = m_impl->ctx;
@@ -280,6 +356,18 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         keys[numKeys++] = Intrinsic(info->opKey());
     }
     keys[numKeys++] = nameKey;
+
+    // A usual call new to the memo: the call-site cache's query is
+    // remembered.
+    if (usual && remembersSignature(*call, nameId, *inTypes, *outTypes, signature)) {
+        VekEntry* query =
+            control->createVekFcnEntry(nameKey, name, inTypes, outTypes, nullptr, expr);
+        memo.addQuery(signature, query);
+        if (queryOut != nullptr) {
+            *queryOut = query;
+        }
+        return answerAndRelease(query, mode);
+    }
 
     for (int k = 0; k < numKeys; ++k) {
         const Intrinsic& key = keys[k];

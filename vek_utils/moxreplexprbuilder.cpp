@@ -424,7 +424,8 @@ Expr* MoxReplExprBuilder::buildVariantMultiOutputCall(MultiOutputCallExpr* site,
 Expr* MoxReplExprBuilder::buildPlainCall(Expr* site, Fcn* callee, Expr*& replaced) {
     CallParts parts;
     parts.callee = callee;
-    parts.inputs = m_work.args;
+    // The mapped arguments are the call's; nothing reads them after it.
+    parts.inputs = std::move(m_work.args);
     Expr* call = buildCall(m_nodes, m_pool, parts);
     const bool delayed = !m_work.moveOutToIn.empty();
     MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site);
@@ -518,10 +519,13 @@ void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int
         entry->getConceptualArgAtIndex(static_cast<std::size_t>(conceptualIndex));
     Expr* actual = actualInput(site, conceptualIndex);
 
+    // Without a target interface no argument is hoisted for its alignment,
+    // and the alignment need not be read.
     if (!VekTools::canPassInputToImplArg(actual, implArg, entry->getAcceptExprInput(), true,
                                          nullptr) ||
-        VekTools::implArgNeedsHoist(actual, entry, static_cast<int>(implIndex), m_targetInterface,
-                                    nullptr)) {
+        (m_targetInterface != nullptr &&
+         VekTools::implArgNeedsHoist(actual, entry, static_cast<int>(implIndex), m_targetInterface,
+                                     nullptr))) {
         Type* type = actual->type();
         Stmt* stmt = nullptr;
         actual = hoist(actual, &stmt);

@@ -1,0 +1,175 @@
+// What a facade remembers of its call lookups: the intrinsic and exclusion of
+// each callee name, and the control's canonical query of each call signature
+// made of the IR's interned types. Lives in the facade's working state (one
+// graph of one context), so the type pointers it is keyed by outlive it; and
+// it forgets everything whenever the control or the control's lookup
+// generation changes (tables, options, word lengths, call-site cache).
+#pragma once
+
+#include <ondo/mathmodes.h>
+#include <ondo/vekfacade.h>
+
+#include "base/vekcontrol.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ZMK_CORE {
+class VekEntry;
+} // namespace ZMK_CORE
+
+namespace CG {
+
+class Type;
+
+class CoreVekFacadeLookupMemo {
+public:
+    using Intrinsic = VekFacade::Intrinsic;
+
+    // The most types a remembered signature has; longer ones are not kept.
+    static constexpr int kMaxTypes = 8;
+
+    // What is known of a callee name. `id` names the text for the
+    // signatures: a name seen again under another text gets a new id.
+    // Registration by text is the control's own set of names (or its
+    // tracing switch), which changes only with its lookup generation; an
+    // intrinsic's registration is the tables' and is asked each time.
+    struct Name {
+        const char* pointer = nullptr;
+        std::string text;
+        std::uint32_t id = 0;
+        Intrinsic key;
+        bool excluded = false;
+        bool registeredByText = false;
+    };
+
+    // A call signature: the callee name's id, the call site's modes and its
+    // output types then input types, by address.
+    struct Signature {
+        std::uint32_t nameId = 0;
+        std::uint16_t numInputs = 0;
+        std::uint16_t numOutputs = 0;
+        int overflow = 0;
+        int rounding = 0;
+        const Type* types[kMaxTypes] = {};
+
+        bool operator==(const Signature& other) const {
+            if (nameId != other.nameId || numInputs != other.numInputs ||
+                numOutputs != other.numOutputs || overflow != other.overflow ||
+                rounding != other.rounding) {
+                return false;
+            }
+            const int count = numInputs + numOutputs;
+            for (int i = 0; i < count; ++i) {
+                if (types[i] != other.types[i]) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        std::size_t hash() const {
+            std::size_t h = mix(nameId, (static_cast<std::size_t>(numInputs) << 16) | numOutputs);
+            h = mix(h,
+                    (static_cast<std::size_t>(overflow) << 8) ^ static_cast<std::size_t>(rounding));
+            const int count = numInputs + numOutputs;
+            for (int i = 0; i < count; ++i) {
+                h = mix(h, reinterpret_cast<std::uintptr_t>(types[i]));
+            }
+            return h ^ (h >> 29);
+        }
+
+    private:
+        static std::size_t mix(std::size_t seed, std::size_t value) {
+            return (seed ^ value) * 0x9e3779b97f4a7c15ULL;
+        }
+    };
+
+    // Empties the memo when the control or its lookup generation is not the
+    // one it was filled under.
+    void follow(ZMK_CORE::VekControl* control) {
+        if (control != m_control ||
+            (control != nullptr && control->lookupGeneration() != m_generation)) {
+            restart(control);
+        }
+    }
+
+    // The record of the name, or null when there is none.
+    const Name* findName(const char* name) const {
+        if (m_names.empty()) {
+            return nullptr;
+        }
+        const NameSlot& slot = m_names[nameSlotOf(name)];
+        // The address alone could be a new text at the place of a freed one.
+        return slot.used && sameText(slot.name.text.c_str(), name) ? &slot.name : nullptr;
+    }
+    // Records what is known of the name; the record stays valid until the
+    // memo is emptied or another name is recorded.
+    const Name* addName(const char* name, Intrinsic key, bool excluded, bool registeredByText);
+
+    // The remembered query of the signature, or null.
+    ZMK_CORE::VekEntry* findQuery(const Signature& signature) const {
+        if (m_queries.empty()) {
+            return nullptr;
+        }
+        const std::size_t mask = m_queries.size() - 1;
+        for (std::size_t slot = signature.hash() & mask;; slot = (slot + 1) & mask) {
+            const QuerySlot& candidate = m_queries[slot];
+            if (candidate.query == nullptr || candidate.signature == signature) {
+                return candidate.query;
+            }
+        }
+    }
+    // Remembers the call-site cache's query of the signature; the cache
+    // keeps it alive while the control's lookup generation stands.
+    void addQuery(const Signature& signature, ZMK_CORE::VekEntry* query);
+
+    void clear();
+
+private:
+    struct NameSlot {
+        Name name;
+        bool used = false;
+    };
+    struct QuerySlot {
+        Signature signature;
+        ZMK_CORE::VekEntry* query = nullptr;
+    };
+
+    static bool sameText(const char* a, const char* b) {
+        // Callee names are short: compared in place.
+        for (; *a == *b; ++a, ++b) {
+            if (*a == '\0') {
+                return true;
+            }
+        }
+        return false;
+    }
+    static std::size_t pointerHash(const void* pointer) {
+        const auto bits = reinterpret_cast<std::uintptr_t>(pointer);
+        return static_cast<std::size_t>((bits >> 4) * 0x9e3779b97f4a7c15ULL);
+    }
+    std::size_t nameSlotOf(const char* name) const {
+        const std::size_t mask = m_names.size() - 1;
+        std::size_t slot = pointerHash(name) & mask;
+        while (m_names[slot].used && m_names[slot].name.pointer != name) {
+            slot = (slot + 1) & mask;
+        }
+        return slot;
+    }
+    void restart(ZMK_CORE::VekControl* control);
+    void growNames();
+    void growQueries();
+
+    ZMK_CORE::VekControl* m_control = nullptr;
+    std::uint64_t m_generation = 0;
+    std::uint32_t m_nextNameId = 1;
+    // Open addressing, linear probing, capacities powers of two.
+    std::vector<NameSlot> m_names;
+    std::size_t m_numNames = 0;
+    std::vector<QuerySlot> m_queries;
+    std::size_t m_numQueries = 0;
+};
+
+} // namespace CG

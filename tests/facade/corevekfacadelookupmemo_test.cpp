@@ -1,0 +1,262 @@
+#include "facade/corevekfacade.h"
+
+#include "base/vekcontroltestsupport.h"
+#include "base/vektracemanager.h"
+
+#include <ondo/expr.h>
+#include <ondo/vekcontrolhost.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace control_test;
+using CG::CoreVekFacade;
+
+// A control with sin(double) -> my_sin and cos(single) -> my_cosf; calls of
+// sin hit, calls of cos(double) miss.
+class LookupMemoTest : public HostedControlTest {
+protected:
+    void SetUp() override {
+        HostedControlTest::SetUp();
+        sine = addFunction(*m_table, "sin", "double", "my_sin", "my_sin.h");
+        cosine = addFunction(*m_table, "cos", "single", "my_cosf", "my_cosf.h");
+        install();
+    }
+
+    VekEntry* sine = nullptr;
+    VekEntry* cosine = nullptr;
+};
+
+TEST_F(LookupMemoTest, ARepeatedLookupGivesTheCallSiteCachesQuery) {
+    CG::CallExpr* call = sites.call("sin", sites.real, nullptr);
+    CoreVekFacade facade(sites.cfg, nullptr);
+    VekEntry* first = nullptr;
+    VekEntry* again = nullptr;
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted, &first), sine);
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted, &again), sine);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->getCGExpr(), call);
+    EXPECT_EQ(sine->getUsageCount(), 2);
+}
+
+TEST_F(LookupMemoTest, ATableChangeBetweenTwoLookupsGivesTheNewAnswer) {
+    CG::CallExpr* call = sites.call("sin", sites.real, nullptr);
+    CoreVekFacade facade(sites.cfg, nullptr);
+    ASSERT_EQ(facade.doVekLookup(call, false, kCounted), sine);
+
+    control->clearVekTable("T");
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted), nullptr);
+
+    PeerRef<VekTable> other = makeTable("U");
+    VekEntry* replacement = addFunction(*other, "sin", "double", "other_sin", "other_sin.h");
+    control->registerTable(other.get());
+    control->resetUsageCounts();
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted), replacement);
+
+    control->clearAllVekTables();
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted), nullptr);
+}
+
+TEST_F(LookupMemoTest, AWordLengthChangeBetweenTwoLookupsTakesTheNewQuery) {
+    CG::CallExpr* call = sites.call("sin", sites.real, nullptr);
+    CoreVekFacade facade(sites.cfg, nullptr);
+    VekEntry* before = nullptr;
+    ASSERT_EQ(facade.doVekLookup(call, false, kCounted, &before), sine);
+    const PeerRef<VekEntry> held(before);
+
+    // New widths drop the call-site cache and every query it made.
+    setWidths(*control, 8, 16, 16, 32, 32);
+    control->resetUsageCounts();
+    VekEntry* after = nullptr;
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted, &after), sine);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->getCGExpr(), call);
+    EXPECT_EQ(sine->getUsageCount(), 1);
+}
+
+TEST_F(LookupMemoTest, SwitchingTracingBetweenTwoQuestionsGivesTheNewAnswer) {
+    CoreVekFacade facade(sites.cfg, nullptr);
+    EXPECT_FALSE(facade.keyIsReplaceable("my_own_fcn"));
+    // While tracing every name counts as registered.
+    control->trace(true);
+    EXPECT_TRUE(facade.keyIsReplaceable("my_own_fcn"));
+    control->trace(false);
+    EXPECT_FALSE(facade.keyIsReplaceable("my_own_fcn"));
+    EXPECT_TRUE(facade.keyIsReplaceable("sin"));
+}
+
+TEST_F(LookupMemoTest, AnotherControlIsAskedAfresh) {
+    CG::CallExpr* call = sites.call("sin", sites.real, nullptr);
+    CoreVekFacade facade(sites.cfg, nullptr);
+    ASSERT_EQ(facade.doVekLookup(call, false, kCounted), sine);
+
+    VekControl other;
+    facade.setVekControl(&other);
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted), nullptr);
+    facade.setVekControl(control.get());
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted), sine);
+}
+
+TEST(LookupMemoNames, ANewTextAtAKnownAddressIsNotKnown) {
+    CG::CoreVekFacadeLookupMemo memo;
+    char name[] = "sin";
+    const auto* first = memo.addName(name, CG::VekIntrinsic::fromString("sin"), false, true);
+    const std::uint32_t firstId = first->id;
+    ASSERT_EQ(memo.findName(name), first);
+    name[0] = 't';
+    name[1] = 'a';
+    name[2] = 'n';
+    EXPECT_EQ(memo.findName(name), nullptr);
+    // Signatures made under the old text stay apart from the new one's.
+    EXPECT_NE(memo.addName(name, CG::VekIntrinsic::fromString("tan"), false, true)->id, firstId);
+}
+
+TEST(LookupMemoSignatures, TypesAndModesTellSignaturesApart) {
+    CallSites sites;
+    CG::CoreVekFacadeLookupMemo memo;
+    CG::CoreVekFacadeLookupMemo::Signature base;
+    base.nameId = 1;
+    base.numInputs = 1;
+    base.numOutputs = 1;
+    base.types[0] = sites.real;
+    base.types[1] = sites.real;
+    // Only compared, never used: two distinct addresses.
+    int places[2] = {};
+    auto* const marker = reinterpret_cast<VekEntry*>(&places[0]);
+    auto* const later = reinterpret_cast<VekEntry*>(&places[1]);
+    memo.addQuery(base, marker);
+    EXPECT_EQ(memo.findQuery(base), marker);
+
+    CG::CoreVekFacadeLookupMemo::Signature other = base;
+    other.types[1] = sites.single;
+    EXPECT_EQ(memo.findQuery(other), nullptr);
+    other = base;
+    other.rounding = 1;
+    EXPECT_EQ(memo.findQuery(other), nullptr);
+    other = base;
+    other.nameId = 2;
+    EXPECT_EQ(memo.findQuery(other), nullptr);
+    // Many signatures later the first is still known.
+    for (std::uint32_t id = 10; id < 200; ++id) {
+        other = base;
+        other.nameId = id;
+        memo.addQuery(other, later);
+    }
+    EXPECT_EQ(memo.findQuery(base), marker);
+    memo.clear();
+    EXPECT_EQ(memo.findQuery(base), nullptr);
+}
+
+// What the entries remember of a run of lookups: the hit entry's uses and
+// hit locations, and for each entry its miss records (reasons and TVIDs).
+struct Records {
+    int sineUses = 0;
+    std::set<std::string> sineHits;
+    std::vector<std::pair<std::size_t, std::set<std::string>>> sineMisses;
+    std::vector<std::pair<std::size_t, std::set<std::string>>> cosineMisses;
+    int missedQueryUses = 0;
+
+    bool operator==(const Records& other) const {
+        return sineUses == other.sineUses && sineHits == other.sineHits &&
+               sineMisses == other.sineMisses && cosineMisses == other.cosineMisses &&
+               missedQueryUses == other.missedQueryUses;
+    }
+};
+
+std::vector<std::pair<std::size_t, std::set<std::string>>> missesOf(const VekEntry& entry) {
+    std::vector<std::pair<std::size_t, std::set<std::string>>> out;
+    for (const auto& record : entry.traceManager()->getMissRecords()) {
+        std::set<std::string> tvids;
+        if (record.second->TVIDs) {
+            for (const auto& tvid : *record.second->TVIDs) {
+                tvids.insert(tvid.toUTF8());
+            }
+        }
+        out.emplace_back(record.second->missInfos ? record.second->missInfos->size() : 0, tvids);
+    }
+    return out;
+}
+
+struct RunCase {
+    bool trace;
+    const char* name;
+};
+
+class LookupMemoRecordTest : public ::testing::TestWithParam<RunCase> {};
+
+// Two lookups of each of three call sites, all through one facade or each
+// through a facade of its own: the entries remember the same either way.
+Records recordsOfRun(bool trace, bool oneFacade) {
+    Records records;
+    VekControl control;
+    VekControl::Options_tag options = control.getOptions();
+    options.intBits = 32;
+    options.trace = trace;
+    options.recordHitSourceLocations = true;
+    control.setOptions(options);
+    PeerRef<VekTable> table = makeTable("T");
+    VekEntry* sine = addFunction(*table, "sin", "double", "my_sin", "my_sin.h");
+    VekEntry* cosine = addFunction(*table, "cos", "single", "my_cosf", "my_cosf.h");
+    control.registerTable(table.get());
+    control.resetUsageCounts();
+    {
+        CallSites sites;
+        CG::SimpleVekControlHost host(&control);
+        sites.ctx->setVekControlHost(&host);
+        const std::vector<CG::CallExpr*> calls = {sites.call("sin", sites.real, "model:1"),
+                                                  sites.call("sin", sites.real, "model:2"),
+                                                  sites.call("cos", sites.real, "model:3")};
+        auto shared = std::make_unique<CoreVekFacade>(sites.cfg, nullptr);
+        VekEntry* missed = nullptr;
+        for (int round = 0; round < 2; ++round) {
+            for (CG::CallExpr* call : calls) {
+                std::unique_ptr<CoreVekFacade> own;
+                if (!oneFacade) {
+                    own = std::make_unique<CoreVekFacade>(sites.cfg, nullptr);
+                }
+                CoreVekFacade& facade = oneFacade ? *shared : *own;
+                VekEntry* query = nullptr;
+                if (facade.doVekLookup(call, false, kCounted, &query) == nullptr) {
+                    missed = query;
+                }
+            }
+        }
+        records.sineUses = sine->getUsageCount();
+        records.sineHits = sine->traceManager()->getHitLocations();
+        records.sineMisses = missesOf(*sine);
+        records.cosineMisses = missesOf(*cosine);
+        records.missedQueryUses = missed != nullptr ? missed->getUsageCount() : -1;
+        sites.ctx->setVekControlHost(nullptr);
+    }
+    control.clearAllVekTables();
+    return records;
+}
+
+TEST_P(LookupMemoRecordTest, OneFacadeRecordsAsAFacadePerLookup) {
+    const Records perLookup = recordsOfRun(GetParam().trace, false);
+    const Records shared = recordsOfRun(GetParam().trace, true);
+    EXPECT_TRUE(shared == perLookup);
+    EXPECT_EQ(shared.sineUses, 4);
+    EXPECT_EQ(shared.sineHits, (std::set<std::string>{"model:1", "model:2"}));
+    if (GetParam().trace) {
+        // The cos entry was tried for the cos(double) call and keeps why.
+        ASSERT_EQ(shared.cosineMisses.size(), 1u);
+        EXPECT_GT(shared.cosineMisses[0].first, 0u);
+        EXPECT_EQ(shared.cosineMisses[0].second, std::set<std::string>{"model:3"});
+    } else {
+        EXPECT_TRUE(shared.cosineMisses.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracing, LookupMemoRecordTest,
+                         ::testing::Values(RunCase{false, "off"}, RunCase{true, "on"}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
