@@ -1582,12 +1582,25 @@ private:
         }
     }
 
-    std::string roundingArgument(const Expr* e, const char* what) const {
+    // Asked only where bits are dropped: elsewhere every rounding gives the
+    // same result, the simplest one included.
+    static std::string roundingArgument(const Expr* e, const std::string& subject) {
         if (e->rndMode() == ROUND_SIMPLEST) {
-            refuse(std::string("the fixed-point ") + what + " of " + e->type()->toString() +
-                   " with the simplest rounding, which the target chooses");
+            refuse("the fixed-point " + subject +
+                   " with the simplest rounding, which the target chooses where bits are dropped");
         }
         return std::to_string(static_cast<int>(e->rndMode()));
+    }
+
+    // The stored integer seen 2^shift finer: a left shift keeps every bit, a
+    // right shift rounds as the expression says.
+    static std::string scaledText(const Expr* e, const std::string& value, long long shift,
+                                  const std::string& subject) {
+        if (shift >= 0) {
+            return shift == 0 ? value : value + " * " + powerOfTwo(static_cast<int>(shift));
+        }
+        return "zmk_fx_scale(" + value + ", " + std::to_string(shift) + ", " +
+               roundingArgument(e, subject) + ")";
     }
 
     std::string fitText(const Expr* e, const fxpDataTypeProp& result, const std::string& value) {
@@ -1615,7 +1628,7 @@ private:
         requireBinaryPoint(e->inDataType(0), a, what);
         requireBinaryPoint(e->inDataType(1), b, what);
         requireBinaryPoint(e->type(), r, what);
-        const std::string rounding = roundingArgument(e, what);
+        const std::string subject = std::string(what) + " of " + e->type()->toString();
         const std::string x = wide(operand(e->inData(0)));
         const std::string y = wide(operand(e->inData(1)));
         if (OP::isAdd(e->op()) || OP::isMinus(e->op())) {
@@ -1630,9 +1643,7 @@ private:
                 refuse("the fixed-point multiplication into " + e->type()->toString() +
                        ", wider than C's widest integer");
             }
-            return fitText(e, r,
-                           "zmk_fx_scale(" + x + " * " + y + ", " + std::to_string(shift) + ", " +
-                               rounding + ")");
+            return fitText(e, r, scaledText(e, x + " * " + y, shift, subject));
         }
         // The quotient a * 2^k / b has the result's exponent for k = E0 - E1 - Eout.
         const long long shift =
@@ -1645,7 +1656,8 @@ private:
         }
         const std::string n = shift > 0 ? x + " * " + powerOfTwo(static_cast<int>(shift)) : x;
         const std::string d = shift < 0 ? y + " * " + powerOfTwo(static_cast<int>(-shift)) : y;
-        return fitText(e, r, "zmk_fx_quot(" + n + ", " + d + ", " + rounding + ")");
+        return fitText(e, r,
+                       "zmk_fx_quot(" + n + ", " + d + ", " + roundingArgument(e, subject) + ")");
     }
 
     std::string fixedPointCastText(const Expr* e, const fxpDataTypeProp& from,
@@ -1660,12 +1672,10 @@ private:
             refuse("a fixed-point cast of " + input->type()->toString() + " to " +
                    e->type()->toString() + " wider than C's widest integer");
         }
-        std::string value = wide(operand(input));
-        if (shift != 0) {
-            value = "zmk_fx_scale(" + value + ", " + std::to_string(shift) + ", " +
-                    roundingArgument(e, "cast") + ")";
-        }
-        return fitText(e, to, value);
+        return fitText(
+            e, to,
+            scaledText(e, wide(operand(input)), shift,
+                       "cast of " + input->type()->toString() + " to " + e->type()->toString()));
     }
 
     std::string castText(const Expr* e) {

@@ -403,6 +403,79 @@ TEST_F(CEmitterTest, CastsAreExplicitWithTheirRounding) {
     expectCompiles();
 }
 
+// The simplest rounding leaves the choice to the target where bits are
+// dropped; where none are, every rounding gives the same stored integer.
+TEST_F(CEmitterTest, TheSimplestRoundingIsWrittenWhereNoBitIsDropped) {
+    CG::Type* int16 = integer(16);
+    CG::Type* q4 = types->fixptTypeBinptScaling(true, 16, -4);
+    CG::Type* q6 = types->fixptTypeBinptScaling(true, 16, -6);
+    CG::MathModes simplest;
+    simplest.rounding = CG::ROUND_SIMPLEST;
+    CG::MathModes saturateSimplest = simplest;
+    saturateSimplest.overflow = CG::OVERFLOW_SATURATE;
+    struct Case {
+        const char* name;
+        CG::Type* from;
+        CG::Type* to;
+        std::function<CG::Expr*(CG::Var*)> compute;
+        // The line written (R the result, V the operand), or null where the
+        // emitter refuses.
+        const char* line;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"cast to a finer binary point", q4, q6,
+         [&](CG::Var* v) { return nodes->castExpr(read(v), q6, simplest); },
+         "R = (int16_T)zmk_fx_fit((zmk_wide_T)V * ((zmk_wide_T)1 << 2), 16, 1, 0);", nullptr},
+        {"integer seen as a fraction, saturated", int16, types->fixptTypeBinptScaling(true, 32, -2),
+         [&](CG::Var* v) {
+             return nodes->castExpr(read(v), types->fixptTypeBinptScaling(true, 32, -2),
+                                    saturateSimplest);
+         },
+         "R = (int32_T)zmk_fx_fit((zmk_wide_T)V * ((zmk_wide_T)1 << 2), 32, 1, 1);", nullptr},
+        {"exact product", q4, types->fixptTypeBinptScaling(true, 32, -8),
+         [&](CG::Var* v) {
+             return nodes->multiplyExpr(read(v), read(v),
+                                        types->fixptTypeBinptScaling(true, 32, -8), simplest);
+         },
+         "R = (int32_T)zmk_fx_fit((zmk_wide_T)V * (zmk_wide_T)V, 32, 1, 0);", nullptr},
+        {"saturated sum", q4, q4,
+         [&](CG::Var* v) { return nodes->addExpr(read(v), read(v), q4, saturateSimplest); },
+         "R = (int16_T)zmk_fx_fit(((zmk_wide_T)V + (zmk_wide_T)V), 16, 1, 1);", nullptr},
+        {"cast to a coarser binary point", q6, q4,
+         [&](CG::Var* v) { return nodes->castExpr(read(v), q4, simplest); }, nullptr,
+         "the fixed-point cast of sfix16_En6 to sfix16_En4 with the simplest rounding"},
+        {"product rounded down to its result", q4, q4,
+         [&](CG::Var* v) { return nodes->multiplyExpr(read(v), read(v), q4, simplest); }, nullptr,
+         "the fixed-point multiplication of sfix16_En4 with the simplest rounding"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        // Each case has its own names: the locals of the earlier ones stay.
+        const std::string operand = "v" + std::to_string(index);
+        const std::string result = "r" + std::to_string(index++);
+        f->removeCfg();
+        cfg = f->createCfg();
+        nodes = std::make_unique<CG::NodeFactory>(cfg);
+        CG::Var* v = local(c.from, operand.c_str());
+        CG::Var* r = local(c.to, result.c_str());
+        appendAssign(v, number(3, c.from));
+        appendAssign(r, c.compute(v));
+        appendAssign(y, nodes->castExpr(read(r), real));
+        if (c.line == nullptr) {
+            EXPECT_NE(refusal().find(c.refusal), std::string::npos) << c.name << ": " << refusal();
+            continue;
+        }
+        std::string line;
+        for (const char* at = c.line; *at != '\0'; ++at) {
+            line += *at == 'R' ? result : *at == 'V' ? operand : std::string(1, *at);
+        }
+        std::string text = definition();
+        EXPECT_NE(text.find(line), std::string::npos) << c.name << "\n" << text;
+        expectCompiles();
+    }
+}
+
 TEST_F(CEmitterTest, StructuredStatementsAndASwitchWithBreaks) {
     CG::Type* int32 = integer(32);
     CG::Var* k = local(int32, "k");
