@@ -233,7 +233,9 @@ CImplementation* MoxReplExprBuilder::implementationFits(VekEntry* entry, Fcn* im
 
 void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* implFcn,
                                InjConstMap* injConstMap, std::vector<Stmt*>* stmts) {
+    // The argument slots keep their storage from the previous replacement.
     Replacement work;
+    work.args.swap(m_work.args);
     work.entry = entry;
     work.impl = impl;
     work.implFcn = implFcn;

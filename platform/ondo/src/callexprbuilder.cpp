@@ -5,6 +5,8 @@
 #include <ondo/fcn.h>
 #include <ondo/nodefactory.h>
 
+#include <algorithm>
+
 namespace CG {
 
 CallExprBuilder::CallExprBuilder(MemPool* pool, NodeFactory* factory)
@@ -25,17 +27,30 @@ CallExprBuilder& CallExprBuilder::setCalleeExpr(ConstExpr* callee) {
     return *this;
 }
 
+void CallExprBuilder::growInputs(std::size_t count) {
+    if (count <= kFewInputs) {
+        std::fill(m_fewInputs + m_numInputs, m_fewInputs + count, nullptr);
+    } else {
+        if (m_numInputs <= kFewInputs) {
+            m_moreInputs.assign(m_fewInputs, m_fewInputs + m_numInputs);
+        }
+        m_moreInputs.resize(count, nullptr);
+    }
+    m_numInputs = count;
+}
+
 CallExprBuilder& CallExprBuilder::addInput(Expr* argument) {
-    m_inputs.push_back(argument);
+    growInputs(m_numInputs + 1);
+    inputSlots()[m_numInputs - 1] = argument;
     return *this;
 }
 
 CallExprBuilder& CallExprBuilder::setInput(int index, Expr* argument) {
     CG_ASSERT_AT("ondo/callexprbuilder", index >= 0);
-    if (static_cast<std::size_t>(index) >= m_inputs.size()) {
-        m_inputs.resize(static_cast<std::size_t>(index) + 1, nullptr);
+    if (static_cast<std::size_t>(index) >= m_numInputs) {
+        growInputs(static_cast<std::size_t>(index) + 1);
     }
-    m_inputs[static_cast<std::size_t>(index)] = argument;
+    inputSlots()[index] = argument;
     return *this;
 }
 
@@ -54,10 +69,11 @@ CallExpr* CallExprBuilder::create() {
     Type* type = m_type ? m_type : m_callee->firstOutputType();
     CallExpr* call = m_factory->adopt(
         std::make_unique<CallExpr>(m_factory->cfg(), m_opaque ? OP::OPAQUE_CALL : OP::CALL, type,
-                                   static_cast<int>(m_inputs.size())));
+                                   static_cast<int>(m_numInputs)));
     call->setInData(0, m_calleeExpr ? m_calleeExpr : m_factory->fcnExpr(m_callee));
-    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
-        call->setInput(static_cast<int>(i), m_inputs[i]);
+    Expr* const* inputs = inputSlots();
+    for (std::size_t i = 0; i < m_numInputs; ++i) {
+        call->setInput(static_cast<int>(i), inputs[i]);
     }
     return call;
 }

@@ -9,9 +9,12 @@
 namespace CG {
 
 Node::Node(Cfg* cfg, OP::Code op, Type* type, int numInData)
-    : CG_Obj(CG_NODE), m_cfg(cfg), m_op(op), m_type(type),
-      m_children(static_cast<std::size_t>(numInData), nullptr), m_numInData(numInData) {
-    CG_ASSERT_AT("ondo/node", cfg != nullptr);
+    : CG_Obj(CG_NODE), m_cfg(cfg), m_op(op), m_type(type), m_numChildren(numInData),
+      m_numInData(numInData) {
+    CG_ASSERT_AT("ondo/node", cfg != nullptr && numInData >= 0);
+    if (numInData > kFewChildren) {
+        m_moreChildren.assign(static_cast<std::size_t>(numInData), nullptr);
+    }
 }
 
 Node::~Node() = default;
@@ -23,7 +26,7 @@ CG_Ctx* Node::ctx() const {
 Expr* Node::inData(int index) const {
     assertAt(index >= 0 && index < m_numInData, "ondo/node", __LINE__,
              "index >= 0 && index < numInData()");
-    return m_children[static_cast<std::size_t>(index)];
+    return childSlots()[index];
 }
 
 CG_Obj* Node::inDataClassic(int index) const {
@@ -44,13 +47,13 @@ void Node::setInData(int index, Expr* input) {
 Expr* Node::child(int index) const {
     assertAt(index >= 0 && index < numChildren(), "ondo/node", __LINE__,
              "index >= 0 && index < numChildren()");
-    return m_children[static_cast<std::size_t>(index)];
+    return childSlots()[index];
 }
 
 void Node::setChild(int index, Expr* input) {
     assertAt(index >= 0 && index < numChildren(), "ondo/node", __LINE__,
              "index >= 0 && index < numChildren()");
-    Expr*& slot = m_children[static_cast<std::size_t>(index)];
+    Expr*& slot = childSlots()[index];
     if (slot == input) {
         return;
     }
@@ -68,7 +71,7 @@ void Node::setChild(int index, Expr* input) {
 }
 
 void Node::detachChild(int index) {
-    Expr*& slot = m_children[static_cast<std::size_t>(index)];
+    Expr*& slot = childSlots()[index];
     if (slot != nullptr) {
         slot->m_consumer = nullptr;
         slot->m_consumerIndex = -1;
@@ -78,7 +81,7 @@ void Node::detachChild(int index) {
 
 int Node::indexOfChild(const Expr* input) const {
     for (int i = 0; i < numChildren(); ++i) {
-        if (m_children[static_cast<std::size_t>(i)] == input) {
+        if (childSlots()[i] == input) {
             return i;
         }
     }
@@ -90,7 +93,15 @@ void Node::addChildSlot(bool isDataInput) {
         CG_ASSERT_AT("ondo/node", m_numInData == numChildren());
         ++m_numInData;
     }
-    m_children.push_back(nullptr);
+    if (m_numChildren < kFewChildren) {
+        m_fewChildren[m_numChildren] = nullptr;
+    } else {
+        if (m_numChildren == kFewChildren) {
+            m_moreChildren.assign(m_fewChildren, m_fewChildren + kFewChildren);
+        }
+        m_moreChildren.push_back(nullptr);
+    }
+    ++m_numChildren;
 }
 
 Stmt* Node::rootStmt() const {

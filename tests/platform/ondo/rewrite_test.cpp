@@ -260,3 +260,21 @@ TEST_F(RewriteTest, NodeInputIndexIsChecked) {
 }
 
 } // namespace
+
+TEST_F(RewriteTest, AWideCallKeepsItsInputsInOrderWhenBuiltOutOfOrderAndCloned) {
+    CG::Fcn* wide = libraryFcn("wide", 6, real);
+    CG::CallExprBuilder builder(cfg->pool(), nodes.get());
+    builder.setCallee(wide);
+    builder.setInput(5, nodes->varExpr(y));
+    for (int i = 0; i < 5; ++i) {
+        builder.setInput(i, nodes->varExpr(i % 2 == 0 ? x : y));
+    }
+    CG::CallExpr* c = builder.create();
+    appendAssign(y, c);
+    EXPECT_EQ(body(), "y = wide(x, y, x, y, x, y);\n");
+
+    CG::Expr* copy = c->clone();
+    ASSERT_EQ(copy->numChildren(), c->numChildren());
+    appendAssign(x, copy);
+    EXPECT_EQ(body(), "y = wide(x, y, x, y, x, y);\nx = wide(x, y, x, y, x, y);\n");
+}

@@ -4,6 +4,7 @@
 
 #include <ondo/expr.h>
 
+#include <cstddef>
 #include <vector>
 
 class MemPool;
@@ -30,7 +31,14 @@ protected:
     NodeFactory* m_factory;
     Fcn* m_callee = nullptr;
     ConstExpr* m_calleeExpr = nullptr;
-    std::vector<Expr*> m_inputs;
+    // A builder lives for one call: its first few inputs stay in the builder
+    // (no heap block); more move all of them to m_moreInputs.
+    static constexpr std::size_t kFewInputs = 4;
+    Expr** inputSlots() { return m_numInputs <= kFewInputs ? m_fewInputs : m_moreInputs.data(); }
+    void growInputs(std::size_t count);
+    Expr* m_fewInputs[kFewInputs] = {};
+    std::vector<Expr*> m_moreInputs;
+    std::size_t m_numInputs = 0;
     Type* m_type = nullptr;
     bool m_opaque = false;
 };

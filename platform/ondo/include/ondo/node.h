@@ -42,7 +42,7 @@ public:
     Type* inDataType(int index) const;
     void setInData(int index, Expr* input);
     // All children: the data inputs, then (for a multi-output call) the outputs.
-    int numChildren() const { return static_cast<int>(m_children.size()); }
+    int numChildren() const { return m_numChildren; }
     Expr* child(int index) const;
     void setChild(int index, Expr* input);
     // The child slot holding the expression, or -1.
@@ -93,7 +93,18 @@ private:
     Cfg* m_cfg;
     OP::Code m_op;
     Type* m_type;
-    std::vector<Expr*> m_children;
+    // Most nodes have a few inputs: those live in the node itself, so that a
+    // new node costs one heap block; more move all slots to m_moreChildren.
+    static constexpr int kFewChildren = 3;
+    Expr** childSlots() {
+        return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren.data();
+    }
+    Expr* const* childSlots() const {
+        return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren.data();
+    }
+    Expr* m_fewChildren[kFewChildren] = {};
+    std::vector<Expr*> m_moreChildren;
+    int m_numChildren;
     int m_numInData;
     Node* m_consumer = nullptr;
     int m_consumerIndex = -1;
