@@ -176,6 +176,8 @@ int Cfg::makeCompact() {
     for (Stmt* s = m_start; s != nullptr; s = s->m_next) {
         markTree(s, true, mark);
     }
+    // Every node of the trees is one of the graph's own, so this one pass
+    // over them also clears the marks (no second walk of the trees).
     int dropped = 0;
     for (const std::unique_ptr<Node>& node : m_nodes) {
         if (!node->m_dropped && !node->m_reached) {
@@ -183,9 +185,7 @@ int Cfg::makeCompact() {
             node->m_markedForDeletion = true;
             ++dropped;
         }
-    }
-    for (Stmt* s = m_start; s != nullptr; s = s->m_next) {
-        markTree(s, false, mark);
+        node->m_reached = false;
     }
     // Marked nodes that a live tree still holds stay: their consumer uses them.
     if (dropped > 0) {
