@@ -67,9 +67,9 @@ CallExprBuilder& CallExprBuilder::setOpaque(bool opaque) {
 CallExpr* CallExprBuilder::create() {
     CG_ASSERT_AT("ondo/callexprbuilder", m_callee != nullptr);
     Type* type = m_type ? m_type : m_callee->firstOutputType();
-    CallExpr* call = m_factory->adopt(
-        std::make_unique<CallExpr>(m_factory->cfg(), m_opaque ? OP::OPAQUE_CALL : OP::CALL, type,
-                                   static_cast<int>(m_numInputs)));
+    CallExpr* call =
+        m_factory->make<CallExpr>(m_factory->cfg(), m_opaque ? OP::OPAQUE_CALL : OP::CALL, type,
+                                  static_cast<int>(m_numInputs));
     call->setInData(0, m_calleeExpr ? m_calleeExpr : m_factory->fcnExpr(m_callee));
     Expr* const* inputs = inputSlots();
     for (std::size_t i = 0; i < m_numInputs; ++i) {
@@ -109,9 +109,9 @@ MultiOutputCallExprBuilder& MultiOutputCallExprBuilder::addOutput(Expr* target) 
 
 MultiOutputCallExpr* MultiOutputCallExprBuilder::create() {
     CG_ASSERT_AT("ondo/callexprbuilder", m_callee != nullptr);
-    MultiOutputCallExpr* call = m_factory->adopt(std::make_unique<MultiOutputCallExpr>(
+    MultiOutputCallExpr* call = m_factory->make<MultiOutputCallExpr>(
         m_factory->cfg(), m_factory->types().voidType(), static_cast<int>(m_inputs.size()),
-        static_cast<int>(m_outputs.size())));
+        static_cast<int>(m_outputs.size()));
     call->setInData(0, m_calleeExpr ? m_calleeExpr : m_factory->fcnExpr(m_callee));
     for (std::size_t i = 0; i < m_inputs.size(); ++i) {
         call->setInput(static_cast<int>(i), m_inputs[i]);

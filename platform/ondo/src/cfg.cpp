@@ -42,8 +42,8 @@ Cfg::Cfg(Fcn* fcn, CfgForm form) : m_fcn(fcn), m_form(form) {
         addEdge(m_classicStart, m_classicEnd);
         return;
     }
-    m_start = adopt(std::make_unique<StartStmt>(this));
-    m_end = adopt(std::make_unique<EndStmt>(this));
+    m_start = make<StartStmt>(this);
+    m_end = make<EndStmt>(this);
     m_start->m_linked = true;
     m_end->m_linked = true;
     m_start->m_next = m_end;
@@ -65,8 +65,37 @@ Scope* Cfg::scope() const {
 }
 
 void Cfg::adoptNode(std::unique_ptr<Node> node) {
+    checkAdopted(node.get());
+    m_nodes.emplace_back(node.release(), NodeRelease{false});
+}
+
+void Cfg::checkAdopted(const Node* node) const {
     CG_ASSERT_AT("ondo/cfg", node != nullptr && node->cfg() == this);
-    m_nodes.push_back(std::move(node));
+}
+
+void* Cfg::allocateNode(std::size_t size, std::size_t alignment) {
+    constexpr std::size_t kBlockBytes = 16384;
+    const std::size_t skip =
+        (alignment - reinterpret_cast<std::uintptr_t>(m_blockNext) % alignment) % alignment;
+    if (m_blockNext == nullptr || skip + size > m_blockLeft) {
+        // A node too large for a shared block gets one of its own.
+        const std::size_t bytes =
+            size + alignment > kBlockBytes / 4 ? size + alignment : kBlockBytes;
+        m_nodeBlocks.push_back(std::make_unique<unsigned char[]>(bytes));
+        unsigned char* block = m_nodeBlocks.back().get();
+        const std::size_t lead =
+            (alignment - reinterpret_cast<std::uintptr_t>(block) % alignment) % alignment;
+        unsigned char* node = block + lead;
+        if (bytes == kBlockBytes) {
+            m_blockNext = node + size;
+            m_blockLeft = bytes - lead - size;
+        }
+        return node;
+    }
+    unsigned char* node = m_blockNext + skip;
+    m_blockNext = node + size;
+    m_blockLeft -= skip + size;
+    return node;
 }
 
 void Cfg::link(Stmt* after, Stmt* stmt) {
@@ -179,7 +208,7 @@ int Cfg::makeCompact() {
     // Every node of the trees is one of the graph's own, so this one pass
     // over them also clears the marks (no second walk of the trees).
     int dropped = 0;
-    for (const std::unique_ptr<Node>& node : m_nodes) {
+    for (const auto& node : m_nodes) {
         if (!node->m_dropped && !node->m_reached) {
             node->m_dropped = true;
             node->m_markedForDeletion = true;
@@ -196,7 +225,7 @@ int Cfg::makeCompact() {
 
 int Cfg::numNodes() const {
     int count = 0;
-    for (const std::unique_ptr<Node>& node : m_nodes) {
+    for (const auto& node : m_nodes) {
         count += node->m_dropped || (isClassic() && !node->isClassicNode()) ? 0 : 1;
     }
     return count;
@@ -335,7 +364,7 @@ int Cfg::makeCompactClassic() {
     // expressions made on the graph (detached call-site expressions of
     // queries) are no part of it and stay as they are.
     std::vector<ClassicNode*> work;
-    for (const std::unique_ptr<Node>& owned : m_nodes) {
+    for (const auto& owned : m_nodes) {
         ClassicNode* node = ClassicNode::cast(owned.get());
         if (node == nullptr) {
             continue;
@@ -360,7 +389,7 @@ int Cfg::makeCompactClassic() {
         }
     }
     int dropped = 0;
-    for (const std::unique_ptr<Node>& owned : m_nodes) {
+    for (const auto& owned : m_nodes) {
         ClassicNode* node = ClassicNode::cast(owned.get());
         if (node == nullptr || node->m_dropped || node->m_reached) {
             continue;
@@ -379,7 +408,7 @@ int Cfg::makeCompactClassic() {
         ++dropped;
     }
     // Dropped nodes read nothing, so no kept node lists them as a consumer.
-    for (const std::unique_ptr<Node>& owned : m_nodes) {
+    for (const auto& owned : m_nodes) {
         ClassicNode* node = ClassicNode::cast(owned.get());
         if (node == nullptr) {
             continue;

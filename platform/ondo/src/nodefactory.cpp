@@ -128,12 +128,12 @@ NilExpr* NodeFactory::nilExpr() {
 
 VarExpr* NodeFactory::varExpr(Var* var) {
     CG_ASSERT_AT("ondo/nodefactory", var != nullptr);
-    return adopt(std::make_unique<VarExpr>(m_cfg, var, var->type()));
+    return make<VarExpr>(m_cfg, var, var->type());
 }
 
 ConstExpr* NodeFactory::constExpr(Const* value) {
     CG_ASSERT_AT("ondo/nodefactory", value != nullptr);
-    return adopt(std::make_unique<ConstExpr>(m_cfg, value, value->type()));
+    return make<ConstExpr>(m_cfg, value, value->type());
 }
 
 ConstExpr* NodeFactory::fcnExpr(Fcn* fcn) {
@@ -197,8 +197,8 @@ MemberExpr* NodeFactory::memberExpr(Expr* aggregate, int fieldIndex) {
     const StructType* structure = StructType::cast(pointer ? pointer->base() : type);
     CG_ASSERT_AT("ondo/nodefactory", structure != nullptr);
     const StructField& field = structure->field(fieldIndex);
-    MemberExpr* member = adopt(std::make_unique<MemberExpr>(
-        m_cfg, pointer ? OP::MEMBER_PTR : OP::MEMBER, field.type, fieldIndex, field.name));
+    MemberExpr* member = make<MemberExpr>(m_cfg, pointer ? OP::MEMBER_PTR : OP::MEMBER, field.type,
+                                          fieldIndex, field.name);
     member->setInData(0, aggregate);
     return member;
 }
@@ -276,39 +276,39 @@ VirtualAssignExpr* NodeFactory::virtualAssignExpr(Expr* target) {
 }
 
 ExprStmt* NodeFactory::exprStmt(Expr* expr) {
-    ExprStmt* stmt = adopt(std::make_unique<ExprStmt>(m_cfg));
+    ExprStmt* stmt = make<ExprStmt>(m_cfg);
     stmt->setInData(0, expr);
     return stmt;
 }
 
 IfStmt* NodeFactory::ifStmt(Expr* condition) {
-    IfStmt* stmt = adopt(std::make_unique<IfStmt>(m_cfg));
+    IfStmt* stmt = make<IfStmt>(m_cfg);
     stmt->setInData(0, condition);
     return stmt;
 }
 
 ElseStmt* NodeFactory::elseStmt() {
-    return adopt(std::make_unique<ElseStmt>(m_cfg));
+    return make<ElseStmt>(m_cfg);
 }
 
 EndIfStmt* NodeFactory::endIfStmt() {
-    return adopt(std::make_unique<EndIfStmt>(m_cfg));
+    return make<EndIfStmt>(m_cfg);
 }
 
 SwitchStmt* NodeFactory::switchStmt(Expr* value) {
-    SwitchStmt* stmt = adopt(std::make_unique<SwitchStmt>(m_cfg));
+    SwitchStmt* stmt = make<SwitchStmt>(m_cfg);
     stmt->setInData(0, value);
     return stmt;
 }
 
 CaseStmt* NodeFactory::caseStmt(Expr* value) {
-    CaseStmt* stmt = adopt(std::make_unique<CaseStmt>(m_cfg));
+    CaseStmt* stmt = make<CaseStmt>(m_cfg);
     stmt->setInData(0, value);
     return stmt;
 }
 
 EndSwitchStmt* NodeFactory::endSwitchStmt() {
-    return adopt(std::make_unique<EndSwitchStmt>(m_cfg));
+    return make<EndSwitchStmt>(m_cfg);
 }
 
 } // namespace CG

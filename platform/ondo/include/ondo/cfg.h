@@ -14,9 +14,12 @@
 
 #include <ondo/stmt.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class MemPool;
@@ -126,9 +129,35 @@ public:
         adoptNode(std::move(node));
         return raw;
     }
+    // Makes a node in the graph's own blocks: nodes live as long as the graph,
+    // so many share one heap block; the graph still runs their destructors.
+    template <class T, class... Args> T* make(Args&&... args) {
+        // Room first, so that a node is never made without its owner.
+        if (m_nodes.size() == m_nodes.capacity()) {
+            m_nodes.reserve(m_nodes.size() * 2 + 16);
+        }
+        T* node = new (allocateNode(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        m_nodes.emplace_back(node, NodeRelease{true});
+        checkAdopted(node);
+        return node;
+    }
 
 private:
+    // Destroys a node; frees it unless it lives in the graph's blocks.
+    struct NodeRelease {
+        bool inBlocks = false;
+        void operator()(Node* node) const {
+            if (inBlocks) {
+                node->~Node();
+            } else {
+                delete node;
+            }
+        }
+    };
+
     void adoptNode(std::unique_ptr<Node> node);
+    void* allocateNode(std::size_t size, std::size_t alignment);
+    void checkAdopted(const Node* node) const;
     void link(Stmt* after, Stmt* stmt);
     void unlink(Stmt* stmt);
     ClassicEdge* addEdge(ClassicNode* src, ClassicNode* dst);
@@ -139,7 +168,11 @@ private:
     Fcn* m_fcn;
     CfgForm m_form;
     MemPool* m_pool;
-    std::vector<std::unique_ptr<Node>> m_nodes;
+    // The blocks hold nodes only; they go after the nodes (see ~Cfg).
+    std::vector<std::unique_ptr<unsigned char[]>> m_nodeBlocks;
+    unsigned char* m_blockNext = nullptr;
+    std::size_t m_blockLeft = 0;
+    std::vector<std::unique_ptr<Node, NodeRelease>> m_nodes;
     StartStmt* m_start = nullptr;
     EndStmt* m_end = nullptr;
     ClassicNode* m_classicStart = nullptr;

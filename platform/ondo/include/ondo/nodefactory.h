@@ -76,6 +76,13 @@ public:
         return raw;
     }
 
+    // Makes a node in the graph (with the location).
+    template <class T, class... Args> T* make(Args&&... args) {
+        T* raw = m_cfg->template make<T>(std::forward<Args>(args)...);
+        onCreated(raw);
+        return raw;
+    }
+
 private:
     void onCreated(Node* node);
     template <class T>
