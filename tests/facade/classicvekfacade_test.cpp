@@ -76,6 +76,25 @@ protected:
         impl->addArgument(centry_test::arg("y1:int16*").get());
         return entry;
     }
+    struct NestedSum {
+        CG::Fcn* fcn;
+        ClassicNode* inner;
+        ClassicNode* add;
+    };
+    // y = (a - b) + b, with an int16 add entry (my_add16) that takes no
+    // expressions as inputs.
+    NestedSum nestedSumOfAnEntryTakingNoExpressions() {
+        ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16),
+                                                 CG::OVERFLOW_WRAP, {FXP_ROUND_FLOOR}, "my_add16");
+        entry->setAcceptExprInput(false);
+        useControl();
+        CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
+        CG::ClassicNodeFactory n(f->cfg());
+        ClassicNode* inner = put(f, n.binary(CG::OP::MINUS, f->inputs()[0], f->inputs()[1], s(16)));
+        ClassicNode* add = put(f, n.binary(CG::OP::ADD, inner, f->inputs()[1], s(16)));
+        put(f, n.assign(f->outputs()[0], add));
+        return {f, inner, add};
+    }
     // The live nodes of the chain, start and end left out.
     static std::vector<ClassicNode*> chain(CG::Cfg* cfg) {
         std::vector<ClassicNode*> out;
@@ -123,15 +142,10 @@ TEST_F(ClassicFacadeTest, ASumNodeBecomesACallOfItsEntry) {
 
 // Every node a replacement makes carries the replaced node's location.
 TEST_F(ClassicFacadeTest, TheNewNodesTakeTheReplacedNodesSourceLocation) {
-    ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
-                                             {FXP_ROUND_FLOOR}, "my_add16");
-    entry->setAcceptExprInput(false);
-    useControl();
-    CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
-    CG::ClassicNodeFactory n(f->cfg());
-    ClassicNode* inner = put(f, n.binary(CG::OP::MINUS, f->inputs()[0], f->inputs()[1], s(16)));
-    ClassicNode* add = put(f, n.binary(CG::OP::ADD, inner, f->inputs()[1], s(16)));
-    put(f, n.assign(f->outputs()[0], add));
+    const NestedSum sum = nestedSumOfAnEntryTakingNoExpressions();
+    CG::Fcn* f = sum.fcn;
+    ClassicNode* inner = sum.inner;
+    ClassicNode* add = sum.add;
     CG::TagSourceLocation::getOrCreateTag(add)->setText("<S2>/Sum");
     ClassicVekFacade facade(f->cfg(), nullptr);
     ASSERT_TRUE(facade.replaceOp(add, CG::OP::ADD, f));
@@ -208,15 +222,9 @@ TEST_F(ClassicFacadeTest, ASumReadTwiceStays) {
 // An entry that takes no expressions reads an operation's value from a
 // "tempVar" local.
 TEST_F(ClassicFacadeTest, AnExpressionOperandIsStoredFirstWhenTheEntryTakesNone) {
-    ZMK_CORE::VekEntry* entry = addOperation("ZMK_OP_ADD", {s(16), s(16)}, s(16), CG::OVERFLOW_WRAP,
-                                             {FXP_ROUND_FLOOR}, "my_add16");
-    entry->setAcceptExprInput(false);
-    useControl();
-    CG::Fcn* f = classicModel({s(16), s(16)}, s(16));
-    CG::ClassicNodeFactory n(f->cfg());
-    ClassicNode* inner = put(f, n.binary(CG::OP::MINUS, f->inputs()[0], f->inputs()[1], s(16)));
-    ClassicNode* add = put(f, n.binary(CG::OP::ADD, inner, f->inputs()[1], s(16)));
-    put(f, n.assign(f->outputs()[0], add));
+    const NestedSum sum = nestedSumOfAnEntryTakingNoExpressions();
+    CG::Fcn* f = sum.fcn;
+    ClassicNode* add = sum.add;
     ClassicVekFacade facade(f->cfg(), nullptr);
     ASSERT_TRUE(facade.replaceOp(add, CG::OP::ADD, f));
     f->cfg()->makeCompact();
