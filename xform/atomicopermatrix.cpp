@@ -25,6 +25,11 @@ bool AtomicOper_Matrix::searchAndReplace(Expr* expr, CG_Ctx* ctx, CoreVekFacade*
     if (key == 0 || !keyAnswer(facade, key, true) || !isApplicable(expr)) {
         return false;
     }
+    return replaceByLookup(expr, ctx, facade, key);
+}
+
+bool AtomicOper_Matrix::replaceByLookup(Expr* expr, CG_Ctx* ctx, CoreVekFacade* facade,
+                                        std::int32_t key) {
     ZMK_CORE::VekEntry* entry = lookupWithOwnTypes(expr, facade, key);
     if (entry == nullptr) {
         return false;

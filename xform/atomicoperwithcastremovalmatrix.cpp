@@ -78,12 +78,7 @@ bool AtomicOperWithCastRemoval_Matrix::searchAndReplace(Expr* expr, CG_Ctx* ctx,
         replace(expr, record->entry, ctx, facade);
         return true;
     }
-    ZMK_CORE::VekEntry* entry = lookupWithOwnTypes(expr, facade, key);
-    if (entry == nullptr) {
-        return false;
-    }
-    replace(expr, entry, ctx, facade);
-    return true;
+    return replaceByLookup(expr, ctx, facade, key);
 }
 
 } // namespace CG

@@ -18,6 +18,11 @@ public:
     bool searchAndReplace(Expr* expr, CG_Ctx* ctx, CoreVekFacade* facade) override;
     // The key of a cast, conjugate, transpose or transposing reshape; 0 otherwise.
     static std::int32_t keyOf(const Expr* expr);
+
+protected:
+    // Looks the expression up under the key with its own types and replaces
+    // it by the hit; whether it was replaced.
+    bool replaceByLookup(Expr* expr, CG_Ctx* ctx, CoreVekFacade* facade, std::int32_t key);
 };
 
 class AtomicOperWithCastRemoval_Matrix : public AtomicOper_Matrix {
