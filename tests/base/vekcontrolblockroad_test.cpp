@@ -37,12 +37,6 @@ using ZMK_CORE::VekBlockEntry;
 using ZMK_CORE::VekCEntry;
 using ZMK_CORE::VekCOperationEntry;
 
-PeerRef<VekArg> typed(const char* name, const char* type, Argument::IOType io) {
-    PeerRef<VekArg> made = PeerRef<VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString(name, type));
-    made->setIOType(io);
-    return made;
-}
-
 // Gain: y1 = Gain(u1) over doubles, with the parameter Gain = 2.
 PeerRef<VekBlockEntry> gainBlock() {
     auto entry = PeerRef<VekBlockEntry>::adopt(new VekBlockEntry());

@@ -6,8 +6,10 @@
 
 #include "base/impltestsupport.h"
 
+#include "base/vekarg.h"
 #include "base/vekcontrolimpl.h"
 #include "base/vektable.h"
+#include "base/vektypenamecreators.h"
 #include "c/vekcentry.h"
 
 #include <ondo_vek/base/implementation.h>
@@ -50,6 +52,14 @@ using ZMK_CORE::VekTable;
 inline constexpr CG::MoxLookupMode::Mode kCounted = CG::MoxLookupMode::Normal;
 inline constexpr CG::MoxLookupMode::Mode kNoEffect = CG::MoxLookupMode::NoEffect;
 inline constexpr CG::MoxLookupMode::Mode kQueryOnly = CG::MoxLookupMode::QueryOnly;
+
+// An argument of the type text ("double", "int16*", ...) with its I/O type.
+inline PeerRef<ZMK_CORE::VekArg> typed(const char* name, const char* type,
+                                       ZMK_CORE::Argument::IOType io) {
+    auto made = PeerRef<ZMK_CORE::VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString(name, type));
+    made->setIOType(io);
+    return made;
+}
 
 inline PeerRef<VekTable> makeTable(const char* name) {
     return PeerRef<VekTable>::adopt(new VekTable(name));

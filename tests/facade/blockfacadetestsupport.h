@@ -36,12 +36,6 @@ using ZMK_CORE::CImplementation;
 using ZMK_CORE::VekArg;
 using ZMK_CORE::VekBlockEntry;
 
-inline PeerRef<VekArg> typed(const char* name, const char* type, Argument::IOType io) {
-    PeerRef<VekArg> made = PeerRef<VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString(name, type));
-    made->setIOType(io);
-    return made;
-}
-
 inline PeerRef<VekArg> dwork(const char* name, const char* type) {
     PeerRef<VekArg> made = PeerRef<VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString(name, type));
     PeerRef<VekArg> work = PeerRef<VekArg>::adopt(

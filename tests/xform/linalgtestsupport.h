@@ -36,11 +36,7 @@ using ZMK_CORE::VekCBlasEntryGenerator;
 using ZMK_CORE::VekCEntry;
 using ZMK_CORE::VekCOperationEntry;
 
-inline PeerRef<VekArg> typed(const char* name, const char* type, Argument::IOType io) {
-    PeerRef<VekArg> made = PeerRef<VekArg>::adopt(ZMK_CORE::createVekArgFromTypeString(name, type));
-    made->setIOType(io);
-    return made;
-}
+using control_test::typed;
 
 // A matrix of any two sizes, any argument operation.
 inline PeerRef<VekArg> anyMatrix(const char* name, Argument::IOType io, const char* base) {
