@@ -329,6 +329,12 @@ CG::Expr* topOfWideningCasts(CG::Expr* op) {
     return node;
 }
 
+// One interned type on both sides: nothing to convert, and no plain type
+// to look up for the test below (a type's plain form is of its own kind).
+bool sameType(const CG::Type* fromType, const CG::Type* toType) {
+    return fromType != nullptr && fromType == toType;
+}
+
 } // namespace
 
 CG::Expr* VekTools::castForImplArg(const CG::Type* fromType, const CG::Type* toType,
@@ -336,7 +342,8 @@ CG::Expr* VekTools::castForImplArg(const CG::Type* fromType, const CG::Type* toT
                                    CG::TypeFactory* typeFactory, bool directCast, int direction,
                                    std::vector<CG::Stmt*>* inputStmts,
                                    std::vector<CG::Stmt*>* outputStmts) {
-    const CG::Type* fromPlain = cg_type_plain_type(fromType);
+    const CG::Type* fromPlain =
+        sameType(fromType, toType) ? fromType : cg_type_plain_type(fromType);
     if (CG::StructType::isa(fromPlain) && !CG::ComplexLowType::isa(fromPlain)) {
         // A hoist of an expression outside any statement has nowhere to put
         // its statement: it goes to the caller's list here.
@@ -380,6 +387,9 @@ CG::Expr* VekTools::convertArgExpr(const CG::Type* fromType, const CG::Type* toT
     VEK_ASSERT(acfg != nullptr, "acfg!=0");
     CG_Ctx* actx = acfg->ctx();
     VEK_ASSERT(actx != nullptr, "actx!=0");
+    if (sameType(fromType, toType)) {
+        return expression;
+    }
     CG::TypeFactory& types = typeFactory != nullptr ? *typeFactory : nodeFactory->types();
 
     CG::Type* fromPlain = cg_type_plain_type(fromType);
