@@ -177,6 +177,9 @@ void MoxReplExprBuilder::insertStmt(InsertionPoint where, Stmt* stmt) {
 }
 
 Expr* MoxReplExprBuilder::castTo(Expr* expr, const Type* toType, int direction, bool allowCast) {
+    if (VekTools::passesAsIs(expr->type(), toType)) {
+        return expr;
+    }
     return VekTools::castForImplArg(expr->type(), toType, expr, &m_nodes, &m_types, allowCast,
                                     direction, nullptr, nullptr);
 }

@@ -337,6 +337,9 @@ public:
                                     CG::TypeFactory* typeFactory, bool directCast, int direction,
                                     std::vector<CG::Stmt*>* inputStmts,
                                     std::vector<CG::Stmt*>* outputStmts);
+    // Whether castForImplArg passes any expression of fromType as it is,
+    // without building anything: one interned type, no structure.
+    static bool passesAsIs(const CG::Type* fromType, const CG::Type* toType);
     // The address of a structure-typed expression (hoisted first when the IR
     // cannot take its address).
     static CG::Expr* addressOfStructArg(const CG::Type* fromType, const CG::Type* toType,

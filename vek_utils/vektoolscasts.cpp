@@ -335,6 +335,11 @@ bool sameType(const CG::Type* fromType, const CG::Type* toType) {
     return fromType != nullptr && fromType == toType;
 }
 
+// A structure goes by its address; a complex number in its low form is none.
+bool isStructArg(const CG::Type* plain) {
+    return CG::StructType::isa(plain) && !CG::ComplexLowType::isa(plain);
+}
+
 } // namespace
 
 CG::Expr* VekTools::castForImplArg(const CG::Type* fromType, const CG::Type* toType,
@@ -344,7 +349,7 @@ CG::Expr* VekTools::castForImplArg(const CG::Type* fromType, const CG::Type* toT
                                    std::vector<CG::Stmt*>* outputStmts) {
     const CG::Type* fromPlain =
         sameType(fromType, toType) ? fromType : cg_type_plain_type(fromType);
-    if (CG::StructType::isa(fromPlain) && !CG::ComplexLowType::isa(fromPlain)) {
+    if (isStructArg(fromPlain)) {
         // A hoist of an expression outside any statement has nowhere to put
         // its statement: it goes to the caller's list here.
         if (expression != nullptr && !CG::ExprTools::canTakeAddress(expression, true) &&
@@ -357,6 +362,10 @@ CG::Expr* VekTools::castForImplArg(const CG::Type* fromType, const CG::Type* toT
     }
     return convertArgExpr(fromType, toType, expression, nodeFactory, typeFactory, directCast,
                           direction, inputStmts, outputStmts);
+}
+
+bool VekTools::passesAsIs(const CG::Type* fromType, const CG::Type* toType) {
+    return sameType(fromType, toType) && !isStructArg(fromType);
 }
 
 CG::Expr* VekTools::addressOfStructArg(const CG::Type* fromType, const CG::Type* toType,

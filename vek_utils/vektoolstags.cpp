@@ -14,6 +14,7 @@
 #include <ondo_vek/base/vekentry.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,8 +95,10 @@ ArgumentMap argumentMapOf(VekEntry& entry) {
 
 bool saysSame(const CG::TagOpaqueFcnInfo& tag, int operation, const char* key,
               const std::vector<int>& conceptualToImpl, int numOutputs) {
+    // The tag's key came from a C string: no character in it ends one.
     return tag.operation() == operation && tag.numOutputs() == numOutputs &&
-           tag.key() == (key != nullptr ? key : "") && tag.argumentMap() == conceptualToImpl;
+           std::strcmp(tag.key().c_str(), key != nullptr ? key : "") == 0 &&
+           tag.argumentMap() == conceptualToImpl;
 }
 
 // The lowering tags the implementation function again for each of its

@@ -408,9 +408,10 @@ TEST_F(ImplArgTest, TheSameTypeObjectGetsTheStructuralAnswer) {
     const auto outcome = [this](Type* from, Type* to, int direction, bool directCast) {
         CG::ScopedThrowingAssertionHandler throwing;
         try {
-            Expr* passed =
-                convert(passToCall(nodes->varExpr(local(from, "a"))), to, direction, directCast);
-            return text(passed) + "\n" + body() + printedLists();
+            Expr* argument = passToCall(nodes->varExpr(local(from, "a")));
+            Expr* passed = convert(argument, to, direction, directCast);
+            return std::string(passed == argument ? "as is: " : "") + text(passed) + "\n" + body() +
+                   printedLists();
         } catch (const CG::AssertionFailure& failure) {
             return "assert: " + failure.expression();
         }
@@ -424,6 +425,7 @@ TEST_F(ImplArgTest, TheSameTypeObjectGetsTheStructuralAnswer) {
                 SetUp();
                 Type* type = c.make();
                 const std::string same = outcome(type, type, direction, directCast);
+                EXPECT_EQ(VekTools::passesAsIs(type, type), same.rfind("as is: ", 0) == 0) << same;
                 TearDown();
                 SetUp();
                 Type* original = c.make();
