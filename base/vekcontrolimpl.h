@@ -302,11 +302,11 @@ private:
     void createContext();
     // The add-table step shared by registration and copying.
     void addTable(VekTable* table);
-    bool hasUsableTables() const;
+    bool hasUsableTables() const { return !fVekTables.empty(); }
     // The tables' own answer, walked.
     bool tablesRegister(const CG::VekFacade::Intrinsic& intrinsic) const;
     inline void countUse(VekEntry* entry);
-    VekEntry* findInHitIndex(VekEntry* query, LookupMode mode);
+    inline VekEntry* findInHitIndex(VekEntry* query, LookupMode mode);
     // True when the hit cache took over the caller's reference on a fresh
     // copy.
     bool addToHitCache(VekEntry* entry, LookupMode mode);

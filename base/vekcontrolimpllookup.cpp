@@ -155,11 +155,39 @@ inline void VekControlImpl::countUse(VekEntry* entry) {
     }
 }
 
-bool VekControlImpl::hasUsableTables() const {
-    return !fVekTables.empty();
-}
-
 // --- The lookup ------------------------------------------------------------------------------
+
+// Asked first on every lookup.
+inline VekEntry* VekControlImpl::findInHitIndex(VekEntry* query, LookupMode mode) {
+    if (!fHitCache) {
+        return nullptr;
+    }
+    auto const found = fHitIndex.find(query);
+    if (found == fHitIndex.end()) {
+        return nullptr;
+    }
+    HitRecord& record = found->second;
+    VekEntry* best =
+        record.keptRevision == ModelRevision::current() ? record.kept : chooseHit(query, record);
+    if (best == nullptr) {
+        return nullptr;
+    }
+    best->setCGExpr(query->getCGExpr());
+    if (mode != CG::MoxLookupMode::Normal) {
+        return best;
+    }
+    if (!best->isCustomization()) {
+        best->setExcludeFromBuild(false);
+    }
+    countUse(best);
+    if (fOptions.recordHitSourceLocations) {
+        best->recordHitSourceLocation();
+    }
+    if (fOptions.trace) {
+        query->updateMissTraces(best);
+    }
+    return best;
+}
 
 VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode) {
     VEK_ASSERT(query != nullptr, "query != nullptr");
@@ -255,37 +283,6 @@ void VekControlImpl::recordMissForKey(VekEntry* query) {
     if (VekTraceManager::MissList* list = manager->getMissList(query, query->getCGExpr())) {
         list->push_back(new MoxMissInfo(MoxMissInfo::NoMatchForKey));
     }
-}
-
-VekEntry* VekControlImpl::findInHitIndex(VekEntry* query, LookupMode mode) {
-    if (!fHitCache) {
-        return nullptr;
-    }
-    auto const found = fHitIndex.find(query);
-    if (found == fHitIndex.end()) {
-        return nullptr;
-    }
-    HitRecord& record = found->second;
-    VekEntry* best =
-        record.keptRevision == ModelRevision::current() ? record.kept : chooseHit(query, record);
-    if (best == nullptr) {
-        return nullptr;
-    }
-    best->setCGExpr(query->getCGExpr());
-    if (mode != CG::MoxLookupMode::Normal) {
-        return best;
-    }
-    if (!best->isCustomization()) {
-        best->setExcludeFromBuild(false);
-    }
-    countUse(best);
-    if (fOptions.recordHitSourceLocations) {
-        best->recordHitSourceLocation();
-    }
-    if (fOptions.trace) {
-        query->updateMissTraces(best);
-    }
-    return best;
 }
 
 VekEntry* VekControlImpl::chooseHit(VekEntry* query, HitRecord& record) {

@@ -157,7 +157,7 @@ bool remembersSignature(const AbstractCallExpr& call, std::uint32_t nameId,
 // A declared type when it is known and types are not to be derived, else the
 // fallback under the same rule.
 Type* knownType(Type* type, bool deriveTypes) {
-    return type != nullptr && !UnknownType::isa(type) && !deriveTypes ? type : nullptr;
+    return !deriveTypes && type != nullptr && !UnknownType::isa(type) ? type : nullptr;
 }
 
 // The memo's signature of the call from the declared types, or the call
