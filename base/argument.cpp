@@ -81,8 +81,11 @@ template <class Visit> bool walkAttachedTypes(Type* type, Visit&& visit) {
 
 Argument::Argument() : Argument(nullptr, ZMK_IO_INPUT) {}
 
-Argument::Argument(char const* name, IOType io) : m_ioType(io) {
-    m_peer.adopt(ArgumentCOS::createPeer(this));
+Argument::Argument(char const* name, IOType io)
+    : Argument(name, io, &ArgumentCOS::createPeerForRoot) {}
+
+Argument::Argument(char const* name, IOType io, PeerMaker makePeer) : m_ioType(io) {
+    m_peer.adopt(makePeer(this));
     // Last: nothing after it can throw, so the text cannot leak.
     setOwnedString(m_name, name);
 }

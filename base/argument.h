@@ -150,6 +150,13 @@ public:
     static bool isNullOrHkiAttached(EmbeddedTypeSystem::Type* type);
 
 protected:
+    // Makes the peer of the object under construction, of the derived class
+    // whose constructor runs (its binding's createPeerForRoot).
+    using PeerMaker = ivra::COSInterface* (*)(Argument*);
+    // For a derived class that makes its own peer here, instead of replacing
+    // one of this class.
+    Argument(char const* name, IOType io, PeerMaker makePeer);
+
     // Replaces the peer by one that createPeer just made for this object.
     void adoptCOSI(ivra::COSInterface* created) { m_peer.adopt(created); }
     static EmbeddedTypeSystem::Type* getBaseType(EmbeddedTypeSystem::Type* type);

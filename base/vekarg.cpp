@@ -87,9 +87,9 @@ bool isValidStructFieldPath(const std::string& path) {
 
 VekArg::VekArg() : VekArg(nullptr, ZMK_IO_INPUT) {}
 
-VekArg::VekArg(char const* name, IOType io) : Argument(name, io) {
-    adoptCOSI(VekArgCOS::createPeer(this));
-}
+VekArg::VekArg(char const* name, IOType io) : VekArg(name, io, &VekArgCOS::createPeerForRoot) {}
+
+VekArg::VekArg(char const* name, IOType io, PeerMaker makePeer) : Argument(name, io, makePeer) {}
 
 VekArg::VekArg(const VekArg& other)
     : Argument(other), m_passByType(other.m_passByType), m_checkType(other.m_checkType),

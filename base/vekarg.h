@@ -201,6 +201,9 @@ public:
     static const char* argOpText(ArgOp argOp);
 
 protected:
+    // For a derived class: its peer is made first, in the base constructor.
+    VekArg(char const* name, IOType io, PeerMaker makePeer);
+
     // Whether misses are recorded: the options' trace switch and a list.
     static bool isRecording(const VekControlOptions& opts, const MissList* misses) {
         return opts.trace && misses != nullptr;

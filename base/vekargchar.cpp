@@ -19,8 +19,8 @@ using EmbeddedTypeSystem::Type;
 
 VekArgChar::VekArgChar() : VekArgChar(nullptr, ZMK_IO_INPUT, true, 8) {}
 
-VekArgChar::VekArgChar(char const* name, IOType io, Type* type) : VekArg(name, io) {
-    adoptCOSI(VekArgCharCOS::createPeer(this));
+VekArgChar::VekArgChar(char const* name, IOType io, Type* type)
+    : VekArg(name, io, &VekArgCharCOS::createPeerForRoot) {
     if (type == nullptr || !type->isChar()) {
         throwDiagnostic("VekArgCharConstrInvalidParamType");
     }
@@ -28,8 +28,7 @@ VekArgChar::VekArgChar(char const* name, IOType io, Type* type) : VekArg(name, i
 }
 
 VekArgChar::VekArgChar(char const* name, IOType io, bool isSigned, int wordLength)
-    : VekArg(name, io) {
-    adoptCOSI(VekArgCharCOS::createPeer(this));
+    : VekArg(name, io, &VekArgCharCOS::createPeerForRoot) {
     setType(new EmbeddedTypeSystem::CharType(wordLength, isSigned ? 1 : 0, true));
 }
 

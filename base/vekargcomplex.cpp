@@ -37,13 +37,13 @@ void appendQualifierLines(std::string& out, const std::string& path, const Type&
 
 VekArgComplex::VekArgComplex() : VekArgComplex(nullptr, ZMK_IO_INPUT) {}
 
-VekArgComplex::VekArgComplex(char const* name, IOType io) : VekArg(name, io) {
-    adoptCOSI(VekArgComplexCOS::createPeer(this));
+VekArgComplex::VekArgComplex(char const* name, IOType io)
+    : VekArg(name, io, &VekArgComplexCOS::createPeerForRoot) {
     setType(new ComplexType(true));
 }
 
-VekArgComplex::VekArgComplex(char const* name, IOType io, Type* type) : VekArg(name, io) {
-    adoptCOSI(VekArgComplexCOS::createPeer(this));
+VekArgComplex::VekArgComplex(char const* name, IOType io, Type* type)
+    : VekArg(name, io, &VekArgComplexCOS::createPeerForRoot) {
     if (type == nullptr || !type->isComplex()) {
         throwDiagnostic("VekArgCplxConstrInvalidParamType");
     }

@@ -15,9 +15,8 @@ namespace ZMK_CORE {
 
 VekArgConstant::VekArgConstant() : VekArgConstant(nullptr, ZMK_IO_INPUT) {}
 
-VekArgConstant::VekArgConstant(char const* name, IOType io) : VekArg(name, io) {
-    adoptCOSI(VekArgConstantCOS::createPeer(this));
-}
+VekArgConstant::VekArgConstant(char const* name, IOType io)
+    : VekArg(name, io, &VekArgConstantCOS::createPeerForRoot) {}
 
 VekArgConstant::VekArgConstant(const VekArgConstant& other) : VekArg(other) {
     adoptCOSI(VekArgConstantCOS::createPeer(this));

@@ -19,12 +19,11 @@ using EmbeddedTypeSystem::Type;
 
 VekArgDWork::VekArgDWork() : VekArgDWork(nullptr, ZMK_IO_INPUT) {}
 
-VekArgDWork::VekArgDWork(char const* name, IOType io) : VekArg(name, io) {
-    adoptCOSI(VekArgDWorkCOS::createPeer(this));
-}
+VekArgDWork::VekArgDWork(char const* name, IOType io)
+    : VekArg(name, io, &VekArgDWorkCOS::createPeerForRoot) {}
 
-VekArgDWork::VekArgDWork(char const* name, IOType io, Type* type) : VekArg(name, io) {
-    adoptCOSI(VekArgDWorkCOS::createPeer(this));
+VekArgDWork::VekArgDWork(char const* name, IOType io, Type* type)
+    : VekArg(name, io, &VekArgDWorkCOS::createPeerForRoot) {
     setType(type);
 }
 

@@ -72,21 +72,21 @@ int bytesOf(int bits) {
 } // namespace
 
 VekArgNumeric::VekArgNumeric(char const* name, IOType io, qvArray* typeValue)
-    : VekArg(name, io), m_checkSlope(true), m_checkBias(true), m_typeMode(ZMK_TYPEMODE_SIZED) {
-    adoptCOSI(VekArgNumericCOS::createPeer(this));
+    : VekArg(name, io, &VekArgNumericCOS::createPeerForRoot), m_checkSlope(true), m_checkBias(true),
+      m_typeMode(ZMK_TYPEMODE_SIZED) {
     setTypeProp(typeValue);
 }
 
 VekArgNumeric::VekArgNumeric(char const* name, IOType io, EmbeddedTypeSystem::Type* type)
-    : VekArg(name, io), m_checkSlope(true), m_checkBias(true), m_typeMode(ZMK_TYPEMODE_SIZED) {
-    adoptCOSI(VekArgNumericCOS::createPeer(this));
+    : VekArg(name, io, &VekArgNumericCOS::createPeerForRoot), m_checkSlope(true), m_checkBias(true),
+      m_typeMode(ZMK_TYPEMODE_SIZED) {
     setType(type);
 }
 
 VekArgNumeric::VekArgNumeric(char const* name, IOType io, bool checkSlope, bool checkBias,
                              bool isSigned, int wordLength, int fractionLength, TypeMode typeMode)
-    : VekArg(name, io), m_checkSlope(checkSlope), m_checkBias(checkBias), m_typeMode(typeMode) {
-    adoptCOSI(VekArgNumericCOS::createPeer(this));
+    : VekArg(name, io, &VekArgNumericCOS::createPeerForRoot), m_checkSlope(checkSlope),
+      m_checkBias(checkBias), m_typeMode(typeMode) {
     setType(new NumericType(isSigned, wordLength, fractionLength));
 }
 
@@ -94,8 +94,8 @@ VekArgNumeric::VekArgNumeric(char const* name, IOType io, bool checkSlope, bool 
                              DataTypeEnum dataType, ScalingEnum scaling, bool isSigned,
                              int wordLength, double slopeAdjustment, int fixedExponent, double bias,
                              TypeMode typeMode)
-    : VekArg(name, io), m_checkSlope(checkSlope), m_checkBias(checkBias), m_typeMode(typeMode) {
-    adoptCOSI(VekArgNumericCOS::createPeer(this));
+    : VekArg(name, io, &VekArgNumericCOS::createPeerForRoot), m_checkSlope(checkSlope),
+      m_checkBias(checkBias), m_typeMode(typeMode) {
     setType(new NumericType(dataType, scaling, signednessOf(isSigned), wordLength, slopeAdjustment,
                             fixedExponent, bias));
 }
@@ -104,16 +104,16 @@ VekArgNumeric::VekArgNumeric(char const* name, IOType io, bool checkSlope, bool 
                              DataTypeModeEnum mode, bool isSigned, int wordLength,
                              double slopeAdjustment, int fixedExponent, double bias,
                              TypeMode typeMode)
-    : VekArg(name, io), m_checkSlope(checkSlope), m_checkBias(checkBias), m_typeMode(typeMode) {
-    adoptCOSI(VekArgNumericCOS::createPeer(this));
+    : VekArg(name, io, &VekArgNumericCOS::createPeerForRoot), m_checkSlope(checkSlope),
+      m_checkBias(checkBias), m_typeMode(typeMode) {
     setType(new NumericType(mode, signednessOf(isSigned), wordLength, slopeAdjustment,
                             fixedExponent, bias, nullptr));
 }
 
 VekArgNumeric::VekArgNumeric(char const* name, IOType io, bool checkSlope, bool checkBias,
                              TypeMode typeMode, NumericType* type)
-    : VekArg(name, io), m_checkSlope(checkSlope), m_checkBias(checkBias), m_typeMode(typeMode) {
-    adoptCOSI(VekArgNumericCOS::createPeer(this));
+    : VekArg(name, io, &VekArgNumericCOS::createPeerForRoot), m_checkSlope(checkSlope),
+      m_checkBias(checkBias), m_typeMode(typeMode) {
     setType(type);
 }
 

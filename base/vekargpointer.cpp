@@ -46,13 +46,13 @@ Type* pointeeOf(const Type* type) {
 
 VekArgPointer::VekArgPointer() : VekArgPointer(nullptr, ZMK_IO_INPUT) {}
 
-VekArgPointer::VekArgPointer(char const* name, IOType io) : VekArg(name, io) {
-    adoptCOSI(VekArgPointerCOS::createPeer(this));
+VekArgPointer::VekArgPointer(char const* name, IOType io)
+    : VekArg(name, io, &VekArgPointerCOS::createPeerForRoot) {
     setType(new PointerType(true));
 }
 
-VekArgPointer::VekArgPointer(char const* name, IOType io, Type* type) : VekArg(name, io) {
-    adoptCOSI(VekArgPointerCOS::createPeer(this));
+VekArgPointer::VekArgPointer(char const* name, IOType io, Type* type)
+    : VekArg(name, io, &VekArgPointerCOS::createPeerForRoot) {
     if (type == nullptr || !type->isPointer()) {
         throwDiagnostic("VekArgPtrConstrInvalidParamType");
     }

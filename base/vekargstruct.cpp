@@ -55,13 +55,13 @@ const char* hostConstructorOf(TypeKind kind) {
 
 VekArgStruct::VekArgStruct() : VekArgStruct(nullptr, ZMK_IO_INPUT) {}
 
-VekArgStruct::VekArgStruct(char const* name, IOType io) : VekArg(name, io) {
-    adoptCOSI(VekArgStructCOS::createPeer(this));
+VekArgStruct::VekArgStruct(char const* name, IOType io)
+    : VekArg(name, io, &VekArgStructCOS::createPeerForRoot) {
     setType(new StructType(true));
 }
 
-VekArgStruct::VekArgStruct(char const* name, IOType io, Type* type) : VekArg(name, io) {
-    adoptCOSI(VekArgStructCOS::createPeer(this));
+VekArgStruct::VekArgStruct(char const* name, IOType io, Type* type)
+    : VekArg(name, io, &VekArgStructCOS::createPeerForRoot) {
     setType(type != nullptr && type->isStructure() ? type : new StructType(true));
 }
 

@@ -17,13 +17,13 @@ using EmbeddedTypeSystem::Type;
 
 VekArgVoid::VekArgVoid() : VekArgVoid(nullptr, ZMK_IO_INPUT) {}
 
-VekArgVoid::VekArgVoid(char const* name, IOType io) : VekArg(name, io) {
-    adoptCOSI(VekArgVoidCOS::createPeer(this));
+VekArgVoid::VekArgVoid(char const* name, IOType io)
+    : VekArg(name, io, &VekArgVoidCOS::createPeerForRoot) {
     setType(new EmbeddedTypeSystem::VoidType(true));
 }
 
-VekArgVoid::VekArgVoid(char const* name, IOType io, Type* type) : VekArg(name, io) {
-    adoptCOSI(VekArgVoidCOS::createPeer(this));
+VekArgVoid::VekArgVoid(char const* name, IOType io, Type* type)
+    : VekArg(name, io, &VekArgVoidCOS::createPeerForRoot) {
     setType(type != nullptr && type->isVoid() ? type : new EmbeddedTypeSystem::VoidType(true));
 }
 

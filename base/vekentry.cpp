@@ -174,9 +174,13 @@ const VekEntry::CallSiteChecks& VekEntry::callSiteChecks() {
 // --- Construction, copy, destruction ----------------------------------------------
 
 VekEntry::VekEntry(int priority, const char* key, const char* genCallback, const char* genFileName)
+    : VekEntry(priority, key, genCallback, genFileName, &VekEntryCOS::createPeerForRoot) {}
+
+VekEntry::VekEntry(int priority, const char* key, const char* genCallback, const char* genFileName,
+                   PeerMaker makePeer)
     : m_roundingModes(1, ZMK_ROUND_UNSPECIFIED), m_priority(priority) {
     // The peer comes first: should anything below throw, it unbinds itself.
-    m_peer.adopt(VekEntryCOS::createPeer(this));
+    m_peer.adopt(makePeer(this));
     m_traceManager = PeerRef<VekTraceManager>::adopt(new VekTraceManager());
     setKeyAndUpdateEntryInfo(key);
     setOwnedString(m_genCallback, genCallback);

@@ -143,20 +143,16 @@ public:
     // rather than in the order of first use; a class outside the list alone
     // (with its superclass bindings).
     static ivra::COSClass* ensureClass() {
-        if (ivra::COSClass* cls = ivra::COSClass::getClass(scriptingName())) {
-            return cls;
+        // Every peer asks: the class is looked up by name once. Only the
+        // class of this description is kept (classes of descriptions are
+        // never removed); a script class under the name is asked anew.
+        static ivra::COSClass* known = nullptr;
+        if (known != nullptr) {
+            return known;
         }
-        heskpackage::getIVRA_ZMKPackage();
-        if (ivra::COSClass* cls = ivra::COSClass::getClass(scriptingName())) {
-            return cls;
-        }
-        if constexpr (!std::is_same_v<SuperclassBinding, NoSuperclassBinding>) {
-            SuperclassBinding::ensureClass();
-        }
-        ivra::COSPackage::addClass(kScriptingPackage, &instance());
-        ivra::COSClass* cls = ivra::COSClass::getClass(scriptingName());
-        if (cls == nullptr) {
-            ivra::raiseError(ivra::errors::UnknownClass, {scriptingName()});
+        ivra::COSClass* cls = findOrRegisterClass();
+        if (cls->getClassInfo() == &instance()) {
+            known = cls;
         }
         return cls;
     }
@@ -176,13 +172,47 @@ public:
                 ivra::raiseError(ivra::errors::UnknownClass, {className});
             }
         }
+        return makeBoundInstance(instanceClass, cls, toStorage(object));
+    }
+
+    // The same for an object whose base-class constructor is running: the
+    // base makes the peer of the class being constructed at once, instead of
+    // one of its own that each derived constructor replaces.
+    static ivra::COSInterface* createPeerForRoot(Root* object) {
+        ivra::COSClass* cls = ensureClass();
+        return makeBoundInstance(cls, cls, object);
+    }
+
+private:
+    static ivra::COSInterface* makeBoundInstance(ivra::COSClass* instanceClass, ivra::COSClass* cls,
+                                                 void* stored) {
         ivra::COSInterfacePtr peer = instanceClass->createInstance();
         instanceClass->initializeNewInstance(peer.get());
-        peer->setBoundObject(cls->getTypeId(), toStorage(object));
+        peer->setBoundObject(cls->getTypeId(), stored);
         peer->addReference(); // the creator's, kept after `peer` gives its own back
         return peer.get();
     }
 
+    static ivra::COSClass* findOrRegisterClass() {
+        if (ivra::COSClass* cls = ivra::COSClass::getClass(scriptingName())) {
+            return cls;
+        }
+        heskpackage::getIVRA_ZMKPackage();
+        if (ivra::COSClass* cls = ivra::COSClass::getClass(scriptingName())) {
+            return cls;
+        }
+        if constexpr (!std::is_same_v<SuperclassBinding, NoSuperclassBinding>) {
+            SuperclassBinding::ensureClass();
+        }
+        ivra::COSPackage::addClass(kScriptingPackage, &instance());
+        ivra::COSClass* cls = ivra::COSClass::getClass(scriptingName());
+        if (cls == nullptr) {
+            ivra::raiseError(ivra::errors::UnknownClass, {scriptingName()});
+        }
+        return cls;
+    }
+
+public:
     // The object bound to the instance under this class (or a subclass); an
     // instance without one gets it from its class's constructor without inputs.
     static T* findOrCreateBoundObject(ivra::COSInterface* instance) {

@@ -131,17 +131,17 @@ const char* VekCEntry::getBuildListName(BuildList list) {
 
 VekCEntry::VekCEntry(EntryImplType kind, int priority, const char* key, const char* genCallback,
                      const char* genFileName)
-    : VekEntry(priority, key, genCallback, genFileName), m_implType(kind) {
+    : VekCEntry(kind, priority, key, genCallback, genFileName, &VekCEntryCOS::createPeerForRoot) {}
+
+VekCEntry::VekCEntry(EntryImplType kind, int priority, const char* key, const char* genCallback,
+                     const char* genFileName, PeerMaker makePeer)
+    : VekEntry(priority, key, genCallback, genFileName, makePeer), m_implType(kind) {
     // The entry keeps the only reference: the creator's goes with `created`.
     auto const created = PeerRef<CImplementation>::adopt(new CImplementation());
     setImplementation(created.get());
-    for (std::unique_ptr<StringVector>& list : m_lists) {
-        list = std::make_unique<StringVector>();
-    }
     if (kind == FCN_IMPL_MACRO) {
         VekEntry::setAcceptExprInput(false);
     }
-    adoptCOSI(VekCEntryCOS::createPeer(this));
 }
 
 VekCEntry::VekCEntry(const VekCEntry& other) : VekEntry(other), m_implType(other.m_implType) {
@@ -162,7 +162,8 @@ VekCEntry::~VekCEntry() = default;
 
 void VekCEntry::copyListsFrom(const VekCEntry& other) {
     for (std::size_t i = 0; i < kNumBuildLists; ++i) {
-        m_lists[i] = std::make_unique<StringVector>(*other.m_lists[i]);
+        const StringVector* list = other.m_lists[i].get();
+        m_lists[i] = list != nullptr ? std::make_unique<StringVector>(*list) : nullptr;
     }
 }
 
@@ -227,7 +228,12 @@ void VekCEntry::setNameSpaceMethod(const char* nameSpace) {
 // --- Lists and their properties -----------------------------------------------------
 
 StringVector* VekCEntry::getBuildList(BuildList list) const {
-    return m_lists[indexOf(list)].get();
+    // Made on first use: most entries (every query) never have one.
+    std::unique_ptr<StringVector>& made = m_lists[indexOf(list)];
+    if (made == nullptr) {
+        made = std::make_unique<StringVector>();
+    }
+    return made.get();
 }
 
 qvArray* VekCEntry::getBuildListProp(BuildList list) const {

@@ -106,6 +106,10 @@ public:
     virtual void serializeAlgorithmParams(std::string& out) const;
 
 protected:
+    // For a derived class: its peer is made first, in the base constructor.
+    VekCEntry(EntryImplType kind, int priority, const char* key, const char* genCallback,
+              const char* genFileName, PeerMaker makePeer);
+
     // Outputs "y1", "y2", ... and inputs "u1", "u2", ... each numbered in
     // order, the first argument "y1"; "BadConArgName" (name, expected).
     virtual tvsvDiagnosticPtr validateConceptualArgNames() const;
@@ -326,7 +330,8 @@ private:
                                 std::exception_ptr& failure);
 
     EntryImplType m_implType = FCN_IMPL_FUNCT;
-    std::array<std::unique_ptr<StringVector>, kNumBuildLists> m_lists;
+    // Empty until getBuildList first asks for it.
+    mutable std::array<std::unique_ptr<StringVector>, kNumBuildLists> m_lists;
 }; // namespace ZMK_CORE
 
 } // namespace ZMK_CORE

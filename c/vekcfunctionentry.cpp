@@ -79,10 +79,9 @@ tvsvDiagnosticPtr diagnostic(const char* name,
 VekCFunctionEntry::VekCFunctionEntry(EntryImplType kind, int priority, const char* key,
                                      const char* genCallback, const char* genFileName,
                                      bool slopesMustBeTheSame, bool biasMustBeTheSame)
-    : VekCEntry(kind, priority, key, genCallback, genFileName),
-      m_slopesMustBeTheSame(slopesMustBeTheSame), m_biasMustBeTheSame(biasMustBeTheSame) {
-    adoptCOSI(VekCFunctionEntryCOS::createPeer(this));
-}
+    : VekCEntry(kind, priority, key, genCallback, genFileName,
+                &VekCFunctionEntryCOS::createPeerForRoot),
+      m_slopesMustBeTheSame(slopesMustBeTheSame), m_biasMustBeTheSame(biasMustBeTheSame) {}
 
 VekCFunctionEntry::VekCFunctionEntry(const VekCFunctionEntry& other)
     : VekCEntry(other), m_slopesMustBeTheSame(other.m_slopesMustBeTheSame),

@@ -41,6 +41,7 @@
 #include <ondo/type.h>
 #include <ondo/typetools.h>
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -443,11 +444,12 @@ bool allSupportedOperandTypes(const TypeArray* types) {
 // without argument form. The entry stays with the caller.
 bool addConceptualArgs(VekEntry& entry, const TypeArray& inputTypes, const TypeArray& outputTypes,
                        CG::EmbeddedTypeConversionMap* map) {
-    const auto addArgs = [&entry, map](const TypeArray& types, const char* format,
+    const auto addArgs = [&entry, map](const TypeArray& types, char prefix,
                                        Argument::IOType ioType) {
-        char name[16];
+        // "y1", "u2", ...: the prefix and the number, built in place.
+        char name[16] = {prefix};
         for (int i = 0; i < types.size(); ++i) {
-            std::snprintf(name, sizeof name, format, i + 1);
+            *std::to_chars(name + 1, name + sizeof name - 1, i + 1).ptr = '\0';
             PeerRef<VekArg> argument =
                 PeerRef<VekArg>::adopt(VekTools::createArgForCGType(types[i], name, ioType, map));
             if (!argument) {
@@ -457,8 +459,8 @@ bool addConceptualArgs(VekEntry& entry, const TypeArray& inputTypes, const TypeA
         }
         return true;
     };
-    if (!addArgs(outputTypes, "y%d", Argument::ZMK_IO_OUTPUT) ||
-        !addArgs(inputTypes, "u%d", Argument::ZMK_IO_INPUT)) {
+    if (!addArgs(outputTypes, 'y', Argument::ZMK_IO_OUTPUT) ||
+        !addArgs(inputTypes, 'u', Argument::ZMK_IO_INPUT)) {
         return false;
     }
     if (inputTypes.empty()) {

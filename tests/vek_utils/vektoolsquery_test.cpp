@@ -151,6 +151,19 @@ TEST_F(VekToolsQueryTest, SeveralOutputsAreNumberedInOrder) {
     EXPECT_EQ(signature(*entry), (std::vector<std::string>{"y1:out", "y2:out", "u1:in"}));
 }
 
+TEST_F(VekToolsQueryTest, NumbersPastNineKeepEveryDigit) {
+    auto entry =
+        function(146, nullptr,
+                 list({real, real, real, real, real, real, real, real, real, real, real, real}),
+                 list({real}));
+    ASSERT_TRUE(entry);
+    std::vector<std::string> expected{"y1:out"};
+    for (int i = 1; i <= 12; ++i) {
+        expected.push_back("u" + std::to_string(i) + ":in");
+    }
+    EXPECT_EQ(signature(*entry), expected);
+}
+
 TEST_F(VekToolsQueryTest, ATypeWithoutArgumentFormReleasesTheHalfBuiltEntry) {
     // The fixture's live counts show that the entry and its first arguments
     // are gone.

@@ -201,6 +201,7 @@ std::vector<std::string> COSClass::getAncestorNames() const {
         return m_ancestors;
     }
     std::vector<std::string> names;
+    std::vector<const COSClass*> classes;
     std::vector<const COSClass*> pending{this};
     bool complete = true;
     // Depth first, nearest first; the name list doubles as the visited set,
@@ -215,6 +216,7 @@ std::vector<std::string> COSClass::getAncestorNames() const {
             }
             names.push_back(name);
             if (const COSClass* superclass = getClass(name.c_str())) {
+                classes.push_back(superclass);
                 next.push_back(superclass);
             } else {
                 complete = false; // may be registered later
@@ -226,6 +228,7 @@ std::vector<std::string> COSClass::getAncestorNames() const {
     // Once every class of the chain is known and declared, the chain is fixed.
     if (complete) {
         m_ancestors = names;
+        m_ancestorClasses = std::move(classes);
         m_ancestorsKnown = true;
     }
     return names;
@@ -267,19 +270,27 @@ void COSClass::initializeNewInstance(COSInterface* instance) {
         return;
     }
     // Stored properties of this class and its script superclasses, nearest
-    // declaration first.
-    std::vector<const COSClass*> chain{this};
-    std::vector<std::string> scratch;
-    for (const std::string& name : ancestorNames(scratch)) {
-        if (const COSClass* cls = getClass(name.c_str())) {
-            chain.push_back(cls);
-        }
-    }
-    for (const COSClass* cls : chain) {
+    // declaration first. A fixed chain is walked as resolved when it was
+    // fixed: every new peer of a data-model object comes here.
+    const auto initializeFrom = [instance](const COSClass* cls) {
         for (const auto& stored : cls->m_members->storedDefaults) {
             if (instance->getStoredValue(stored.first) == nullptr) {
                 instance->setStoredValue(stored.first, stored.second);
             }
+        }
+    };
+    std::vector<std::string> scratch;
+    const std::vector<std::string>& names = ancestorNames(scratch);
+    initializeFrom(this);
+    if (m_ancestorsKnown) {
+        for (const COSClass* cls : m_ancestorClasses) {
+            initializeFrom(cls);
+        }
+        return;
+    }
+    for (const std::string& name : names) {
+        if (const COSClass* cls = getClass(name.c_str())) {
+            initializeFrom(cls);
         }
     }
 }

@@ -156,6 +156,39 @@ TEST_F(ScriptClasses, DeriveFromLibraryClassesWithMethodsAndStoredProperties) {
     EXPECT_TRUE(qvIsA(&tally, "Test.Counter"));
 }
 
+// New instances take the stored defaults of the superclasses as they stand:
+// a script superclass defined anew replaces the old one in a subclass whose
+// chain was already fixed.
+TEST_F(ScriptClasses, StoredDefaultsFollowASuperclassDefinedAnew) {
+    const auto defineNote = [](const char* note) {
+        ivra::ScriptClassDefinition base;
+        base.name = "TestScript.Noted";
+        base.superclasses = {"Test.Counter"};
+        base.properties = {{"Note", qvArray::string(note)}};
+        ivra::defineScriptClass(base);
+    };
+    defineNote("first");
+    ivra::ScriptClassDefinition derived;
+    derived.name = "TestScript.Tally";
+    derived.superclasses = {"TestScript.Noted"};
+    derived.properties = {{"Count", qvArray::doubleScalar(1)}};
+    ivra::defineScriptClass(derived);
+
+    for (int i = 0; i < 2; ++i) { // the second instance finds the chain fixed
+        qvArray const tally = ivra::createObject("TestScript.Tally", {qvArray::doubleScalar(1)});
+        EXPECT_EQ(ivra::getProperty(tally, "Note").toString(), "first");
+        EXPECT_EQ(ivra::getProperty(tally, "Count").numberAt(0), 1);
+    }
+    ivra::removeScriptClass("TestScript.Noted");
+    defineNote("second");
+    {
+        qvArray const tally = ivra::createObject("TestScript.Tally", {qvArray::doubleScalar(1)});
+        EXPECT_EQ(ivra::getProperty(tally, "Note").toString(), "second");
+        EXPECT_EQ(ivra::getProperty(tally, "Count").numberAt(0), 1);
+    }
+    ivra::removeScriptClass("TestScript.Noted");
+}
+
 TEST_F(ScriptClasses, CannotRedefineSealedMethodsOrTakenNames) {
     ivra::ScriptClassDefinition definition;
     definition.name = "Test.Counter";

@@ -506,6 +506,14 @@ protected:
     // Assigns the values and deep-copies the owned objects; the peer stays.
     VekEntry& operator=(const VekEntry& other);
 
+    // Makes the peer of the object under construction, of the derived class
+    // whose constructor runs (its binding's createPeerForRoot).
+    using PeerMaker = ivra::COSInterface* (*)(VekEntry*);
+    // For a derived class that makes its own peer in this constructor,
+    // before anything below it that needs one.
+    VekEntry(int priority, const char* key, const char* genCallback, const char* genFileName,
+             PeerMaker makePeer);
+
     // Replaces the peer by one that createPeer just made for this object.
     void adoptCOSI(ivra::COSInterface* created) { m_peer.adopt(created); }
     void setRequiresAlignment(bool required);

@@ -94,6 +94,8 @@ private:
     mutable int m_defineState = 0;
     mutable bool m_ancestorsKnown = false;
     mutable std::vector<std::string> m_ancestors;
+    // The classes of m_ancestors, resolved when the chain was fixed.
+    mutable std::vector<const COSClass*> m_ancestorClasses;
 };
 
 // Defines a class written in the scripting language: its superclasses, its
