@@ -367,6 +367,24 @@ TEST_F(VekCEntryTest, ACopyHasItsOwnListsAndPeerAndComparesEqual) {
     EXPECT_FALSE(copy->compare(entry.get()));
 }
 
+// Lists are made when first asked for: a copy taken before either side asked
+// still answers empty lists of its own.
+TEST_F(VekCEntryTest, ACopyOfUntouchedListsOwnsItsLists) {
+    Ptr<VekCEntry> const entry(new VekCEntry());
+    Ptr<VekCEntry> const copy(entry->getCopy());
+    entry->addAdditionalLinkFlag("-la");
+    copy->addAdditionalLinkFlag("-lb");
+    EXPECT_EQ(texts(*entry->getAdditionalLinkFlags()), (Texts{"-la"}));
+    EXPECT_EQ(texts(*copy->getAdditionalLinkFlags()), (Texts{"-lb"}));
+    Ptr<VekCEntry> const later(entry->getCopy());
+    EXPECT_EQ(texts(*later->getAdditionalLinkFlags()), (Texts{"-la"}));
+    for (std::size_t i = 0; i < VekCEntry::kNumBuildLists; ++i) {
+        auto const list = static_cast<BuildList>(i);
+        EXPECT_NE(later->getBuildList(list), entry->getBuildList(list));
+        EXPECT_EQ(*later->getBuildList(list), *entry->getBuildList(list));
+    }
+}
+
 TEST_F(VekCEntryTest, AnAssignedEntryOwnsItsLists) {
     Ptr<VekCEntry> const source = filledEntry();
     source->setImplType(VekCEntry::FCN_IMPL_MACRO);
