@@ -23,10 +23,8 @@ CG_Ctx* Node::ctx() const {
     return m_cfg->ctx();
 }
 
-Expr* Node::inData(int index) const {
-    assertAt(index >= 0 && index < m_numInData, "ondo/node", __LINE__,
-             "index >= 0 && index < numInData()");
-    return childSlots()[index];
+void Node::failIndex(int line, const char* expression) {
+    client_assertion_failed("ondo/node", line, expression);
 }
 
 CG_Obj* Node::inDataClassic(int index) const {
@@ -42,12 +40,6 @@ void Node::setInData(int index, Expr* input) {
     assertAt(index >= 0 && index < m_numInData, "ondo/node", __LINE__,
              "index >= 0 && index < numInData()");
     setChild(index, input);
-}
-
-Expr* Node::child(int index) const {
-    assertAt(index >= 0 && index < numChildren(), "ondo/node", __LINE__,
-             "index >= 0 && index < numChildren()");
-    return childSlots()[index];
 }
 
 void Node::setChild(int index, Expr* input) {
@@ -118,15 +110,19 @@ bool Node::isLive() const {
         const ClassicNode* node = static_cast<const ClassicNode*>(this);
         return !m_markedForDeletion && !m_dropped && node->isOnChain();
     }
-    for (const Node* current = this; current != nullptr; current = current->m_consumer) {
+    // Only expressions are children, so a statement can only be the root.
+    const Node* current = this;
+    for (;;) {
         if (current->m_markedForDeletion || current->m_dropped) {
             return false;
         }
-        if (const Stmt* stmt = Stmt::cast(current)) {
-            return stmt->isLinked();
+        if (current->m_consumer == nullptr) {
+            break;
         }
+        current = current->m_consumer;
     }
-    return false;
+    const Stmt* stmt = Stmt::cast(current);
+    return stmt != nullptr && stmt->isLinked();
 }
 
 } // namespace CG

@@ -38,12 +38,22 @@ public:
     // Data inputs. Setting an input takes the expression from its previous
     // consumer (whose input becomes none) and makes this node its consumer.
     int numInData() const { return m_numInData; }
-    Expr* inData(int index) const;
+    Expr* inData(int index) const {
+        if (index < 0 || index >= m_numInData) {
+            failIndex(__LINE__, "index >= 0 && index < numInData()");
+        }
+        return childSlots()[index];
+    }
     Type* inDataType(int index) const;
     void setInData(int index, Expr* input);
     // All children: the data inputs, then (for a multi-output call) the outputs.
     int numChildren() const { return m_numChildren; }
-    Expr* child(int index) const;
+    Expr* child(int index) const {
+        if (index < 0 || index >= m_numChildren) {
+            failIndex(__LINE__, "index >= 0 && index < numChildren()");
+        }
+        return childSlots()[index];
+    }
     void setChild(int index, Expr* input);
     // The child slot holding the expression, or -1.
     int indexOfChild(const Expr* input) const;
@@ -89,6 +99,9 @@ protected:
 private:
     friend class Cfg;
     friend class Expr;
+
+    // Reports a child index out of range (an assertion of "ondo/node").
+    [[noreturn]] static void failIndex(int line, const char* expression);
 
     Cfg* m_cfg;
     OP::Code m_op;
