@@ -6,18 +6,23 @@
 #include <ondo/expr.h>
 #include <ondo/stmt.h>
 
+#include <algorithm>
+
 namespace CG {
 
 Node::Node(Cfg* cfg, OP::Code op, Type* type, int numInData)
-    : CG_Obj(CG_NODE), m_cfg(cfg), m_op(op), m_type(type), m_numChildren(numInData),
+    : CG_Obj(CG_NODE), m_cfg(cfg), m_type(type), m_op(op), m_numChildren(numInData),
       m_numInData(numInData) {
     CG_ASSERT_AT("ondo/node", cfg != nullptr && numInData >= 0);
     if (numInData > kFewChildren) {
-        m_moreChildren.assign(static_cast<std::size_t>(numInData), nullptr);
+        m_moreChildren = new Expr*[static_cast<std::size_t>(numInData)]();
+        m_moreCapacity = numInData;
     }
 }
 
-Node::~Node() = default;
+Node::~Node() {
+    delete[] m_moreChildren;
+}
 
 CG_Ctx* Node::ctx() const {
     return m_cfg->ctx();
@@ -88,10 +93,16 @@ void Node::addChildSlot(bool isDataInput) {
     if (m_numChildren < kFewChildren) {
         m_fewChildren[m_numChildren] = nullptr;
     } else {
-        if (m_numChildren == kFewChildren) {
-            m_moreChildren.assign(m_fewChildren, m_fewChildren + kFewChildren);
+        if (m_numChildren == m_moreCapacity || m_moreChildren == nullptr) {
+            // Grows by doubling; the slots so far move along.
+            const int capacity = std::max(2 * m_numChildren, 2 * kFewChildren);
+            Expr** grown = new Expr*[static_cast<std::size_t>(capacity)]();
+            std::copy(childSlots(), childSlots() + m_numChildren, grown);
+            delete[] m_moreChildren;
+            m_moreChildren = grown;
+            m_moreCapacity = capacity;
         }
-        m_moreChildren.push_back(nullptr);
+        m_moreChildren[m_numChildren] = nullptr;
     }
     ++m_numChildren;
 }

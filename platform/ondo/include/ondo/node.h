@@ -6,8 +6,6 @@
 #include <ondo/cgobj.h>
 #include <ondo/opcodes.h>
 
-#include <vector>
-
 struct CG_Ctx;
 
 namespace CG {
@@ -104,30 +102,30 @@ private:
     [[noreturn]] static void failIndex(int line, const char* expression);
 
     Cfg* m_cfg;
-    OP::Code m_op;
     Type* m_type;
+    Node* m_consumer = nullptr;
     // Most nodes have a few inputs: those live in the node itself, so that a
-    // new node costs one heap block; more move all slots to m_moreChildren.
+    // new node costs no heap block of its own; more move all slots to
+    // m_moreChildren (owned, m_moreCapacity long).
     static constexpr int kFewChildren = 3;
-    Expr** childSlots() {
-        return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren.data();
-    }
+    Expr** childSlots() { return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren; }
     Expr* const* childSlots() const {
-        return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren.data();
+        return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren;
     }
     Expr* m_fewChildren[kFewChildren] = {};
-    std::vector<Expr*> m_moreChildren;
+    Expr** m_moreChildren = nullptr;
+    OP::Code m_op;
+    int m_moreCapacity = 0;
     int m_numChildren;
     int m_numInData;
-    Node* m_consumer = nullptr;
     int m_consumerIndex = -1;
+    unsigned m_visitation = 0;
     bool m_markedForDeletion = false;
     bool m_dropped = false;
     bool m_classic = false;
     // Set only while the graph compacts itself: the node hangs in its tree.
     bool m_reached = false;
     bool m_visited = false;
-    unsigned m_visitation = 0;
 };
 
 } // namespace CG
