@@ -423,7 +423,11 @@ const std::list<int>& CImplementation::getConceptualArgIndexList(std::size_t imp
 }
 
 void CImplementation::getImplArgIndexMap(std::vector<int>& out) const {
-    out = builtArgMaps(__LINE__).implInputArgIndex;
+    out = implArgIndexMap();
+}
+
+const std::vector<int>& CImplementation::implArgIndexMap() const {
+    return builtArgMaps(__LINE__).implInputArgIndex;
 }
 
 int CImplementation::getImplInputArgIndex(std::size_t conceptualIdx) const {

@@ -90,6 +90,8 @@ public:
     int getImplInputArgIndex(std::size_t conceptualIdx) const override;
     int getDWorkArgIndex(std::size_t implIdx) const override;
     int getImplReturnConceptualArgIndex() const override;
+    // getImplArgIndexMap's map itself, for a caller that only reads it.
+    const std::vector<int>& implArgIndexMap() const;
     CImplementation* clone() const override;
 
     // --- Virtual operations of CImplementation ----------------------------------

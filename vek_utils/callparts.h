@@ -3,6 +3,7 @@
 // every call they add from these parts.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class MemPool;
@@ -28,5 +29,9 @@ struct CallParts {
 
 // The call in the factory's graph, not yet placed.
 AbstractCallExpr* buildCall(NodeFactory& nodes, MemPool* pool, const CallParts& parts);
+// The plain call of the callee with those inputs (type null: the callee's
+// first output type), for a caller that holds its inputs already.
+AbstractCallExpr* buildCall(NodeFactory& nodes, MemPool* pool, Fcn* callee, Expr* const* inputs,
+                            std::size_t numInputs, Type* type);
 
 } // namespace CG

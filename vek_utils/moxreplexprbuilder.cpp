@@ -22,8 +22,10 @@
 #include <ondo_vek/base/implementation.h>
 #include <ondo_vek/base/vekentry.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace CG {
@@ -175,6 +177,9 @@ void MoxReplExprBuilder::insertStmt(InsertionPoint where, Stmt* stmt) {
 }
 
 Expr* MoxReplExprBuilder::castTo(Expr* expr, const Type* toType, int direction, bool allowCast) {
+    if (VekTools::passesAsIs(expr->type(), toType)) {
+        return expr;
+    }
     return VekTools::castForImplArg(expr->type(), toType, expr, &m_nodes, &m_types, allowCast,
                                     direction, nullptr, nullptr);
 }
@@ -216,7 +221,10 @@ CImplementation* MoxReplExprBuilder::implementationFits(VekEntry* entry, Fcn* im
     if (implementation == nullptr || !implementation->isC()) {
         return nullptr;
     }
-    auto* impl = dynamic_cast<CImplementation*>(implementation);
+    // The exact class needs no search of the class graph.
+    auto* impl = typeid(*implementation) == typeid(CImplementation)
+                     ? static_cast<CImplementation*>(implementation)
+                     : dynamic_cast<CImplementation*>(implementation);
     if (impl == nullptr) {
         return nullptr;
     }
@@ -227,25 +235,34 @@ CImplementation* MoxReplExprBuilder::implementationFits(VekEntry* entry, Fcn* im
     if ((numInputs != args.size() && !onlyVoid) || implFcn->numOutputs() > 1) {
         return nullptr;
     }
-    entry->populateArgMapsIfNecessary();
+    if (!impl->isArgMapsInitialized()) {
+        entry->populateArgMapsIfNecessary();
+    }
     return impl;
+}
+
+void MoxReplExprBuilder::ArgSlots::reset(std::size_t count) {
+    m_size = count;
+    if (count <= kFew) {
+        std::fill_n(m_few, count, nullptr);
+    } else {
+        m_more.assign(count, nullptr);
+    }
 }
 
 void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* implFcn,
                                InjConstMap* injConstMap, std::vector<Stmt*>* stmts) {
-    // The argument slots keep their storage from the previous replacement.
-    Replacement work;
-    work.args.swap(m_work.args);
-    work.entry = entry;
-    work.impl = impl;
-    work.implFcn = implFcn;
-    work.injConstMap = injConstMap;
-    work.stmts = stmts;
-    work.args.assign(static_cast<std::size_t>(implFcn->numInputs()), nullptr);
-    work.allowCast = entry->allowCast();
-    work.returnIndex = entry->getImplReturnConceptualArgIndex();
-    work.numConceptualOutputs = entry->getNumOutputs();
-    m_work = std::move(work);
+    m_work.entry = entry;
+    m_work.impl = impl;
+    m_work.implFcn = implFcn;
+    m_work.injConstMap = injConstMap;
+    m_work.stmts = stmts;
+    m_work.args.reset(static_cast<std::size_t>(implFcn->numInputs()));
+    m_work.moveOutToIn.clear();
+    m_work.allowCast = entry->allowCast();
+    // The maps are built (implementationFits): read from the implementation.
+    m_work.returnIndex = impl->getImplReturnConceptualArgIndex();
+    m_work.numConceptualOutputs = entry->getNumOutputs();
 }
 
 // --- Types ---------------------------------------------------------------------
@@ -398,14 +415,19 @@ Fcn* MoxReplExprBuilder::replacementCallee(Expr* site, const TypeList* outputTyp
             m_work.moveOutToIn, m_work.returnIndex, m_work.implFcn, m_work.allowCast,
             requiresAlignment(m_work.moveOutToIn))));
     }
-    VekTools::tagOpaqueFcnInfo(callee, m_work.entry, tag);
+    if (tag == nullptr) {
+        VekTools::tagOpaqueFcnInfo(callee, m_work.entry, m_work.impl->implArgIndexMap(),
+                                   static_cast<int>(m_work.numConceptualOutputs));
+    } else {
+        VekTools::tagOpaqueFcnInfo(callee, m_work.entry, tag);
+    }
     return callee;
 }
 
 Expr* MoxReplExprBuilder::buildVariantMultiOutputCall(MultiOutputCallExpr* site, Fcn* callee) {
     CallParts parts;
     parts.callee = callee;
-    parts.inputs = m_work.args;
+    parts.inputs.assign(m_work.args.data(), m_work.args.data() + m_work.args.size());
     parts.multiOutput = true;
     for (int i = 0; i < site->numOutputs(); ++i) {
         Expr* output = site->output(i);
@@ -424,11 +446,8 @@ Expr* MoxReplExprBuilder::buildVariantMultiOutputCall(MultiOutputCallExpr* site,
 }
 
 Expr* MoxReplExprBuilder::buildPlainCall(Expr* site, Fcn* callee, Expr*& replaced) {
-    CallParts parts;
-    parts.callee = callee;
-    // The mapped arguments are the call's; nothing reads them after it.
-    parts.inputs = std::move(m_work.args);
-    Expr* call = buildCall(m_nodes, m_pool, parts);
+    Expr* call =
+        buildCall(m_nodes, m_pool, callee, m_work.args.data(), m_work.args.size(), nullptr);
     const bool delayed = !m_work.moveOutToIn.empty();
     MultiOutputCallExpr* multi = MultiOutputCallExpr::cast(site);
     // Mapping may have turned a statement into an assignment of the call
@@ -461,12 +480,16 @@ Expr* MoxReplExprBuilder::normalizeCallSite(Expr* site) {
         Type* scalar = type != nullptr ? TypeTools::stripMatrixAndComplex(type) : nullptr;
         return scalar != nullptr ? m_types.containerType(scalar) : nullptr;
     };
-    Type* container = scalarContainer(site->type());
+    // Looked up on the first reshape: most call sites have none.
+    Type* container = nullptr;
     Expr* top = site;
     Node* consumer = site->outData();
     while (consumer != nullptr &&
            (MatrixReshapeValExpr::isa(consumer) || MatrixReshapeExpr::isa(consumer) ||
             (StripExpr::isa(consumer) && site->isContainer()))) {
+        if (top == site) {
+            container = scalarContainer(site->type());
+        }
         Type* through = scalarContainer(consumer->type());
         if (container == nullptr || through == nullptr || !through->equals(container)) {
             return site;
@@ -491,7 +514,7 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
     const bool siteIsStatement = !MultiOutputCallExpr::isa(site) && ExprStmt::isa(site->outData());
     const std::vector<Argument*>& implArgs = m_work.impl->getArgs();
     for (std::size_t j = 0; j < implArgs.size() && j < m_work.args.size(); ++j) {
-        const std::list<int>& indices = m_work.entry->getConceptualArgIndexList(j);
+        const std::list<int>& indices = m_work.impl->getConceptualArgIndexList(j);
         if (indices.empty()) {
             continue;
         }
@@ -561,7 +584,8 @@ void MoxReplExprBuilder::mapOutputArgument(Expr* site, std::size_t implIndex, in
         Expr* target = statementOutputTarget(site, conceptual, t);
         Node* stmt = site->outData();
         stmt->setInData(0, m_nodes.assignExpr(target, site));
-        passOutputDirectly(target, implIndex, t, m_work.args, m_work.allowCast);
+        passOutputDirectly(target, implIndex, t, m_work.args.data(), m_work.args.size(),
+                           m_work.allowCast);
         TagMoxLookup::clearTag(fcn);
         return;
     }
@@ -579,7 +603,8 @@ void MoxReplExprBuilder::mapOutputArgument(Expr* site, std::size_t implIndex, in
             }
         }
     }
-    passOutputDirectly(target, implIndex, t, m_work.args, m_work.allowCast);
+    passOutputDirectly(target, implIndex, t, m_work.args.data(), m_work.args.size(),
+                       m_work.allowCast);
 }
 
 Expr* MoxReplExprBuilder::statementOutputTarget(Expr* site, const VekArg* conceptual,
@@ -631,8 +656,8 @@ Expr* MoxReplExprBuilder::assignedOutputTarget(Expr* site, std::size_t implIndex
 }
 
 void MoxReplExprBuilder::passOutputDirectly(Expr* target, std::size_t implIndex, Type* destType,
-                                            std::vector<Expr*>& slots, bool allowCast) {
-    VEK_ASSERT(target != nullptr && implIndex < slots.size(), "lhs!=0 && inIdx<inExprs.size()");
+                                            Expr** slots, std::size_t numSlots, bool allowCast) {
+    VEK_ASSERT(target != nullptr && implIndex < numSlots, "lhs!=0 && inIdx<inExprs.size()");
     Type* toType = destType;
     if (toType == nullptr && slots[implIndex] != nullptr) {
         toType = slots[implIndex]->type();
@@ -883,8 +908,8 @@ Expr* MoxReplExprBuilder::finishMoveOutToIn(Expr*& exprToReplace, TagMoxMoveOutT
         // The final call's own argument type: the variant's slot holds only a
         // stand-in of the output's value type.
         Type* destType = index < origImplFcn->numInputs() ? origImplFcn->inputType(index) : nullptr;
-        passOutputDirectly(targets[i], static_cast<std::size_t>(index), destType, parts.inputs,
-                           moxTag->allowCast());
+        passOutputDirectly(targets[i], static_cast<std::size_t>(index), destType,
+                           parts.inputs.data(), parts.inputs.size(), moxTag->allowCast());
     }
 
     parts.callee = origImplFcn;
@@ -956,7 +981,7 @@ Expr* MoxReplExprBuilder::buildReplacementFromExprs(ExprList* inputs, TypeList* 
     }
     CallParts parts;
     parts.callee = replacementCallee(nullptr, outputTypes);
-    parts.inputs = m_work.args;
+    parts.inputs.assign(m_work.args.data(), m_work.args.data() + m_work.args.size());
     return exprFormResult(buildCall(m_nodes, m_pool, parts), output, delayed);
 }
 

@@ -82,6 +82,24 @@ private:
         bool isValid() const { return before != nullptr; }
     };
 
+    // One slot per argument of the implementation function. A builder
+    // lives for one replacement: the usual few slots stay in it (no heap
+    // block), more go to the vector.
+    class ArgSlots {
+    public:
+        // count empty slots
+        void reset(std::size_t count);
+        std::size_t size() const { return m_size; }
+        Expr** data() { return m_size <= kFew ? m_few : m_more.data(); }
+        Expr*& operator[](std::size_t index) { return data()[index]; }
+
+    private:
+        static constexpr std::size_t kFew = 8;
+        Expr* m_few[kFew] = {};
+        std::vector<Expr*> m_more;
+        std::size_t m_size = 0;
+    };
+
     // The working state of one replacement, set up by begin.
     struct Replacement {
         ZMK_CORE::VekEntry* entry = nullptr;
@@ -90,8 +108,7 @@ private:
         InjConstMap* injConstMap = nullptr;
         // Where the statements made for the arguments are listed, or null.
         std::vector<Stmt*>* stmts = nullptr;
-        // One slot per argument of the implementation function.
-        std::vector<Expr*> args;
+        ArgSlots args;
         MoveOutToInMap moveOutToIn;
         bool allowCast = false;
         // The conceptual output the implementation returns, or -1.
@@ -145,8 +162,8 @@ private:
     Expr* buildPlainCall(Expr* site, Fcn* callee, Expr*& replaced);
     // The expression for the target (an output lvalue) in slot implIndex,
     // converted to destType.
-    void passOutputDirectly(Expr* target, std::size_t implIndex, Type* destType,
-                            std::vector<Expr*>& slots, bool allowCast);
+    void passOutputDirectly(Expr* target, std::size_t implIndex, Type* destType, Expr** slots,
+                            std::size_t numSlots, bool allowCast);
     Expr* matrixOutputPointer(Expr* clone, Type* toType);
     // The expression form's argument j from the given inputs and output.
     Expr* exprFormArgument(std::size_t implIndex, ExprList* inputs, Expr* output);

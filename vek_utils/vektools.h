@@ -282,6 +282,10 @@ public:
     // inputs). Null function or entry: nothing.
     static void tagOpaqueFcnInfo(CG::Fcn* fcn, VekEntry* entry,
                                  const CG::TagMoxMoveOutToIn* moveOutToIn);
+    // The same without a move-out-to-in tag, for a caller that holds the
+    // entry's built map and output count (no copy of the map).
+    static void tagOpaqueFcnInfo(CG::Fcn* fcn, VekEntry* entry,
+                                 const std::vector<int>& conceptualToImpl, int numOutputs);
     // Records on the node what the replaced addition or subtraction was, so
     // that a later pass can rebuild it. Null node or entry: nothing.
     static void tagAddMinusOpaqueInfo(CG_Obj* node, VekEntry* entry, CG::Type* accumulatorType,
@@ -333,6 +337,9 @@ public:
                                     CG::TypeFactory* typeFactory, bool directCast, int direction,
                                     std::vector<CG::Stmt*>* inputStmts,
                                     std::vector<CG::Stmt*>* outputStmts);
+    // Whether castForImplArg passes any expression of fromType as it is,
+    // without building anything: one interned type, no structure.
+    static bool passesAsIs(const CG::Type* fromType, const CG::Type* toType);
     // The address of a structure-typed expression (hoisted first when the IR
     // cannot take its address).
     static CG::Expr* addressOfStructArg(const CG::Type* fromType, const CG::Type* toType,

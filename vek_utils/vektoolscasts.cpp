@@ -329,6 +329,17 @@ CG::Expr* topOfWideningCasts(CG::Expr* op) {
     return node;
 }
 
+// One interned type on both sides: nothing to convert, and no plain type
+// to look up for the test below (a type's plain form is of its own kind).
+bool sameType(const CG::Type* fromType, const CG::Type* toType) {
+    return fromType != nullptr && fromType == toType;
+}
+
+// A structure goes by its address; a complex number in its low form is none.
+bool isStructArg(const CG::Type* plain) {
+    return CG::StructType::isa(plain) && !CG::ComplexLowType::isa(plain);
+}
+
 } // namespace
 
 CG::Expr* VekTools::castForImplArg(const CG::Type* fromType, const CG::Type* toType,
@@ -336,8 +347,9 @@ CG::Expr* VekTools::castForImplArg(const CG::Type* fromType, const CG::Type* toT
                                    CG::TypeFactory* typeFactory, bool directCast, int direction,
                                    std::vector<CG::Stmt*>* inputStmts,
                                    std::vector<CG::Stmt*>* outputStmts) {
-    const CG::Type* fromPlain = cg_type_plain_type(fromType);
-    if (CG::StructType::isa(fromPlain) && !CG::ComplexLowType::isa(fromPlain)) {
+    const CG::Type* fromPlain =
+        sameType(fromType, toType) ? fromType : cg_type_plain_type(fromType);
+    if (isStructArg(fromPlain)) {
         // A hoist of an expression outside any statement has nowhere to put
         // its statement: it goes to the caller's list here.
         if (expression != nullptr && !CG::ExprTools::canTakeAddress(expression, true) &&
@@ -350,6 +362,10 @@ CG::Expr* VekTools::castForImplArg(const CG::Type* fromType, const CG::Type* toT
     }
     return convertArgExpr(fromType, toType, expression, nodeFactory, typeFactory, directCast,
                           direction, inputStmts, outputStmts);
+}
+
+bool VekTools::passesAsIs(const CG::Type* fromType, const CG::Type* toType) {
+    return sameType(fromType, toType) && !isStructArg(fromType);
 }
 
 CG::Expr* VekTools::addressOfStructArg(const CG::Type* fromType, const CG::Type* toType,
@@ -380,6 +396,9 @@ CG::Expr* VekTools::convertArgExpr(const CG::Type* fromType, const CG::Type* toT
     VEK_ASSERT(acfg != nullptr, "acfg!=0");
     CG_Ctx* actx = acfg->ctx();
     VEK_ASSERT(actx != nullptr, "actx!=0");
+    if (sameType(fromType, toType)) {
+        return expression;
+    }
     CG::TypeFactory& types = typeFactory != nullptr ? *typeFactory : nodeFactory->types();
 
     CG::Type* fromPlain = cg_type_plain_type(fromType);

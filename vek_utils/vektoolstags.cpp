@@ -14,6 +14,7 @@
 #include <ondo_vek/base/vekentry.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,9 +94,22 @@ ArgumentMap argumentMapOf(VekEntry& entry) {
 }
 
 bool saysSame(const CG::TagOpaqueFcnInfo& tag, int operation, const char* key,
-              const ArgumentMap& map) {
-    return tag.operation() == operation && tag.numOutputs() == map.numOutputs &&
-           tag.key() == (key != nullptr ? key : "") && tag.argumentMap() == map.conceptualToImpl;
+              const std::vector<int>& conceptualToImpl, int numOutputs) {
+    // The tag's key came from a C string: no character in it ends one.
+    return tag.operation() == operation && tag.numOutputs() == numOutputs &&
+           std::strcmp(tag.key().c_str(), key != nullptr ? key : "") == 0 &&
+           tag.argumentMap() == conceptualToImpl;
+}
+
+// The lowering tags the implementation function again for each of its
+// calls: a tag that already says the same is left as it is.
+void retagUnlessSame(CG::Fcn* fcn, const VekEntry& entry, const std::vector<int>& conceptualToImpl,
+                     int numOutputs) {
+    const int operation = replacedOperation(entry);
+    CG::TagOpaqueFcnInfo* tag = CG::TagOpaqueFcnInfo::getOrCreateTag(fcn);
+    if (!saysSame(*tag, operation, entry.getKey(), conceptualToImpl, numOutputs)) {
+        tag->init(operation, entry.getKey(), conceptualToImpl, numOutputs);
+    }
 }
 
 } // namespace
@@ -127,18 +141,13 @@ void VekTools::tagOpaqueFcnInfo(CG::Fcn* fcn, VekEntry* entry,
     if (fcn == nullptr || entry == nullptr) {
         return;
     }
-    const int operation = replacedOperation(*entry);
     if (moveOutToIn == nullptr) {
-        // The lowering tags the implementation function again for each of
-        // its calls: a tag that already says the same is left as it is.
         thread_local ArgumentMap scratch;
         fillArgumentMap(*entry, scratch);
-        CG::TagOpaqueFcnInfo* tag = CG::TagOpaqueFcnInfo::getOrCreateTag(fcn);
-        if (!saysSame(*tag, operation, entry->getKey(), scratch)) {
-            tag->init(operation, entry->getKey(), scratch.conceptualToImpl, scratch.numOutputs);
-        }
+        retagUnlessSame(fcn, *entry, scratch.conceptualToImpl, scratch.numOutputs);
         return;
     }
+    const int operation = replacedOperation(*entry);
     ArgumentMap map = argumentMapOf(*entry);
     if (CG::Fcn* implFcn = moveOutToIn->implFcn()) {
         CG::TagOpaqueFcnInfo::getOrCreateTag(implFcn)->init(operation, entry->getKey(),
@@ -151,6 +160,14 @@ void VekTools::tagOpaqueFcnInfo(CG::Fcn* fcn, VekEntry* entry,
     std::fill_n(map.conceptualToImpl.begin(), outputs, -1);
     CG::TagOpaqueFcnInfo::getOrCreateTag(fcn)->init(
         operation, entry->getKey(), std::move(map.conceptualToImpl), map.numOutputs);
+}
+
+void VekTools::tagOpaqueFcnInfo(CG::Fcn* fcn, VekEntry* entry,
+                                const std::vector<int>& conceptualToImpl, int numOutputs) {
+    if (fcn == nullptr || entry == nullptr) {
+        return;
+    }
+    retagUnlessSame(fcn, *entry, conceptualToImpl, numOutputs);
 }
 
 void VekTools::tagAddMinusOpaqueInfo(CG_Obj* node, VekEntry* entry, CG::Type* accumulatorType,

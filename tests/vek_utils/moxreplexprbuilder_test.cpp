@@ -358,6 +358,49 @@ TEST_F(MoxReplExprBuilderTest, ArgumentsFollowTheImplementationsOrder) {
     EXPECT_EQ(body(), "y = f_impl(x2, x1);\n");
 }
 
+// More arguments than the builder keeps in itself, then fewer again, with
+// one builder.
+TEST_F(MoxReplExprBuilderTest, ManyArgumentsFollowTheImplementationsOrderToo) {
+    EntrySpec many;
+    many.conceptual = {real("y1", kOut)};
+    std::vector<std::string> names;
+    for (int k = 1; k <= 10; ++k) {
+        names.push_back("u" + std::to_string(k));
+    }
+    for (const std::string& name : names) {
+        many.conceptual.push_back(real(name.c_str()));
+    }
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        many.implArgs.push_back(real(name->c_str()));
+    }
+    many.implReturn = real("y1", kOut);
+    ZMK_CORE::VekEntry* manyEntry = entry(std::move(many));
+    EntrySpec two;
+    two.conceptual = {real("y1", kOut), real("u1"), real("u2")};
+    two.implArgs = {real("u2"), real("u1")};
+    two.implReturn = real("y1", kOut);
+    ZMK_CORE::VekEntry* twoEntry = entry(std::move(two));
+
+    std::vector<CG::Expr*> inputs;
+    for (int k = 0; k < 10; ++k) {
+        inputs.push_back(read(k % 3));
+    }
+    CG::CallExpr* first = assignCall(nodes->varExpr(y()), call(callee(10, dbl), inputs));
+    CG::CallExpr* second =
+        assignCall(nodes->varExpr(y()), call(callee(2, dbl), {read(0), read(1)}));
+    MoxReplExprBuilder b = builder();
+    for (auto [site, e] : {std::pair<CG::Expr*, ZMK_CORE::VekEntry*>{first, manyEntry},
+                           std::pair<CG::Expr*, ZMK_CORE::VekEntry*>{second, twoEntry}}) {
+        CG::Expr* ref = site;
+        CG::Expr* replacement =
+            b.buildReplacement(ref, implFcnOf(e), e, &CoreVekFacade::injConstMap(), nullptr);
+        ASSERT_NE(replacement, nullptr);
+        ref->markAndReplaceWith(replacement);
+    }
+    EXPECT_EQ(body(), "y = f_impl(x1, x3, x2, x1, x3, x2, x1, x3, x2, x1);\n"
+                      "y = f_impl(x2, x1);\n");
+}
+
 TEST_F(MoxReplExprBuilderTest, DifferentTypesAreCastBothWays) {
     CG::Type* i16 = types->integerType(16, true);
     CG::Fcn* h = CG::FcnBuilder(module, "h", nullptr, 1, false, false)

@@ -11,6 +11,7 @@
 #include <ondo/typetools.h>
 #include <ondo/vekcontrolhost.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -373,6 +374,67 @@ TEST_F(ImplArgTest, AStructureIsPassedByAddress) {
     EXPECT_THROW(convert(passToCall(nodes->varExpr(local(point, "t"))), point, 0),
                  CG::AssertionFailure)
         << "a structure goes by pointer only";
+}
+
+// The same interned type on both sides is answered without structural work;
+// the answer must be the one a structurally equal type of another name gets.
+TEST_F(ImplArgTest, TheSameTypeObjectGetsTheStructuralAnswer) {
+    // Each case makes its type anew: every run has a graph and types of its own.
+    struct Case {
+        const char* what;
+        std::function<Type*()> make;
+    } const cases[] = {
+        {"double", [this] { return real; }},
+        {"integer", [this] { return int16(); }},
+        {"read-only",
+         [this] {
+             return types->withQualifiers(real, {true, false});
+         }},
+        {"fixed point", [this] { return fixpt(true, 16, -4); }},
+        {"pointer", [this] { return pointer(int16()); }},
+        {"matrix",
+         [this] {
+             return types->staticMatrixType(real, {3, 4});
+         }},
+        {"complex", [this] { return types->complexType(real); }},
+        {"low complex", [this] { return types->complexLowType(real); }},
+        {"structure",
+         [this] {
+             return types->structType("pt", "pt_T", {{"a", real}, {"b", real}});
+         }},
+        {"string", [this] { return types->stringType(); }},
+    };
+    // The printed body and lists, or the broken invariant.
+    const auto outcome = [this](Type* from, Type* to, int direction, bool directCast) {
+        CG::ScopedThrowingAssertionHandler throwing;
+        try {
+            Expr* argument = passToCall(nodes->varExpr(local(from, "a")));
+            Expr* passed = convert(argument, to, direction, directCast);
+            return std::string(passed == argument ? "as is: " : "") + text(passed) + "\n" + body() +
+                   printedLists();
+        } catch (const CG::AssertionFailure& failure) {
+            return "assert: " + failure.expression();
+        }
+    };
+    for (const Case& c : cases) {
+        for (int direction = 0; direction <= 2; ++direction) {
+            for (bool directCast : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", direction " + std::to_string(direction) +
+                             (directCast ? ", direct cast" : ""));
+                TearDown();
+                SetUp();
+                Type* type = c.make();
+                const std::string same = outcome(type, type, direction, directCast);
+                EXPECT_EQ(VekTools::passesAsIs(type, type), same.rfind("as is: ", 0) == 0) << same;
+                TearDown();
+                SetUp();
+                Type* original = c.make();
+                Type* alias = types->withName(original, "alias_T");
+                ASSERT_NE(alias, original);
+                EXPECT_EQ(same, outcome(original, alias, direction, directCast));
+            }
+        }
+    }
 }
 
 TEST_F(VekToolsCastsTest, RebaseType) {

@@ -204,6 +204,65 @@ TEST_F(TagsTest, OpaqueFunctionsRecordTheReplacedOperation) {
     EXPECT_EQ(tag->key(), "ZMK_OP_MINUS");
 }
 
+// The rewrite hands over the implementation's own map: the tag must be the
+// one the entry's map gives, whatever the function carried before.
+TEST_F(TagsTest, TaggingWithTheBuiltMapEqualsTaggingFromTheEntry) {
+    Entry entry = entryWithImplementation("ZMK_OP_MINUS");
+    const std::vector<int> map = conceptualToImplMap(*entry);
+    const int numOutputs = static_cast<int>(entry->getNumOutputs());
+    using Spoil = void (*)(CG::TagOpaqueFcnInfo&);
+    struct Case {
+        const char* what;
+        Spoil spoil;
+    } const cases[] = {
+        {"no tag yet", nullptr},
+        {"a tag that says the same", [](CG::TagOpaqueFcnInfo&) {}},
+        {"another operation",
+         [](CG::TagOpaqueFcnInfo& t) {
+             t.init(t.operation() + 1, t.key().c_str(), t.argumentMap(), t.numOutputs());
+         }},
+        {"another key",
+         [](CG::TagOpaqueFcnInfo& t) {
+             t.init(t.operation(), "ZMK_OP_ADD", t.argumentMap(), t.numOutputs());
+         }},
+        {"a longer key",
+         [](CG::TagOpaqueFcnInfo& t) {
+             t.init(t.operation(), "ZMK_OP_MINUS_", t.argumentMap(), t.numOutputs());
+         }},
+        {"another map", [](CG::TagOpaqueFcnInfo& t) { t.argumentMap().push_back(0); }},
+        {"another output count",
+         [](CG::TagOpaqueFcnInfo& t) {
+             t.init(t.operation(), t.key().c_str(), t.argumentMap(), t.numOutputs() + 1);
+         }},
+    };
+    const auto said = [](const CG::Fcn* fcn) {
+        const CG::TagOpaqueFcnInfo* tag = CG::TagOpaqueFcnInfo::getTag(fcn);
+        if (tag == nullptr) {
+            return std::string("none");
+        }
+        std::string out = std::to_string(tag->operation()) + " " + tag->key() + " " +
+                          std::to_string(tag->numOutputs()) + " {";
+        for (int i : tag->argumentMap()) {
+            out += " " + std::to_string(i);
+        }
+        return out + " }";
+    };
+    for (const Case& c : cases) {
+        CG::Fcn* fromEntry = libraryFcn("impl", 2, real);
+        CG::Fcn* fromMap = libraryFcn("impl", 2, real);
+        if (c.spoil != nullptr) {
+            for (CG::Fcn* fcn : {fromEntry, fromMap}) {
+                VekTools::tagOpaqueFcnInfo(fcn, entry.get(), nullptr);
+                c.spoil(*CG::TagOpaqueFcnInfo::getTag(fcn));
+            }
+        }
+        VekTools::tagOpaqueFcnInfo(fromEntry, entry.get(), nullptr);
+        VekTools::tagOpaqueFcnInfo(fromMap, entry.get(), map, numOutputs);
+        EXPECT_EQ(said(fromMap), said(fromEntry)) << c.what;
+        EXPECT_EQ(said(fromMap), "1028 ZMK_OP_MINUS 1 { -1 1 0 }") << c.what;
+    }
+}
+
 TEST_F(TagsTest, OutputVariantsGiveUpTheirOutputsToTheImplementation) {
     CG::Fcn* implFcn = libraryFcn("impl", 2, real);
     CG::Fcn* variant = libraryFcn("impl_out", 3, real);
