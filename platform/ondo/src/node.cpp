@@ -57,9 +57,15 @@ void Node::setChild(int index, Expr* input) {
     if (input != nullptr) {
         CG_ASSERT_AT("ondo/node", input != static_cast<Node*>(this));
         CG_ASSERT_AT("ondo/node", input->cfg() == m_cfg);
-        input->detach();
+        // Taken from its consumer (possibly this node, at another slot).
+        if (Node* consumer = input->m_consumer) {
+            consumer->childSlots()[input->m_consumerIndex] = nullptr;
+        }
     }
-    detachChild(index);
+    if (slot != nullptr) {
+        slot->m_consumer = nullptr;
+        slot->m_consumerIndex = -1;
+    }
     slot = input;
     if (input != nullptr) {
         input->m_consumer = this;
