@@ -2,6 +2,7 @@
 
 #include "base/argumentdescriptor.h"
 #include "base/elementtype.h"
+#include "base/modelrevision.h"
 #include "base/ownedstring.h"
 #include "base/scriptingname.h"
 #include "base/vekdiagnostics.h"
@@ -107,10 +108,12 @@ Argument::~Argument() {
 
 void Argument::setName(char const* name) {
     setOwnedString(m_name, name);
+    ModelRevision::advance();
 }
 
 void Argument::setIOType(IOType io) {
     m_ioType = io;
+    ModelRevision::advance();
 }
 
 Argument::TypeMode Argument::getBaseTypeMode() const {

@@ -2,6 +2,7 @@
 
 #include "base/argument.h"
 #include "base/argumentdescriptor.h"
+#include "base/modelrevision.h"
 #include "base/ownedstring.h"
 #include "base/scriptingname.h"
 #include "base/stringresolver.h"
@@ -79,6 +80,7 @@ Implementation::Implementation(const char* name, const char* headerFile, const c
     setOwnedString(m_headerPath, headerPath);
     setOwnedString(m_sourcePath, sourcePath);
     m_peer.adopt(ImplementationCOS::createPeer(this));
+    ModelRevision::advance();
 }
 
 Implementation::Implementation(const Implementation& other) {
@@ -100,6 +102,7 @@ Implementation::Implementation(const Implementation& other) {
         m_descriptor = PeerRef<ArgumentDescriptor>::adopt(other.m_descriptor->getCopy());
     }
     m_peer.adopt(ImplementationCOS::createPeer(this));
+    ModelRevision::advance();
 }
 
 Implementation::~Implementation() {
@@ -121,9 +124,11 @@ void Implementation::addArgument(Argument* argument) {
     }
     argument->getReference();
     m_args.push_back(argument);
+    ModelRevision::advance();
 }
 
 void Implementation::clearArgs() {
+    ModelRevision::advance();
     while (!m_args.empty()) {
         Argument* const last = m_args.back();
         m_args.pop_back();
@@ -239,6 +244,7 @@ bool Implementation::needsStringResolution(StringResolver& resolver) const {
 }
 
 void Implementation::resolveStrings(StringResolver& resolver) {
+    ModelRevision::advance();
     // The source file is left as written.
     for (char** field : {&m_name, &m_headerFile, &m_headerPath, &m_sourcePath}) {
         if (*field != nullptr && resolver.needsToBeResolved(*field)) {
@@ -319,6 +325,7 @@ void Implementation::setArgumentsProp(qvArray* value) {
     }
     clearArgs();
     m_args = std::move(arguments);
+    ModelRevision::advance();
 }
 
 qvArray* Implementation::getDescriptorProp() const {

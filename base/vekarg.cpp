@@ -1,6 +1,7 @@
 #include "base/vekarg.h"
 
 #include "base/datatypeprinter.h"
+#include "base/modelrevision.h"
 #include "base/moxmissarginfo.h"
 #include "base/scriptingname.h"
 #include "base/vekdiagnostics.h"
@@ -271,6 +272,7 @@ const char* VekArg::getArgForInPlaceUse() const {
 }
 
 void VekArg::setArgForInPlaceUse(char const* name) {
+    ModelRevision::advance();
     if (name == nullptr) {
         m_argumentForInPlaceUse.clear();
         return;

@@ -78,6 +78,7 @@ bool dataAlignmentSatisfied(VekEntry* query, VekEntry* candidate, VekControlImpl
 const bool kChecksInstalled = [] {
     VekEntry::CallSiteChecks checks;
     checks.multiOutputCompatible = &VekToolsInstance::isMultiOutputCompatible;
+    checks.multiOutputNeedsPassedOutput = true;
     checks.dataAlignmentSatisfied = &dataAlignmentSatisfied;
     VekEntry::setCallSiteChecks(checks);
     return true;

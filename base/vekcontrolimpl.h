@@ -279,15 +279,34 @@ public:
 private:
     // The hit index: per query, the entries that answered it in the order
     // they were recorded. Hashed by the query's address for the hit path.
-    using HitIndex = std::unordered_map<VekEntry*, std::vector<VekEntry*>>;
+    // When every entry the choice asks passes whatever the call site, the
+    // chosen one is kept with the model revision it was chosen under (0:
+    // none kept), and a later hit under the same revision takes it without
+    // asking again.
+    struct HitRecord {
+        std::vector<VekEntry*> entries;
+        std::uint64_t keptRevision = 0;
+        VekEntry* kept = nullptr;
+
+        void add(VekEntry* entry) {
+            entries.push_back(entry);
+            keptRevision = 0;
+        }
+    };
+    using HitIndex = std::unordered_map<VekEntry*, HitRecord>;
+    // The hit of the query among the record's entries, asking each; keeps it
+    // when that is allowed.
+    VekEntry* chooseHit(VekEntry* query, HitRecord& record);
 
     void initializeOwnState();
     void createContext();
     // The add-table step shared by registration and copying.
     void addTable(VekTable* table);
-    bool hasUsableTables() const;
-    void countUse(VekEntry* entry);
-    VekEntry* findInHitIndex(VekEntry* query, LookupMode mode);
+    bool hasUsableTables() const { return !fVekTables.empty(); }
+    // The tables' own answer, walked.
+    bool tablesRegister(const CG::VekFacade::Intrinsic& intrinsic) const;
+    inline void countUse(VekEntry* entry);
+    inline VekEntry* findInHitIndex(VekEntry* query, LookupMode mode);
     // True when the hit cache took over the caller's reference on a fresh
     // copy.
     bool addToHitCache(VekEntry* entry, LookupMode mode);
@@ -347,6 +366,13 @@ private:
     std::uint64_t fLookupChanges = 0;
     std::set<std::string> fBlockKeys;
     std::multiset<std::string> fRegisteredKeyNames;
+    // The tables' answers of keyNameIsRegistered by intrinsic number (0
+    // unknown, 1 no, 2 yes), asked on every call lookup; they hold while
+    // neither the control's changes nor the tables' registration generation
+    // move (their sum is the stamp).
+    static constexpr std::int32_t kRegisteredAnswers = 1024;
+    mutable std::vector<std::uint8_t> fRegisteredAnswers;
+    mutable std::uint64_t fRegisteredAnswersStamp = 0;
     std::map<TypeEntry, std::string> fEntryClassNameMap;
     // Where a lookup collects its implicit-conversion candidates; the
     // options point here only while one runs.

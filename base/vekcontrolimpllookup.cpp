@@ -1,6 +1,7 @@
 #include "base/vekcontrolimpl.h"
 
 #include "base/csocache.h"
+#include "base/modelrevision.h"
 #include "base/moxmissinfo.h"
 #include "base/vekassert.h"
 #include "base/vekdiagnostics.h"
@@ -145,7 +146,8 @@ void addArgumentFromText(PeerRef<VekEntry>& entry, const char* name, const char*
 
 // --- Counting -----------------------------------------------------------------------------
 
-void VekControlImpl::countUse(VekEntry* entry) {
+// Asked on every hit.
+inline void VekControlImpl::countUse(VekEntry* entry) {
     if (fRecording) {
         entry->setRecordedUsageCount(entry->getRecordedUsageCount() + 1);
     } else {
@@ -153,11 +155,39 @@ void VekControlImpl::countUse(VekEntry* entry) {
     }
 }
 
-bool VekControlImpl::hasUsableTables() const {
-    return !fVekTables.empty();
-}
-
 // --- The lookup ------------------------------------------------------------------------------
+
+// Asked first on every lookup.
+inline VekEntry* VekControlImpl::findInHitIndex(VekEntry* query, LookupMode mode) {
+    if (!fHitCache) {
+        return nullptr;
+    }
+    auto const found = fHitIndex.find(query);
+    if (found == fHitIndex.end()) {
+        return nullptr;
+    }
+    HitRecord& record = found->second;
+    VekEntry* best =
+        record.keptRevision == ModelRevision::current() ? record.kept : chooseHit(query, record);
+    if (best == nullptr) {
+        return nullptr;
+    }
+    best->setCGExpr(query->getCGExpr());
+    if (mode != CG::MoxLookupMode::Normal) {
+        return best;
+    }
+    if (!best->isCustomization()) {
+        best->setExcludeFromBuild(false);
+    }
+    countUse(best);
+    if (fOptions.recordHitSourceLocations) {
+        best->recordHitSourceLocation();
+    }
+    if (fOptions.trace) {
+        query->updateMissTraces(best);
+    }
+    return best;
+}
 
 VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode) {
     VEK_ASSERT(query != nullptr, "query != nullptr");
@@ -222,7 +252,7 @@ VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode) {
         const bool accepted = candidate->instanceSpecificMatch(query, fOptions, this);
         const bool tookOver =
             addToHitCache(candidate, accepted ? mode : CG::MoxLookupMode::NoEffect);
-        fHitIndex[query].push_back(candidate);
+        fHitIndex[query].add(candidate);
         // The hit cache holds a fresh copy from now on; otherwise the
         // candidate's reference is ours to give back.
         if (!tookOver) {
@@ -255,45 +285,31 @@ void VekControlImpl::recordMissForKey(VekEntry* query) {
     }
 }
 
-VekEntry* VekControlImpl::findInHitIndex(VekEntry* query, LookupMode mode) {
-    if (!fHitCache) {
-        return nullptr;
-    }
-    auto const found = fHitIndex.find(query);
-    if (found == fHitIndex.end()) {
-        return nullptr;
-    }
+VekEntry* VekControlImpl::chooseHit(VekEntry* query, HitRecord& record) {
+    const std::uint64_t revision = ModelRevision::current();
     VekEntry* best = nullptr;
-    for (VekEntry* entry : found->second) {
-        if (best != nullptr && entry->getPriority() >= best->getPriority()) {
-            continue;
+    {
+        bool keep = true;
+        for (VekEntry* entry : record.entries) {
+            if (best != nullptr && entry->getPriority() >= best->getPriority()) {
+                continue;
+            }
+            keep = keep && entry->instanceSpecificMatchIgnoresCallSite(query);
+            if (entry->instanceSpecificMatch(query, fOptions, this)) {
+                best = entry;
+            }
         }
-        if (entry->instanceSpecificMatch(query, fOptions, this)) {
-            best = entry;
+        // A check that built argument maps has moved the revision.
+        if (keep && ModelRevision::current() == revision) {
+            record.kept = best;
+            record.keptRevision = revision;
         }
-    }
-    if (best == nullptr) {
-        return nullptr;
-    }
-    best->setCGExpr(query->getCGExpr());
-    if (mode != CG::MoxLookupMode::Normal) {
-        return best;
-    }
-    if (!best->isCustomization()) {
-        best->setExcludeFromBuild(false);
-    }
-    countUse(best);
-    if (fOptions.recordHitSourceLocations) {
-        best->recordHitSourceLocation();
-    }
-    if (fOptions.trace) {
-        query->updateMissTraces(best);
     }
     return best;
 }
 
 void VekControlImpl::recordHit(VekEntry* entry, VekEntry* query, LookupMode mode) {
-    fHitIndex[query].push_back(entry);
+    fHitIndex[query].add(entry);
     add2HitCache(entry, mode);
 }
 
@@ -452,6 +468,23 @@ bool VekControlImpl::keyNameIsRegistered(const CG::VekFacade::Intrinsic& intrins
     if (bypass && fOptions.trace) {
         return true;
     }
+    const std::int32_t value = intrinsic.value();
+    if (value < 0 || value >= kRegisteredAnswers) {
+        return tablesRegister(intrinsic);
+    }
+    const std::uint64_t stamp = fLookupChanges + VekTable::registrationGeneration();
+    if (fRegisteredAnswers.empty() || stamp != fRegisteredAnswersStamp) {
+        fRegisteredAnswers.assign(kRegisteredAnswers, 0);
+        fRegisteredAnswersStamp = stamp;
+    }
+    std::uint8_t& answer = fRegisteredAnswers[static_cast<std::size_t>(value)];
+    if (answer == 0) {
+        answer = tablesRegister(intrinsic) ? 2 : 1;
+    }
+    return answer == 2;
+}
+
+bool VekControlImpl::tablesRegister(const CG::VekFacade::Intrinsic& intrinsic) const {
     for (const PeerRef<VekTable>& table : fVekTables) {
         if (table->okToUse() && table->keyNameIsRegistered(intrinsic)) {
             return true;
@@ -620,7 +653,7 @@ void VekControlImpl::setMissCache(qvArray* entries) {
 
 std::vector<VekEntry*> VekControlImpl::getHitIndexEntries(VekEntry* query) const {
     auto const found = fHitIndex.find(query);
-    return found == fHitIndex.end() ? std::vector<VekEntry*>{} : found->second;
+    return found == fHitIndex.end() ? std::vector<VekEntry*>{} : found->second.entries;
 }
 
 } // namespace ZMK_CORE

@@ -1,5 +1,6 @@
 #include <ondo_vek/base/vekentry.h>
 
+#include "base/modelrevision.h"
 #include "base/moxmissinfo.h"
 #include "base/ownedstring.h"
 #include "base/scriptingname.h"
@@ -162,6 +163,7 @@ std::vector<VekArg*> argumentsFromHost(const qvArray* value, const char* classNa
 VekEntry::CallSiteChecks VekEntry::setCallSiteChecks(const CallSiteChecks& checks) {
     CallSiteChecks const previous = gCallSiteChecks;
     gCallSiteChecks = checks;
+    ModelRevision::advance();
     return previous;
 }
 
@@ -251,6 +253,7 @@ void VekEntry::copyOwnedFrom(const VekEntry& other) {
     setEntryInfo(other.m_entryInfo ? other.m_entryInfo->getCopy() : nullptr);
     m_traceManager = PeerRef<VekTraceManager>::adopt(
         other.m_traceManager ? new VekTraceManager(*other.m_traceManager) : new VekTraceManager());
+    ModelRevision::advance();
 }
 
 VekEntry::~VekEntry() {
@@ -360,6 +363,7 @@ void VekEntry::resolveStrings(StringResolver& resolver) {
     if (m_implementation) {
         m_implementation->resolveStrings(resolver);
     }
+    ModelRevision::advance();
 }
 
 void VekEntry::setImplementationProp(qvArray* value) {
@@ -449,6 +453,7 @@ void VekEntry::setImplementation(Implementation* implementation) {
         throwDiagnostic("EntryInvalidHKI");
     }
     m_implementation.reset(implementation);
+    ModelRevision::advance();
     if (m_implementation && m_implementation->isArgMapsInitialized()) {
         refreshArgMaps();
     }
@@ -460,11 +465,27 @@ Implementation& VekEntry::requireImplementation(int line) const {
 }
 
 void VekEntry::populateArgMapsIfNecessary() {
-    requireImplementation(__LINE__).populateArgMapsIfNecessary(m_conceptualArgs, &m_dworkArgs);
+    Implementation& implementation = requireImplementation(__LINE__);
+    const bool built = implementation.isArgMapsInitialized();
+    implementation.populateArgMapsIfNecessary(m_conceptualArgs, &m_dworkArgs);
+    if (!built) {
+        ModelRevision::advance();
+    }
+}
+
+void VekEntry::setPriority(int priority) {
+    m_priority = priority;
+    ModelRevision::advance();
+}
+
+void VekEntry::setRequiresAlignment(bool required) {
+    m_requiresAlignment = required;
+    ModelRevision::advance();
 }
 
 void VekEntry::refreshArgMaps() {
     requireImplementation(__LINE__).refreshArgMaps(m_conceptualArgs, &m_dworkArgs);
+    ModelRevision::advance();
 }
 
 bool VekEntry::isArgMapsInitialized() const {
@@ -553,6 +574,7 @@ void VekEntry::addConceptualArg(VekArg* argument) {
     requirePeer(argument);
     argument->getReference();
     m_conceptualArgs.push_back(argument);
+    ModelRevision::advance();
 }
 
 void VekEntry::addDWorkArg(VekArg* argument) {
@@ -562,6 +584,7 @@ void VekEntry::addDWorkArg(VekArg* argument) {
 }
 
 void VekEntry::releaseArgs(std::vector<VekArg*>& args) {
+    ModelRevision::advance();
     while (!args.empty()) {
         VekArg* argument = args.back();
         args.pop_back();

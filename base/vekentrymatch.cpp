@@ -16,6 +16,7 @@
 #include <kadtools/type.h>
 #include <ondo/expr.h>
 #include <ondo/features.h>
+#include <ondo_vek/base/implementation.h>
 
 #include <cstring>
 #include <limits>
@@ -327,6 +328,41 @@ bool VekEntry::instanceSpecificMatch(VekEntry* query, const VekControlOptions& /
     }
     instanceSpecificFailureForCSO_DA(query);
     return false;
+}
+
+bool VekEntry::passesNoOutputOf(const VekEntry* query) const {
+    const Implementation* implementation = m_implementation.get();
+    // Maps built later would not raise the revision.
+    if (implementation == nullptr || !implementation->isArgMapsInitialized()) {
+        return false;
+    }
+    const std::vector<VekArg*>& args = query->m_conceptualArgs;
+    for (std::size_t i = 0;
+         i < args.size() && args[i] != nullptr && args[i]->getIOType() == Argument::ZMK_IO_OUTPUT;
+         ++i) {
+        if (implementation->getImplInputArgIndex(i) >= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool VekEntry::instanceSpecificMatchIgnoresCallSite(const VekEntry* /*query*/) const {
+    return false;
+}
+
+bool VekEntry::genericChecksIgnoreCallSite(const VekEntry* query) const {
+    if (query == nullptr) {
+        return false;
+    }
+    const CallSiteChecks& checks = callSiteChecks();
+    if (m_requiresAlignment && checks.dataAlignmentSatisfied != nullptr) {
+        return false;
+    }
+    if (isCustomization() || checks.multiOutputCompatible == nullptr) {
+        return true;
+    }
+    return checks.multiOutputNeedsPassedOutput && passesNoOutputOf(query);
 }
 
 void VekEntry::recordPlainMiss(VekEntry* query, std::int32_t id) {

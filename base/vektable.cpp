@@ -69,6 +69,8 @@ qvArray* handOverArg(VekArg* argument, const std::string& typeText) {
 
 // --- Construction, copy, destruction ----------------------------------------------
 
+std::uint64_t VekTable::s_registrationGeneration = 0;
+
 VekTable::VekTable(const char* name) : m_reservedIds(std::make_unique<VekRsvId>()) {
     setOwnedString(m_name, name);
     m_peer.adopt(VekTableCOS::createPeer(this));
@@ -196,7 +198,9 @@ void VekTable::addEntry(VekEntry* entry, bool generateUid) {
         bucket.namedByKey[key != nullptr ? key : ""].push_back(entry);
     }
     m_held[entry].push_back(intrinsic);
-    m_intrinsics.insert(intrinsic);
+    if (m_intrinsics.insert(intrinsic).second) {
+        ++s_registrationGeneration;
+    }
     ++m_numEntries;
     entry->getReference();
     dropReservedIdInfos();
@@ -227,7 +231,10 @@ void VekTable::clearTable() {
     ClassMap entries;
     entries.swap(m_classMap);
     m_held.clear();
-    m_intrinsics.clear();
+    if (!m_intrinsics.empty()) {
+        m_intrinsics.clear();
+        ++s_registrationGeneration;
+    }
     m_numEntries = 0;
     dropReservedIdInfos();
     while (!entries.empty()) {
@@ -620,14 +627,17 @@ void VekTable::setFullName(const char* fullName) {
 
 void VekTable::setOS(const char* os) {
     setOwnedString(m_os, os);
+    ++s_registrationGeneration;
 }
 
 void VekTable::setCurrentOS(const char* os) {
     setOwnedString(m_currentOS, os);
+    ++s_registrationGeneration;
 }
 
 void VekTable::setTargetOS(const char* os) {
     setOwnedString(m_targetOS, os);
+    ++s_registrationGeneration;
 }
 
 void VekTable::setPostLoadCallback(const char* callback) {

@@ -228,6 +228,11 @@ public:
     bool okToUse() const;
     bool keyNameIsRegistered(const char* key) const;
     bool keyNameIsRegistered(const CG::VekFacade::Intrinsic& intrinsic) const;
+    // Raised, over all tables of the process, whenever a table's answer of
+    // keyNameIsRegistered(intrinsic) or okToUse() may change: a key new to
+    // a table, a table emptied, or a change of the operating systems or the
+    // accelerator mode. Whoever keeps such answers keys them by it.
+    static std::uint64_t registrationGeneration() { return s_registrationGeneration; }
     // Some entry of that intrinsic passes VekEntry::isGivenType(check).
     bool keyNameIsRegistered(const CG::VekFacade::Intrinsic& intrinsic,
                              VekControl::TypeEntryCheck check) const;
@@ -345,9 +350,15 @@ public:
     const char* getPreZMKBuildCallback() const { return m_preBuildCallback; }
     void setPreZMKBuildCallback(const char* callback);
     bool getUseInAccelOnly() const { return m_useInAccelOnly; }
-    void setUseInAccelOnly(bool accelOnly) { m_useInAccelOnly = accelOnly; }
+    void setUseInAccelOnly(bool accelOnly) {
+        m_useInAccelOnly = accelOnly;
+        ++s_registrationGeneration;
+    }
     bool getCurrentModeIsAccel() const { return m_currentModeIsAccel; }
-    void setCurrentModeIsAccel(bool accel) { m_currentModeIsAccel = accel; }
+    void setCurrentModeIsAccel(bool accel) {
+        m_currentModeIsAccel = accel;
+        ++s_registrationGeneration;
+    }
     bool doTrace() const { return m_doTrace; }
     void setDoTrace(bool trace) { m_doTrace = trace; }
     bool getInhouse() const { return m_inhouse; }
@@ -430,6 +441,8 @@ private:
     void runCallback(const char* name);
     void calculateCheckSum(std::uint32_t words[4]);
     static qvArray* getAllEntriesHelper(const Vector& entries);
+
+    static std::uint64_t s_registrationGeneration;
 
     ScriptPeer m_peer{getKorlanPackageClassName()};
     char* m_name = nullptr;

@@ -1,6 +1,7 @@
 #include "c/cimplementation.h"
 
 #include "base/argument.h"
+#include "base/modelrevision.h"
 #include "base/scriptingname.h"
 #include "base/vekarg.h"
 #include "base/vekassert.h"
@@ -347,6 +348,8 @@ void CImplementation::populateArgMapsIfNecessary(const std::vector<VekArg*>& con
     if (m_argMaps) {
         return;
     }
+    // Facts kept of the entries (their hits) are made of these maps.
+    ModelRevision::advance();
     m_argMaps.emplace(ArgMaps{});
     if (m_return) {
         for (std::size_t i = 0; i < conceptual.size(); ++i) {
@@ -386,6 +389,11 @@ void CImplementation::populateArgMapsIfNecessary(const std::vector<VekArg*>& con
             }
         }
     }
+}
+
+void CImplementation::clearArgMaps() {
+    m_argMaps.reset();
+    ModelRevision::advance();
 }
 
 void CImplementation::refreshArgMaps(const std::vector<VekArg*>& conceptual,

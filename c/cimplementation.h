@@ -82,7 +82,7 @@ public:
                                std::set<std::size_t>* used) const override;
     void refreshArgMaps(const std::vector<VekArg*>& conceptual,
                         const std::vector<VekArg*>* dwork) override;
-    void clearArgMaps() override { m_argMaps.reset(); }
+    void clearArgMaps() override;
     bool isArgMapsInitialized() const override { return m_argMaps.has_value(); }
     // The getters below need built maps; indices beyond them read as empty or -1.
     const std::list<int>& getConceptualArgIndexList(std::size_t implIdx) const override;

@@ -1,6 +1,7 @@
 #include "c/vekcentry.h"
 
 #include "base/argument.h"
+#include "base/modelrevision.h"
 #include "base/scriptingname.h"
 #include "base/stringresolver.h"
 #include "base/vekarg.h"
@@ -455,7 +456,12 @@ bool VekCEntry::getInPlaceImplInfo(Implementation* impl, std::map<int, int>* pai
         return false;
     }
     const std::vector<Argument*>& implArgs = impl->getArgs();
+    const bool built = impl->isArgMapsInitialized();
     impl->populateArgMapsIfNecessary(getConceptualArgs(), getDWorkArgs());
+    if (!built) {
+        // What the hit index keeps depends on whether the maps are built.
+        ModelRevision::advance();
+    }
     bool found = false;
     for (std::size_t i = 0; i < implArgs.size(); ++i) {
         const std::list<int>& indices = impl->getConceptualArgIndexList(i);

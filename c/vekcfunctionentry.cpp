@@ -347,6 +347,10 @@ bool VekCFunctionEntry::instanceSpecificMatch(VekEntry* query, const VekControlO
     return VekEntry::instanceSpecificMatch(query, opts, control);
 }
 
+bool VekCFunctionEntry::instanceSpecificMatchIgnoresCallSite(const VekEntry* query) const {
+    return !implNamesInPlacePartner() && genericChecksIgnoreCallSite(query);
+}
+
 // --- Conceptual signature -----------------------------------------------------------
 
 std::string VekCFunctionEntry::getConceptualSpec(const bool& full) const {

@@ -54,6 +54,9 @@ public:
     bool isCFunctionEntry() const override { return true; }
     // getConceptualSpec(false) as a host string.
     tvsvString getConceptualPreview() const override;
+    // The call site is read only for an implementation that names an
+    // in-place partner, beyond the checks of any entry.
+    bool instanceSpecificMatchIgnoresCallSite(const VekEntry* query) const override;
     // The generic checks, and a call site in a function without the lookup
     // tag refuses an implementation that works in place.
     bool instanceSpecificMatch(VekEntry* query, const VekControlOptions& opts,

@@ -2,6 +2,7 @@
 #include "base/vekassert.h"
 #include "facade/corevekfacadeassert.h"
 
+#include "base/vektable.h"
 #include "base/vektracemanager.h"
 #include "vek_utils/vektools.h"
 
@@ -164,8 +165,15 @@ const CoreVekFacadeLookupMemo::Name& CoreVekFacade::knownName(const char* name) 
 bool CoreVekFacade::nameIsRegistered(const CoreVekFacadeLookupMemo::Name& known) const {
     // A name that is an intrinsic is registered as that intrinsic; the test
     // by text would convert the name again.
-    return known.key.isNone() ? known.registeredByText
-                              : m_impl->control->keyNameIsRegistered(known.key);
+    // The memo follows the control's lookup generation (tables loaded or
+    // unloaded, tracing); the tables' own changes move theirs.
+    const std::uint64_t tables = ZMK_CORE::VekTable::registrationGeneration();
+    if (!known.registrationKnownAt(tables)) {
+        known.registeredAsKey = m_impl->control->keyNameIsRegistered(known.key);
+        known.registeredAsKeyAt = tables;
+        known.registeredAsKeyKnown = true;
+    }
+    return known.registered();
 }
 
 bool CoreVekFacade::opIsReplaceable(OP::Code op, bool matrix) const {

@@ -1,4 +1,5 @@
 #include "base/vekassert.h"
+#include "base/vektable.h"
 #include "facade/corevekfacade.h"
 #include "facade/corevekfacadeassert.h"
 
@@ -32,13 +33,8 @@ using corevekfacade::kAssertPath;
 using ZMK_CORE::VekEntry;
 using ZMK_CORE::VekTools;
 
-// The keys whose calls get a fresh algorithm information of their own.
 bool takesFreshAlgorithmInfo(const VekFacade::Intrinsic& key) {
-    using Key = VekFacade::Intrinsic;
-    static const Key sine = Key::fromString("sin");
-    static const Key cosine = Key::fromString("cos");
-    static const Key arcTangent = Key::fromString("atan2");
-    return key == sine || key == cosine || key == arcTangent;
+    return CoreVekFacadeLookupMemo::takesFreshAlgorithmInfo(key);
 }
 
 // Floating-point inputs only, at least one of them a matrix or complex.
@@ -161,7 +157,7 @@ bool remembersSignature(const AbstractCallExpr& call, std::uint32_t nameId,
 // A declared type when it is known and types are not to be derived, else the
 // fallback under the same rule.
 Type* knownType(Type* type, bool deriveTypes) {
-    return type != nullptr && !UnknownType::isa(type) && !deriveTypes ? type : nullptr;
+    return !deriveTypes && type != nullptr && !UnknownType::isa(type) ? type : nullptr;
 }
 
 // The memo's signature of the call from the declared types, or the call
@@ -280,20 +276,30 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     // The name's intrinsic, converted once per name and facade for the tag,
     // the registration test and the keys, with the control's exclusion.
     CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
-    const CoreVekFacadeLookupMemo::Name* known = name != nullptr ? &knownName(name) : nullptr;
+    const CoreVekFacadeLookupMemo::Name* known = nullptr;
+    if (name != nullptr) {
+        // The memo's own probe first: a known name costs no call.
+        memo.follow(control);
+        known = memo.findName(name);
+        if (known == nullptr) {
+            known = &knownName(name);
+        }
+    }
     const Intrinsic nameKey = known != nullptr ? known->key : Intrinsic();
-    if (info == nullptr && name != nullptr && TagMoxLookup::getTag(callee) != nullptr) {
-        if (takesFreshAlgorithmInfo(nameKey)) {
-            info = AlgorithmVekInfo::getVekAlgInfo(nameKey, m_impl->pool);
-            if (info != nullptr) {
-                info->setOpKey(0);
-            }
+    if (info == nullptr && known != nullptr && known->freshAlgorithmInfo &&
+        TagMoxLookup::getTag(callee) != nullptr) {
+        info = AlgorithmVekInfo::getVekAlgInfo(nameKey, m_impl->pool);
+        if (info != nullptr) {
+            info->setOpKey(0);
         }
     }
     if (info == nullptr) {
         info = ownAlgorithmInfo(callee);
     }
-    if (known == nullptr || control == nullptr || known->excluded || !nameIsRegistered(*known)) {
+    if (known == nullptr || control == nullptr || known->excluded ||
+        !(known->registrationKnownAt(ZMK_CORE::VekTable::registrationGeneration())
+              ? known->registered()
+              : nameIsRegistered(*known))) {
         return nullptr;
     }
     const std::uint32_t nameId = known->id;

@@ -8,6 +8,13 @@ constexpr std::size_t kFirstCapacity = 16;
 
 } // namespace
 
+bool CoreVekFacadeLookupMemo::takesFreshAlgorithmInfo(const Intrinsic& key) {
+    static const Intrinsic sine = Intrinsic::fromString("sin");
+    static const Intrinsic cosine = Intrinsic::fromString("cos");
+    static const Intrinsic arcTangent = Intrinsic::fromString("atan2");
+    return key == sine || key == cosine || key == arcTangent;
+}
+
 void CoreVekFacadeLookupMemo::restart(ZMK_CORE::VekControl* control) {
     clear();
     m_control = control;
@@ -39,6 +46,8 @@ const CoreVekFacadeLookupMemo::Name* CoreVekFacadeLookupMemo::addName(const char
     slot.name.excluded = excluded;
     slot.name.registeredByText = registeredByText;
     slot.name.operation = key.isOperation();
+    slot.name.freshAlgorithmInfo = takesFreshAlgorithmInfo(key);
+    slot.name.registeredAsKeyKnown = false;
     return &slot.name;
 }
 

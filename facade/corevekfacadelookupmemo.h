@@ -35,7 +35,8 @@ public:
     // signatures: a name seen again under another text gets a new id.
     // Registration by text is the control's own set of names (or its
     // tracing switch), which changes only with its lookup generation; an
-    // intrinsic's registration is the tables' and is asked each time.
+    // intrinsic's registration is the tables', kept with the tables'
+    // registration generation it was asked under.
     struct Name {
         const char* pointer = nullptr;
         std::string text;
@@ -45,6 +46,19 @@ public:
         bool registeredByText = false;
         // The key names an operation (a fixed fact of the key).
         bool operation = false;
+        // The key's calls get an algorithm information of their own (a
+        // fixed fact of the key).
+        bool freshAlgorithmInfo = false;
+        mutable bool registeredAsKey = false;
+        mutable bool registeredAsKeyKnown = false;
+        mutable std::uint64_t registeredAsKeyAt = 0;
+
+        // Whether the registration is known under the tables' registration
+        // generation, and then what it is.
+        bool registrationKnownAt(std::uint64_t tables) const {
+            return key.isNone() || (registeredAsKeyKnown && registeredAsKeyAt == tables);
+        }
+        bool registered() const { return key.isNone() ? registeredByText : registeredAsKey; }
     };
 
     // A call signature: the callee name's id, the call site's modes and its
@@ -87,6 +101,9 @@ public:
             return (seed ^ value) * 0x9e3779b97f4a7c15ULL;
         }
     };
+
+    // The keys whose calls get a fresh algorithm information of their own.
+    static bool takesFreshAlgorithmInfo(const Intrinsic& key);
 
     // Empties the memo when the control or its lookup generation is not the
     // one it was filled under.

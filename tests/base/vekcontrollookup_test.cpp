@@ -206,6 +206,46 @@ INSTANTIATE_TEST_SUITE_P(
         IndexPriorityCase{{3, 5}, {false, true}, 1, {1, 1}},
         IndexPriorityCase{{4, 4, 2}, {true, false, true}, 2, {1, 0, 1}}));
 
+// The index keeps its choice while nothing it rests on changes; a change
+// of priority chooses again.
+TEST_F(VekControlLookupTest, AKeptHitFollowsAChangeOfPriority) {
+    VekEntry* first = addFunction(*m_table, "sin", "double", "a_sin", "a_sin.h");
+    VekEntry* second = addFunction(*m_table, "sin", "double", "b_sin", "b_sin.h");
+    load();
+    PeerRef<VekEntry> q = query("sin", "double");
+    ASSERT_EQ(control->getImplementation(q.get(), kCounted), first);
+    control->recordHit(second, q.get(), kNoEffect);
+    // Equal priorities: the earlier one, also when the choice is kept.
+    EXPECT_EQ(control->getImplementation(q.get(), kCounted), first);
+    EXPECT_EQ(control->getImplementation(q.get(), kCounted), first);
+    second->setPriority(50);
+    EXPECT_EQ(control->getImplementation(q.get(), kCounted), second);
+    first->setPriority(10);
+    EXPECT_EQ(control->getImplementation(q.get(), kCounted), first);
+    EXPECT_EQ(first->getUsageCount(), 4);
+    EXPECT_EQ(second->getUsageCount(), 1);
+}
+
+// An in-place partner named after the choice was kept makes the call site
+// count again: a function without the lookup tag refuses it.
+TEST_F(VekControlLookupTest, AKeptHitFollowsAnInPlacePartnerNamedLater) {
+    CallSites sites;
+    VekEntry* entry = addFunction(*m_table, "sin", "double", "my_sin", "my_sin.h");
+    load();
+    PeerRef<VekEntry> q = query("sin", "double");
+    q->setCGExpr(sites.call("sin", sites.real, nullptr));
+    ASSERT_EQ(control->getImplementation(q.get(), kCounted), entry);
+    ASSERT_EQ(control->getImplementation(q.get(), kCounted), entry);
+    ASSERT_EQ(control->getImplementation(q.get(), kCounted), entry);
+
+    auto* input = static_cast<ZMK_CORE::VekArg*>(entry->getImplementation()->getArgs().at(0));
+    input->setArgForInPlaceUse("y1");
+    EXPECT_EQ(control->getImplementation(q.get(), kCounted), nullptr);
+    EXPECT_EQ(entry->getUsageCount(), 3);
+    EXPECT_TRUE(entry->getInPlaceImplInfo(nullptr));
+    q->setCGExpr(nullptr);
+}
+
 TEST_F(VekControlLookupTest, IndexEntriesThatAllFailTheirCheckFallBackToTheTables) {
     ProbeEntry* probe = addProbe(*m_table, 100, "p");
     load();
@@ -534,6 +574,30 @@ TEST_F(VekControlLookupTest, KeysAreRegisteredByTheUsableTables) {
                                               VekControl::MATRIX_TYPE_CHECK));
     EXPECT_TRUE(control->keyNameIsRegistered(CG::VekFacade::Intrinsic::fromString("sin"),
                                              VekControl::SCALAR_TYPE_CHECK));
+}
+
+// The tables change without telling the control; its kept answers follow
+// them.
+TEST_F(VekControlLookupTest, KeyAnswersFollowChangesOfALoadedTable) {
+    const CG::VekFacade::Intrinsic sine = CG::VekFacade::Intrinsic::fromString("sin");
+    const CG::VekFacade::Intrinsic cosine = CG::VekFacade::Intrinsic::fromString("cos");
+    addFunction(*m_table, "sin", "double", "my_sin", "my_sin.h");
+    load();
+    EXPECT_TRUE(control->keyNameIsRegistered(sine));
+    EXPECT_FALSE(control->keyNameIsRegistered(cosine));
+
+    addFunction(*m_table, "cos", "double", "my_cos", "my_cos.h");
+    EXPECT_TRUE(control->keyNameIsRegistered(cosine));
+
+    m_table->setOS("other");
+    m_table->setCurrentOS("mine");
+    EXPECT_FALSE(control->keyNameIsRegistered(sine));
+    m_table->setTargetOS("other");
+    EXPECT_TRUE(control->keyNameIsRegistered(sine));
+
+    m_table->clearTable();
+    EXPECT_FALSE(control->keyNameIsRegistered(sine));
+    EXPECT_FALSE(control->keyNameIsRegistered(cosine));
 }
 
 TEST_F(VekControlLookupTest, WhileTracingTheHandleSeesEveryKeyAsRegistered) {

@@ -44,6 +44,26 @@ TEST_F(LookupMemoTest, ARepeatedLookupGivesTheCallSiteCachesQuery) {
     EXPECT_EQ(sine->getUsageCount(), 2);
 }
 
+// The tables change under a loaded control without telling it: the memo's
+// registration of a name follows them.
+TEST_F(LookupMemoTest, AKeyAddedToOrDroppedFromALoadedTableIsSeenByTheNextLookup) {
+    CG::CallExpr* call = sites.call("tan", sites.real, nullptr);
+    CoreVekFacade facade(sites.cfg, nullptr);
+    ASSERT_EQ(facade.doVekLookup(call, false, kCounted), nullptr);
+    EXPECT_FALSE(facade.keyIsReplaceable("tan"));
+
+    VekEntry* tangent = addFunction(*m_table, "tan", "double", "my_tan", "my_tan.h");
+    EXPECT_TRUE(facade.keyIsReplaceable("tan"));
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted), tangent);
+
+    m_table->setUseInAccelOnly(true);
+    EXPECT_FALSE(facade.keyIsReplaceable("tan"));
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted), nullptr);
+    m_table->setCurrentModeIsAccel(true);
+    EXPECT_TRUE(facade.keyIsReplaceable("tan"));
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted), tangent);
+}
+
 TEST_F(LookupMemoTest, ATableChangeBetweenTwoLookupsGivesTheNewAnswer) {
     CG::CallExpr* call = sites.call("sin", sites.real, nullptr);
     CoreVekFacade facade(sites.cfg, nullptr);

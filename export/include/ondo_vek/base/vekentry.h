@@ -103,6 +103,10 @@ public:
         bool (*multiOutputCompatible)(VekEntry* query, VekEntry* candidate) = nullptr;
         bool (*dataAlignmentSatisfied)(VekEntry* query, VekEntry* candidate,
                                        VekControlImpl* control) = nullptr;
+        // The multi-output check passes, without reading the call site or
+        // recording anything, whenever the candidate's implementation takes
+        // none of the query's leading outputs as an argument.
+        bool multiOutputNeedsPassedOutput = false;
     };
     // Installs the checks for every entry; answers the previous ones.
     static CallSiteChecks setCallSiteChecks(const CallSiteChecks& checks);
@@ -202,6 +206,11 @@ public:
     // entry requires it. Records the failure while tracing.
     virtual bool instanceSpecificMatch(VekEntry* query, const VekControlOptions& opts,
                                        VekControlImpl* control);
+    // Whether instanceSpecificMatch passes for the query at every call site
+    // and records nothing, so that the hit index may keep its answer while
+    // the model revision stands. False here; the kinds that know their
+    // checks say more.
+    virtual bool instanceSpecificMatchIgnoresCallSite(const VekEntry* query) const;
     // The one-line conceptual signature; empty here.
     virtual std::string getConceptualSpec(const bool& full) const;
     // The implementation's specification, empty without implementation.
@@ -337,7 +346,8 @@ public:
 
     // --- Modes -------------------------------------------------------------------
     int getPriority() const { return m_priority; }
-    void setPriority(int priority) { m_priority = priority; }
+    // Raises the model revision: the hit index keeps the best by priority.
+    void setPriority(int priority);
     const std::vector<RoundingMode>& getRoundingModes() const { return m_roundingModes; }
     void setRoundingModes(const std::vector<RoundingMode>& modes) { m_roundingModes = modes; }
     // The list becomes the one mode.
@@ -498,7 +508,7 @@ protected:
 
     // Replaces the peer by one that createPeer just made for this object.
     void adoptCOSI(ivra::COSInterface* created) { m_peer.adopt(created); }
-    void setRequiresAlignment(bool required) { m_requiresAlignment = required; }
+    void setRequiresAlignment(bool required);
     void setNeedsStringResolution(bool needs) { m_needsStringResolution = needs; }
     void setNeedsNonFiniteSupport(bool needs) { m_needsNonFiniteSupport = needs; }
     // The trace manager's list for the query, under the entry's own DoTrace
@@ -507,8 +517,15 @@ protected:
     // Appends a plain record of `id` to the query's list while the entry
     // traces and miss tracing is on.
     void recordPlainMiss(VekEntry* query, std::int32_t id);
+    // Whether the checks of VekEntry::instanceSpecificMatch pass for the
+    // query at every call site and record nothing.
+    bool genericChecksIgnoreCallSite(const VekEntry* query) const;
 
 private:
+    // Whether the implementation takes none of the query's leading outputs
+    // as an argument, by argument maps that are built.
+    bool passesNoOutputOf(const VekEntry* query) const;
+
     void copyOwnedFrom(const VekEntry& other);
     static void releaseArgs(std::vector<VekArg*>& args);
     static void appendCopies(std::vector<VekArg*>& to, const std::vector<VekArg*>& from);
