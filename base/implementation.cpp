@@ -73,13 +73,18 @@ void appendQuotedScriptText(std::string& out, const char* text) {
 }
 
 Implementation::Implementation(const char* name, const char* headerFile, const char* sourceFile,
-                               const char* headerPath, const char* sourcePath) {
+                               const char* headerPath, const char* sourcePath)
+    : Implementation(name, headerFile, sourceFile, headerPath, sourcePath,
+                     &ImplementationCOS::createPeerForRoot) {}
+
+Implementation::Implementation(const char* name, const char* headerFile, const char* sourceFile,
+                               const char* headerPath, const char* sourcePath, PeerMaker makePeer) {
     setOwnedString(m_name, name);
     setOwnedString(m_headerFile, headerFile);
     setOwnedString(m_sourceFile, sourceFile);
     setOwnedString(m_headerPath, headerPath);
     setOwnedString(m_sourcePath, sourcePath);
-    m_peer.adopt(ImplementationCOS::createPeer(this));
+    m_peer.adopt(makePeer(this));
     ModelRevision::advance();
 }
 

@@ -50,9 +50,8 @@ tvsvDiagnosticPtr diagnostic(const char* name,
 
 CImplementation::CImplementation(const char* name, const char* headerFile, const char* sourceFile,
                                  const char* headerPath, const char* sourcePath)
-    : Implementation(name, headerFile, sourceFile, headerPath, sourcePath) {
-    adoptCOSI(CImplementationCOS::createPeer(this));
-}
+    : Implementation(name, headerFile, sourceFile, headerPath, sourcePath,
+                     &CImplementationCOS::createPeerForRoot) {}
 
 CImplementation::CImplementation(const CImplementation& other)
     : Implementation(other), m_structFieldMap(other.m_structFieldMap), m_argMaps(other.m_argMaps) {

@@ -154,6 +154,13 @@ protected:
     static bool suitableForHardware(const Argument* argument, const VekControlOptions& opts);
     // Replaces the peer by one that createPeer just made for this object.
     void adoptCOSI(ivra::COSInterface* created) { m_peer.adopt(created); }
+    // Makes the peer of the object under construction, of the derived class
+    // whose constructor runs (its binding's createPeerForRoot).
+    using PeerMaker = ivra::COSInterface* (*)(Implementation*);
+    // For a derived class that makes its own peer here, instead of replacing
+    // one of this class.
+    Implementation(const char* name, const char* headerFile, const char* sourceFile,
+                   const char* headerPath, const char* sourcePath, PeerMaker makePeer);
     // Releases every argument, the last first.
     void clearArgs();
 
