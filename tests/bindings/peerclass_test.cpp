@@ -32,29 +32,30 @@ namespace {
 
 using namespace ZMK_CORE;
 
+constexpr Argument::IOType kIn = Argument::ZMK_IO_INPUT;
+
 struct ArgumentCase {
     const char* cls;
     std::function<Argument*()> make;
 };
 
 TEST(DataModelPeer, AnArgumentHasOnePeerOfItsOwnClass) {
-    const Argument::IOType io = Argument::ZMK_IO_INPUT;
     const ArgumentCase cases[] = {
-        {"ZMK.Argument", [io] { return new Argument("u1", io); }},
-        {"ZMK.VekArg", [io] { return new VekArg("u1", io); }},
+        {"ZMK.Argument", [] { return new Argument("u1", kIn); }},
+        {"ZMK.VekArg", [] { return new VekArg("u1", kIn); }},
         {"ZMK.VekArgNumeric",
-         [io] {
-             return new VekArgNumeric("u1", io, true, true, true, 16, 0,
+         [] {
+             return new VekArgNumeric("u1", kIn, true, true, true, 16, 0,
                                       Argument::ZMK_TYPEMODE_SIZED);
          }},
         {"ZMK.VekArgChar",
-         [io] { return new VekArgChar("u1", io, new EmbeddedTypeSystem::CharType()); }},
-        {"ZMK.VekArgComplex", [io] { return new VekArgComplex("u1", io); }},
-        {"ZMK.VekArgConstant", [io] { return new VekArgConstant("u1", io); }},
-        {"ZMK.VekArgDWork", [io] { return new VekArgDWork("u1", io); }},
-        {"ZMK.VekArgPointer", [io] { return new VekArgPointer("u1", io); }},
-        {"ZMK.VekArgStruct", [io] { return new VekArgStruct("u1", io); }},
-        {"ZMK.VekArgVoid", [io] { return new VekArgVoid("u1", io); }},
+         [] { return new VekArgChar("u1", kIn, new EmbeddedTypeSystem::CharType()); }},
+        {"ZMK.VekArgComplex", [] { return new VekArgComplex("u1", kIn); }},
+        {"ZMK.VekArgConstant", [] { return new VekArgConstant("u1", kIn); }},
+        {"ZMK.VekArgDWork", [] { return new VekArgDWork("u1", kIn); }},
+        {"ZMK.VekArgPointer", [] { return new VekArgPointer("u1", kIn); }},
+        {"ZMK.VekArgStruct", [] { return new VekArgStruct("u1", kIn); }},
+        {"ZMK.VekArgVoid", [] { return new VekArgVoid("u1", kIn); }},
     };
     for (const ArgumentCase& c : cases) {
         auto const argument = PeerRef<Argument>::adopt(c.make());
