@@ -66,14 +66,22 @@ template <class Visit> void visitScopeFunctions(const Scope* scope, Visit visit)
 class ScopedFcnName {
 public:
     explicit ScopedFcnName(Fcn* fcn) : m_fcn(fcn), m_name(fcn->name()) {}
+    // Names are interned: a name that is already the function's (the common
+    // case) needs no rename.
     ScopedFcnName(Fcn* fcn, const char* temporaryName) : ScopedFcnName(fcn) {
-        fcn->setName(temporaryName);
+        if (temporaryName != m_name || temporaryName == nullptr) {
+            fcn->setName(temporaryName);
+        }
     }
     ~ScopedFcnName() { restore(); }
     ScopedFcnName(const ScopedFcnName&) = delete;
     ScopedFcnName& operator=(const ScopedFcnName&) = delete;
 
-    void restore() { m_fcn->setName(m_name); }
+    void restore() {
+        if (m_fcn->name() != m_name || m_name == nullptr) {
+            m_fcn->setName(m_name);
+        }
+    }
 
 private:
     Fcn* m_fcn;

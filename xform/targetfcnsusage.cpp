@@ -3,6 +3,9 @@
 #include <ondo/ctx.h>
 #include <ondo/mempool.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace CG {
 namespace lowering {
 
@@ -19,16 +22,54 @@ bool TargetFcnsUsage::fcn_is_shared(Const* /*fcn*/) const {
     return false;
 }
 
+TargetFcnsUsage::RecentUse& TargetFcnsUsage::recentUse(const Const* fcn) {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(fcn));
+    std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 58);
+    for (;; slot = (slot + 1) % kRecentUses) {
+        RecentUse& use = m_recentUses[slot];
+        if (use.fcn == fcn) {
+            return use;
+        }
+        if (use.fcn == nullptr) {
+            break;
+        }
+    }
+    if (m_numRecentUses == kRecentUses * 3 / 4) {
+        // Forgetting only costs the full record of the next use.
+        std::fill(std::begin(m_recentUses), std::end(m_recentUses), RecentUse{});
+        m_numRecentUses = 0;
+        return recentUse(fcn);
+    }
+    ++m_numRecentUses;
+    RecentUse& use = m_recentUses[slot];
+    use.fcn = fcn;
+    return use;
+}
+
 void TargetFcnsUsage::register_used_fcn(const char* keyword, Const* fcn, const char* header) {
+    // Texts compare by address only when interned (they never change then).
+    RecentUse* recent = fcn != nullptr ? &recentUse(fcn) : nullptr;
+    if (recent != nullptr && recent->keyword == keyword && recent->header == header &&
+        recent->keyword != nullptr) {
+        return;
+    }
     // Interned, so that the header set holds each text once.
     const char* headerText = cg_string_create(m_ctx, header);
+    const char* keywordText = cg_string_create(m_ctx, keyword);
     if (fcn != nullptr) {
         cg_set_insert(m_moduleTargetFcns, fcn);
     }
     if (headerText != nullptr) {
         cg_set_insert(m_moduleHeaders, headerText);
     }
-    m_keywords->set(fcn, cg_string_create(m_ctx, keyword));
+    m_keywords->set(fcn, keywordText);
+    if (recent != nullptr) {
+        // Only interned texts are remembered; a fresh entry (null keyword)
+        // never matches.
+        const bool interned = headerText == header && keywordText == keyword;
+        recent->keyword = interned ? keyword : nullptr;
+        recent->header = interned ? header : nullptr;
+    }
 }
 
 void TargetFcnsUsage::register_used_fcn(const char* keyword, Const* fcn, Const* sharedFcn,

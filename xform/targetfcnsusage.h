@@ -5,6 +5,9 @@
 #include <ondo/idmap.h>
 #include <ondo/idset.h>
 
+#include <cstddef>
+#include <cstdint>
+
 struct CG_Ctx;
 class MemPool;
 
@@ -50,6 +53,18 @@ public:
     const CG_Set* shared_fcn_used_headers(const Const* sharedFcn) const;
 
 private:
+    // The last module record of each function, by the function's address
+    // (open addressing; emptied when it fills up). A lowering records the
+    // same few functions once per call: when a function comes again with the
+    // same interned texts, the sets and the keyword already say so.
+    struct RecentUse {
+        const Const* fcn = nullptr;
+        const char* keyword = nullptr;
+        const char* header = nullptr;
+    };
+    static constexpr std::size_t kRecentUses = 64;
+    RecentUse& recentUse(const Const* fcn);
+
     CG_Set* sharedSet(OneToManyPtrMap* map, const Const* sharedFcn);
     static const CG_Set* findSharedSet(const OneToManyPtrMap* map, const Const* sharedFcn);
 
@@ -60,6 +75,8 @@ private:
     CG_Set* m_moduleTargetFcns;
     OneToManyPtrMap* m_sharedFcnHeaders;
     OneToManyPtrMap* m_sharedFcnTargetFcns;
+    RecentUse m_recentUses[kRecentUses];
+    std::size_t m_numRecentUses = 0;
 };
 
 } // namespace lowering

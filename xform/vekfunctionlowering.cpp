@@ -156,7 +156,19 @@ struct LoweredEntryRecord {
     VekEntry* queryEntry = nullptr;
     // The first header of the entry's C implementation, or null.
     const char* headerName = nullptr;
+    // Whether implFcn has complex inputs or outputs, once asked (the
+    // function the answer is of, else null).
+    const Fcn* complexIOFcn = nullptr;
+    bool complexIO = false;
 };
+
+bool implHasComplexIO(LoweredEntryRecord& record) {
+    if (record.complexIOFcn != record.implFcn) {
+        record.complexIO = fcnHasComplexIO(record.implFcn);
+        record.complexIOFcn = record.implFcn;
+    }
+    return record.complexIO;
+}
 
 // The records of a run by entry.
 class EntryRecordCache {
@@ -448,6 +460,10 @@ bool FcnLoweringPass::isCandidateCall(const AbstractCallExpr* call) const {
 }
 
 bool FcnLoweringPass::callIsOfModeKind(const AbstractCallExpr* call) const {
+    if (m_run.mode == VEK_LOWER_ALL && call->numInData() > 1) {
+        // Every type is of this mode's kind: the first input answers.
+        return true;
+    }
     for (int i = 1; i < call->numInData(); ++i) {
         if (isOfModeKind(call->inDataType(i))) {
             return true;
@@ -493,12 +509,12 @@ void FcnLoweringPass::lowerCalls(Fcn* fcn) {
     Cfg* cfg = fcn->cfg();
     CoreVekFacade facade(cfg, m_run.pool);
     std::vector<AbstractCallExpr*> calls;
-    for (Node* node : cfg->nodes()) {
+    cfg->visitNodes([&](Node* node) {
         AbstractCallExpr* call = AbstractCallExpr::cast(node);
         if (call != nullptr && isCandidateCall(call)) {
             calls.push_back(call);
         }
-    }
+    });
     for (AbstractCallExpr* call : calls) {
         // An earlier rewrite may have taken the call out of the graph.
         if (!call->isLive()) {
@@ -525,8 +541,7 @@ void FcnLoweringPass::lowerCall(CoreVekFacade& facade, Fcn* fcn, AbstractCallExp
         TagMoxLookup::isVisited(callee, true);
         return;
     }
-    if (m_run.mode == VEK_LOWER_ALL && record->implFcn != nullptr &&
-        fcnHasComplexIO(record->implFcn)) {
+    if (m_run.mode == VEK_LOWER_ALL && record->implFcn != nullptr && implHasComplexIO(*record)) {
         return;
     }
     Fcn* implFcn = implementationFcn(facade, record);

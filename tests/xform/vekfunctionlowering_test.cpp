@@ -9,7 +9,9 @@
 #include <ondo/prof.h>
 #include <ondo/sourcelocation.h>
 
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -392,6 +394,52 @@ TEST_F(FcnLoweringTest, TheUsageRecordKeepsModuleAndSharedSets) {
     EXPECT_TRUE(cg_set_is_member(record.module_used_headers(), cg_string_create(ctx, "my_sin.h")));
     EXPECT_EQ(record.module_used_target_fcns()->size(), 2u);
     EXPECT_FALSE(record.fcn_is_shared(shared));
+}
+
+// Repeated uses skip the record when a function comes again with the same
+// interned texts; whatever comes in between, the record must read as if
+// every use were recorded in full.
+TEST_F(FcnLoweringTest, RepeatedUsesReadAsIfEachWereRecordedInFull) {
+    std::vector<CG::Fcn*> fcns;
+    // More functions than the record keeps in mind at once.
+    for (int i = 0; i < 100; ++i) {
+        fcns.push_back(libraryFcn(("impl_" + std::to_string(i)).c_str(), real, 1, implScope()));
+    }
+    const char* sinHeader = cg_string_create(ctx, "my_sin.h");
+    const char* cosHeader = cg_string_create(ctx, "my_cos.h");
+    const char* first = cg_string_create(ctx, "first");
+    const char* second = cg_string_create(ctx, "second");
+    TargetFcnsUsage record(ctx, pool);
+    for (int round = 0; round < 3; ++round) {
+        for (CG::Fcn* fcn : fcns) {
+            record.register_used_fcn(first, fcn, sinHeader);
+        }
+    }
+    for (CG::Fcn* fcn : fcns) {
+        EXPECT_EQ(record.keywordName(fcn), first);
+    }
+    // A new keyword, then the old one again: the last one holds.
+    record.register_used_fcn(second, fcns[0], sinHeader);
+    EXPECT_EQ(record.keywordName(fcns[0]), second);
+    record.register_used_fcn(first, fcns[0], sinHeader);
+    EXPECT_EQ(record.keywordName(fcns[0]), first);
+    // A new header for a function already recorded is a new header.
+    record.register_used_fcn(first, fcns[1], cosHeader);
+    EXPECT_EQ(record.module_used_headers()->size(), 2u);
+    // A text that is not interned is read, not compared by address.
+    char buffer[16] = "third";
+    record.register_used_fcn(buffer, fcns[2], nullptr);
+    EXPECT_STREQ(record.keywordName(fcns[2]), "third");
+    std::snprintf(buffer, sizeof buffer, "fourth");
+    record.register_used_fcn(buffer, fcns[2], nullptr);
+    EXPECT_STREQ(record.keywordName(fcns[2]), "fourth");
+    EXPECT_EQ(record.module_used_target_fcns()->size(), fcns.size());
+    EXPECT_EQ(record.module_used_headers()->size(), 2u);
+    // A null keyword is recorded as such and then replaced.
+    record.register_used_fcn(nullptr, fcns[3], sinHeader);
+    EXPECT_EQ(record.keywordName(fcns[3]), nullptr);
+    record.register_used_fcn(first, fcns[3], sinHeader);
+    EXPECT_EQ(record.keywordName(fcns[3]), first);
 }
 
 // A host record that keeps the usage of the function "f" on its own.

@@ -10,32 +10,10 @@
 #include <algorithm>
 
 namespace CG {
-namespace {
-
-// Marks the node and the tree below it as reached (or not).
-void markTree(Node* node, bool reached, void (*mark)(Node*, bool)) {
-    mark(node, reached);
-    for (int i = 0; i < node->numChildren(); ++i) {
-        if (Expr* input = node->child(i)) {
-            markTree(input, reached, mark);
-        }
-    }
-}
-
-void collectPostOrder(const Node* node, std::vector<Node*>& out) {
-    for (int i = 0; i < node->numChildren(); ++i) {
-        if (Expr* input = node->child(i)) {
-            collectPostOrder(input, out);
-            out.push_back(input);
-        }
-    }
-}
-
-} // namespace
-
 Cfg::Cfg(Fcn* fcn, CfgForm form) : m_fcn(fcn), m_form(form) {
     CG_ASSERT_AT("ondo/cfg", fcn != nullptr);
-    m_pool = fcn->ctx()->createPool("ondo/cfg", __LINE__);
+    m_ctx = fcn->ctx();
+    m_pool = m_ctx->createPool("ondo/cfg", __LINE__);
     if (form == CfgForm::Classic) {
         m_classicStart = adopt(std::make_unique<ClassicNode>(this, NodeDef(OP::START, {}, {})));
         m_classicEnd = adopt(std::make_unique<ClassicNode>(this, NodeDef(OP::END, {}, {})));
@@ -53,11 +31,7 @@ Cfg::Cfg(Fcn* fcn, CfgForm form) : m_fcn(fcn), m_form(form) {
 Cfg::~Cfg() {
     m_nodes.clear();
     m_edges.clear();
-    m_fcn->ctx()->destroyPool(m_pool);
-}
-
-CG_Ctx* Cfg::ctx() const {
-    return m_fcn->ctx();
+    m_ctx->destroyPool(m_pool);
 }
 
 Scope* Cfg::scope() const {
@@ -81,7 +55,9 @@ void* Cfg::allocateNode(std::size_t size, std::size_t alignment) {
         // A node too large for a shared block gets one of its own.
         const std::size_t bytes =
             size + alignment > kBlockBytes / 4 ? size + alignment : kBlockBytes;
-        m_nodeBlocks.push_back(std::make_unique<unsigned char[]>(bytes));
+        // Default-initialised: a node's constructor writes what it uses, and
+        // clearing the block first would touch every page twice.
+        m_nodeBlocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[bytes]));
         unsigned char* block = m_nodeBlocks.back().get();
         const std::size_t lead =
             (alignment - reinterpret_cast<std::uintptr_t>(block) % alignment) % alignment;
@@ -172,20 +148,17 @@ std::vector<Stmt*> Cfg::stmts() const {
 
 std::vector<Node*> Cfg::nodes() const {
     std::vector<Node*> result;
-    if (isClassic()) {
-        // The chain is straight: insertion and bypasses keep one edge out of
-        // every node but the end.
-        for (ClassicNode* node = m_classicStart; node != nullptr;
-             node = node->numOutEdges() > 0 ? node->outEdge(0)->dst() : nullptr) {
-            result.push_back(node);
-        }
-        return result;
-    }
-    for (Stmt* s = m_start; s != nullptr; s = s->m_next) {
-        collectPostOrder(s, result);
-        result.push_back(s);
-    }
+    visitNodes([&result](Node* node) { result.push_back(node); });
     return result;
+}
+
+void Cfg::visitClassicChain(const std::function<void(Node*)>& visit) const {
+    // The chain is straight: insertion and bypasses keep one edge out of
+    // every node but the end.
+    for (ClassicNode* node = m_classicStart; node != nullptr;
+         node = node->numOutEdges() > 0 ? node->outEdge(0)->dst() : nullptr) {
+        visit(node);
+    }
 }
 
 int Cfg::makeCompact() {
@@ -201,9 +174,10 @@ int Cfg::makeCompact() {
     }
     // The nodes that hang in the trees of the linked statements stay; a mark
     // on each costs less than a set of them in a large graph.
-    auto const mark = [](Node* node, bool reached) { node->m_reached = reached; };
+    auto mark = [](Node* node) { node->m_reached = true; };
     for (Stmt* s = m_start; s != nullptr; s = s->m_next) {
-        markTree(s, true, mark);
+        s->m_reached = true;
+        visitPostOrder(s, mark);
     }
     // Every node of the trees is one of the graph's own, so this one pass
     // over them also clears the marks (no second walk of the trees).

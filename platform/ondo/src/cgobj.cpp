@@ -7,7 +7,9 @@
 
 CG_Obj::~CG_Obj() = default;
 
-CG::Tag* CG_Obj::findTag(CG::TagKind kind) const {
+static_assert(static_cast<unsigned>(CG::TagKind::NumKinds) <= 16, "a bit per tag kind");
+
+CG::Tag* CG_Obj::findStoredTag(CG::TagKind kind) const {
     for (const auto& tag : m_tags) {
         if (tag->kind() == kind) {
             return tag.get();
@@ -17,12 +19,18 @@ CG::Tag* CG_Obj::findTag(CG::TagKind kind) const {
 }
 
 CG::Tag* CG_Obj::addTag(std::unique_ptr<CG::Tag> tag) {
-    removeTag(tag->kind());
+    const CG::TagKind kind = tag->kind();
+    removeTag(kind);
     m_tags.push_back(std::move(tag));
+    m_tagKinds = static_cast<std::uint16_t>(m_tagKinds | kindBit(kind));
     return m_tags.back().get();
 }
 
 void CG_Obj::removeTag(CG::TagKind kind) {
+    if ((m_tagKinds & kindBit(kind)) == 0) {
+        return;
+    }
+    m_tagKinds = static_cast<std::uint16_t>(m_tagKinds & ~kindBit(kind));
     m_tags.erase(
         std::remove_if(m_tags.begin(), m_tags.end(),
                        [kind](const std::unique_ptr<CG::Tag>& t) { return t->kind() == kind; }),

@@ -124,10 +124,6 @@ std::unique_ptr<Expr> MemberExpr::makeEmptyCopy() const {
     return std::make_unique<MemberExpr>(cfg(), op(), type(), m_fieldIndex, m_fieldName);
 }
 
-ConstExpr* AbstractCallExpr::calleeExpr() const {
-    return ConstExpr::cast(inData(0));
-}
-
 Fcn* AbstractCallExpr::calleeFcnOrNull() const {
     ConstExpr* callee = calleeExpr();
     return callee ? Fcn::cast(callee->value()) : nullptr;

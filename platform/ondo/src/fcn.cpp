@@ -35,14 +35,6 @@ Fcn::~Fcn() {
     m_cfg.reset();
 }
 
-Fcn* Fcn::cast(const CG_Obj* obj) {
-    const Const* value = Const::cast(obj);
-    if (value == nullptr || !value->isFunction()) {
-        return nullptr;
-    }
-    return static_cast<Fcn*>(const_cast<Const*>(value));
-}
-
 CG_Ctx* Fcn::ctx() const {
     return m_scope->ctx();
 }

@@ -6,27 +6,30 @@
 #include <ondo/expr.h>
 #include <ondo/stmt.h>
 
+#include <algorithm>
+
 namespace CG {
 
 Node::Node(Cfg* cfg, OP::Code op, Type* type, int numInData)
-    : CG_Obj(CG_NODE), m_cfg(cfg), m_op(op), m_type(type), m_numChildren(numInData),
+    : CG_Obj(CG_NODE), m_cfg(cfg), m_type(type), m_op(op), m_numChildren(numInData),
       m_numInData(numInData) {
     CG_ASSERT_AT("ondo/node", cfg != nullptr && numInData >= 0);
     if (numInData > kFewChildren) {
-        m_moreChildren.assign(static_cast<std::size_t>(numInData), nullptr);
+        m_moreChildren = new Expr*[static_cast<std::size_t>(numInData)]();
+        m_moreCapacity = numInData;
     }
 }
 
-Node::~Node() = default;
+Node::~Node() {
+    delete[] m_moreChildren;
+}
 
 CG_Ctx* Node::ctx() const {
     return m_cfg->ctx();
 }
 
-Expr* Node::inData(int index) const {
-    assertAt(index >= 0 && index < m_numInData, "ondo/node", __LINE__,
-             "index >= 0 && index < numInData()");
-    return childSlots()[index];
+void Node::failIndex(int line, const char* expression) {
+    client_assertion_failed("ondo/node", line, expression);
 }
 
 CG_Obj* Node::inDataClassic(int index) const {
@@ -44,12 +47,6 @@ void Node::setInData(int index, Expr* input) {
     setChild(index, input);
 }
 
-Expr* Node::child(int index) const {
-    assertAt(index >= 0 && index < numChildren(), "ondo/node", __LINE__,
-             "index >= 0 && index < numChildren()");
-    return childSlots()[index];
-}
-
 void Node::setChild(int index, Expr* input) {
     assertAt(index >= 0 && index < numChildren(), "ondo/node", __LINE__,
              "index >= 0 && index < numChildren()");
@@ -60,9 +57,15 @@ void Node::setChild(int index, Expr* input) {
     if (input != nullptr) {
         CG_ASSERT_AT("ondo/node", input != static_cast<Node*>(this));
         CG_ASSERT_AT("ondo/node", input->cfg() == m_cfg);
-        input->detach();
+        // Taken from its consumer (possibly this node, at another slot).
+        if (Node* consumer = input->m_consumer) {
+            consumer->childSlots()[input->m_consumerIndex] = nullptr;
+        }
     }
-    detachChild(index);
+    if (slot != nullptr) {
+        slot->m_consumer = nullptr;
+        slot->m_consumerIndex = -1;
+    }
     slot = input;
     if (input != nullptr) {
         input->m_consumer = this;
@@ -96,10 +99,16 @@ void Node::addChildSlot(bool isDataInput) {
     if (m_numChildren < kFewChildren) {
         m_fewChildren[m_numChildren] = nullptr;
     } else {
-        if (m_numChildren == kFewChildren) {
-            m_moreChildren.assign(m_fewChildren, m_fewChildren + kFewChildren);
+        if (m_numChildren == m_moreCapacity || m_moreChildren == nullptr) {
+            // Grows by doubling; the slots so far move along.
+            const int capacity = std::max(2 * m_numChildren, 2 * kFewChildren);
+            Expr** grown = new Expr*[static_cast<std::size_t>(capacity)]();
+            std::copy(childSlots(), childSlots() + m_numChildren, grown);
+            delete[] m_moreChildren;
+            m_moreChildren = grown;
+            m_moreCapacity = capacity;
         }
-        m_moreChildren.push_back(nullptr);
+        m_moreChildren[m_numChildren] = nullptr;
     }
     ++m_numChildren;
 }
@@ -118,15 +127,19 @@ bool Node::isLive() const {
         const ClassicNode* node = static_cast<const ClassicNode*>(this);
         return !m_markedForDeletion && !m_dropped && node->isOnChain();
     }
-    for (const Node* current = this; current != nullptr; current = current->m_consumer) {
+    // Only expressions are children, so a statement can only be the root.
+    const Node* current = this;
+    for (;;) {
         if (current->m_markedForDeletion || current->m_dropped) {
             return false;
         }
-        if (const Stmt* stmt = Stmt::cast(current)) {
-            return stmt->isLinked();
+        if (current->m_consumer == nullptr) {
+            break;
         }
+        current = current->m_consumer;
     }
-    return false;
+    const Stmt* stmt = Stmt::cast(current);
+    return stmt != nullptr && stmt->isLinked();
 }
 
 } // namespace CG

@@ -14,8 +14,9 @@ namespace CG {
 namespace {
 
 // The kind class of each operator code, so that Kind::cast is always valid.
-std::unique_ptr<Expr> makeOperatorNode(Cfg* cfg, OP::Code op, Type* type, int numInputs) {
-#define ONDO_MAKE(Class) std::make_unique<Class>(cfg, op, type, numInputs)
+// The node lives in the graph's blocks.
+Expr* makeOperatorNode(Cfg* cfg, OP::Code op, Type* type, int numInputs) {
+#define ONDO_MAKE(Class) cfg->make<Class>(cfg, op, type, numInputs)
     switch (op) {
     case OP::NIL:
         return ONDO_MAKE(NilExpr);
@@ -102,7 +103,8 @@ CG_Ctx* NodeFactory::ctx() const {
 }
 
 void NodeFactory::onCreated(Node* node) {
-    const Node* source = ctx()->currentLocationSource();
+    // The type factory holds the graph's context (see reset).
+    const Node* source = m_types.ctx()->currentLocationSource();
     if (source == nullptr || source == node) {
         return;
     }
@@ -113,8 +115,8 @@ void NodeFactory::onCreated(Node* node) {
 
 template <class T>
 T* NodeFactory::makeOperator(OP::Code op, Type* type, std::initializer_list<Expr*> inputs) {
-    std::unique_ptr<Expr> node = makeOperatorNode(m_cfg, op, type, static_cast<int>(inputs.size()));
-    T* raw = static_cast<T*>(adopt(std::move(node)));
+    T* raw = static_cast<T*>(makeOperatorNode(m_cfg, op, type, static_cast<int>(inputs.size())));
+    onCreated(raw);
     int index = 0;
     for (Expr* input : inputs) {
         raw->setInData(index++, input);
@@ -211,10 +213,10 @@ MatrixSubExpr* NodeFactory::matrixSubExpr(Expr* matrix, const std::vector<Expr*>
     if (elementType == nullptr) {
         elementType = TypeTools::stripMatrix(pointer ? pointer->base() : type);
     }
-    std::unique_ptr<Expr> node =
+    auto* sub = static_cast<MatrixSubExpr*>(
         makeOperatorNode(m_cfg, pointer ? OP::MATRIX_SUB_PTR : OP::MATRIX_SUB, elementType,
-                         static_cast<int>(subscripts.size()) + 1);
-    MatrixSubExpr* sub = static_cast<MatrixSubExpr*>(adopt(std::move(node)));
+                         static_cast<int>(subscripts.size()) + 1));
+    onCreated(sub);
     sub->setInData(0, matrix);
     for (std::size_t i = 0; i < subscripts.size(); ++i) {
         sub->setInData(static_cast<int>(i) + 1, subscripts[i]);

@@ -305,9 +305,10 @@ bool Type::equals(const Type* other, int enums, int scopes, int names, int dims,
     return equalTypes(this, other, {enums, scopes, names, dims, qualifiers, structTags});
 }
 
-Type* Type::plainType() const {
+Type* Type::findPlainType() const {
     TypeFactory factory(m_ctx, m_scope);
-    return factory.withQualifiers(this, TypeQualifiers());
+    m_plainType = factory.withQualifiers(this, TypeQualifiers());
+    return m_plainType;
 }
 
 Type* Type::makeReadOnly() const {

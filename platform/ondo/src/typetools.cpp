@@ -179,10 +179,6 @@ bool cg_type_is_void(const Type* type) {
     return VoidType::isa(type);
 }
 
-Type* cg_type_plain_type(const Type* type) {
-    return type ? type->plainType() : nullptr;
-}
-
 bool cg_type_equals_type_structural(const Type* a, const Type* b) {
     if (a == nullptr || b == nullptr) {
         return a == b;

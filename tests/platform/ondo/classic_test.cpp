@@ -108,6 +108,9 @@ TEST_F(ClassicTest, ConnectingTwoEdgesRemovesTheNodesBetweenThem) {
     cg_edge_connect_classic_edges(graph, first->inEdge(0), third->outEdge(0));
     EXPECT_EQ(codes(), (std::vector<int>{CG::OP::START, CG::OP::UNARY_MINUS, CG::OP::END}));
     EXPECT_EQ(graph->nodes()[1], kept);
+    std::vector<CG::Node*> visited;
+    graph->visitNodes([&visited](CG::Node* node) { visited.push_back(node); });
+    EXPECT_EQ(visited, graph->nodes());
     EXPECT_EQ(kept->inEdge(0)->src(), graph->classicStart());
     EXPECT_FALSE(first->isOnChain());
 }

@@ -4,6 +4,9 @@
 #include <ondo/moxtags.h>
 #include <ondo/sourcelocation.h>
 
+#include <map>
+#include <memory>
+
 namespace {
 
 using ondo_test::IrTest;
@@ -23,6 +26,43 @@ TEST_F(IrTest, TypedTagsAreFoundCreatedAndCleared) {
     CG::TagMoxLookup::clearTag(f);
     EXPECT_EQ(CG::TagMoxLookup::getTemplateFcn(f), nullptr);
     EXPECT_EQ(CG::TagMoxLookup::getTag(nullptr), nullptr);
+}
+
+// The kinds an object holds are kept apart from its list of tags: every way
+// of adding and removing keeps the two in step.
+TEST_F(IrTest, TagsOfEachKindAreFoundOnlyWhileHeld) {
+    CG::Fcn* impl = libraryFcn("impl", 1, real);
+    EXPECT_EQ(f->findTag(CG::TagKind::MoxMoveOutToIn), nullptr);
+    f->removeTag(CG::TagKind::MoxMoveOutToIn);
+    CG::TagMoxLookup::isVisited(f, true);
+    CG::Tag* moved = f->addTag(std::make_unique<CG::TagMoxMoveOutToIn>(
+        std::map<unsigned, unsigned>{}, -1, impl, false, false));
+    EXPECT_EQ(f->findTag(CG::TagKind::MoxMoveOutToIn), moved);
+    EXPECT_NE(f->findTag(CG::TagKind::MoxLookup), nullptr);
+    EXPECT_EQ(f->findTag(CG::TagKind::SourceLocation), nullptr);
+    // A tag of a held kind replaces the held one.
+    CG::Tag* again = f->addTag(std::make_unique<CG::TagMoxMoveOutToIn>(
+        std::map<unsigned, unsigned>{}, -1, impl, true, false));
+    EXPECT_EQ(f->findTag(CG::TagKind::MoxMoveOutToIn), again);
+    EXPECT_EQ(f->tags().size(), 2u);
+    f->removeTag(CG::TagKind::MoxMoveOutToIn);
+    EXPECT_EQ(f->findTag(CG::TagKind::MoxMoveOutToIn), nullptr);
+    EXPECT_NE(f->findTag(CG::TagKind::MoxLookup), nullptr);
+    // Copies carry the kinds along with the tags.
+    impl->copyObjectAttributes(*f);
+    EXPECT_NE(impl->findTag(CG::TagKind::MoxLookup), nullptr);
+    EXPECT_EQ(impl->findTag(CG::TagKind::MoxMoveOutToIn), nullptr);
+    CG::TagMoxLookup::clearTag(f);
+    EXPECT_EQ(f->findTag(CG::TagKind::MoxLookup), nullptr);
+    EXPECT_TRUE(f->tags().empty());
+    // Every kind on one object.
+    CG::Expr* read = nodes->varExpr(x);
+    read->addTag(std::make_unique<CG::TagSourceLocation>("m/a"));
+    read->derivedFrom(nodes->varExpr(y));
+    EXPECT_NE(read->findTag(CG::TagKind::SourceLocation), nullptr);
+    read->removeTag(CG::TagKind::SourceLocation);
+    EXPECT_EQ(read->findTag(CG::TagKind::SourceLocation), nullptr);
+    EXPECT_EQ(read->id(), CG_NODE);
 }
 
 TEST_F(IrTest, MoveOutToInTagDescribesDelayedOutputs) {

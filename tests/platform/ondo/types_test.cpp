@@ -21,6 +21,35 @@ TEST_F(IrTest, SameDescriptionGivesTheSameTypeObject) {
     EXPECT_EQ(real->makeReadOnly()->plainType(), real);
 }
 
+// A plain type is its own answer or the one kept from the first question:
+// both must be what the type factory makes without qualifiers.
+TEST_F(IrTest, PlainTypesAreTheFactorysUnqualifiedTypes) {
+    CG::TypeFactory inModule(ctx, module);
+    CG::Type* named = types->withName(types->integerType(16, true), "myInt");
+    const std::vector<CG::Type*> bases = {real,
+                                          types->integerType(16, true),
+                                          named,
+                                          types->pointerType(real),
+                                          types->staticMatrixType(real, {2, 3}),
+                                          types->complexType(real),
+                                          inModule.integerType(8, false)};
+    for (CG::Type* base : bases) {
+        CG::TypeFactory factory(base->ctx(), base->scope());
+        EXPECT_EQ(base->plainType(), base) << base->toString();
+        EXPECT_EQ(cg_type_plain_type(base), base);
+        for (CG::Type* qualified :
+             {base->makeReadOnly(), base->makeVolatile(), base->makeReadOnly()->makeVolatile()}) {
+            CG::Type* expected = factory.withQualifiers(qualified, CG::TypeQualifiers());
+            EXPECT_EQ(qualified->plainType(), expected) << qualified->toString();
+            // Asked again: the kept answer.
+            EXPECT_EQ(qualified->plainType(), expected);
+            EXPECT_EQ(expected, base);
+            EXPECT_STREQ(qualified->plainType()->name(), base->name());
+        }
+    }
+    EXPECT_EQ(cg_type_plain_type(nullptr), nullptr);
+}
+
 TEST_F(IrTest, TypesOfAnotherScopeAreOtherObjects) {
     CG::TypeFactory inModule(ctx, module);
     CG::Type* here = types->integerType(8, false);

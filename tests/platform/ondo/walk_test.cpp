@@ -143,6 +143,29 @@ TEST_F(WalkTest, GraphNodesInGraphOrder) {
     EXPECT_EQ(all.back(), cfg->end());
 }
 
+// The visit walks what nodes() lists, in the same order, over trees with
+// more inputs than a node keeps in itself and after compaction.
+TEST_F(WalkTest, VisitingTheNodesSeesWhatTheListHolds) {
+    auto visited = [this] {
+        std::vector<CG::Node*> seen;
+        cfg->visitNodes([&seen](CG::Node* node) { seen.push_back(node); });
+        return seen;
+    };
+    EXPECT_EQ(visited(), cfg->nodes());
+    CG::Fcn* wide = libraryFcn("wide", 5, real);
+    CG::CallExpr* many = call(
+        wide, {nodes->varExpr(x), nodes->unaryExpr(CG::OP::UNARY_MINUS, nodes->varExpr(y)),
+               nodes->varExpr(x), nodes->castExpr(nodes->varExpr(y), real), nodes->varExpr(x)});
+    appendAssign(y, many);
+    EXPECT_EQ(visited(), cfg->nodes());
+    EXPECT_EQ(visited().size(), 13u + 12u);
+    // A replaced tree leaves the walk with the compaction.
+    many->markAndReplaceWith(nodes->varExpr(x));
+    EXPECT_GT(cfg->makeCompact(), 0);
+    EXPECT_EQ(visited(), cfg->nodes());
+    EXPECT_EQ(visited().size(), 13u + 4u);
+}
+
 TEST_F(WalkTest, VisitationNumbersAreFresh) {
     unsigned first = CG::VisitationManager::getVisitation(ctx);
     unsigned second = CG::VisitationManager::getVisitation(ctx);

@@ -12,10 +12,12 @@
 // brackets name the node before which appended nodes go.
 #pragma once
 
+#include <ondo/expr.h>
 #include <ondo/stmt.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -41,7 +43,8 @@ public:
     Cfg& operator=(const Cfg&) = delete;
 
     Fcn* fcn() const { return m_fcn; }
-    CG_Ctx* ctx() const;
+    // The function's context (a function stays in its context).
+    CG_Ctx* ctx() const { return m_ctx; }
     // The function's local scope, where temporaries go.
     Scope* scope() const;
     // The graph's pool; it lives as long as the graph.
@@ -112,6 +115,18 @@ public:
     // post-order, then the statement. Classic: the chain from the start node
     // to the end node. A snapshot; rewriting does not change it.
     std::vector<Node*> nodes() const;
+    // Visits the nodes in the order of nodes() without making the list. The
+    // visit must not change the graph.
+    template <class Visit> void visitNodes(Visit&& visit) const {
+        if (isClassic()) {
+            visitClassicChain([&visit](Node* node) { visit(node); });
+            return;
+        }
+        for (Stmt* s = m_start; s != nullptr; s = s->next()) {
+            visitPostOrder(s, visit);
+            visit(static_cast<Node*>(s));
+        }
+    }
 
     // Core: drops marked statements and every expression that no statement's
     // tree holds. Classic: drops marked nodes (taking them off the chain and
@@ -155,6 +170,17 @@ private:
         }
     };
 
+    // The expressions below the node, inputs before their consumer.
+    template <class Visit> static void visitPostOrder(const Node* node, Visit& visit) {
+        const int count = node->numChildren();
+        for (int i = 0; i < count; ++i) {
+            if (Expr* input = node->childSlots()[i]) {
+                visitPostOrder(input, visit);
+                visit(static_cast<Node*>(input));
+            }
+        }
+    }
+    void visitClassicChain(const std::function<void(Node*)>& visit) const;
     void adoptNode(std::unique_ptr<Node> node);
     void* allocateNode(std::size_t size, std::size_t alignment);
     void checkAdopted(const Node* node) const;
@@ -166,6 +192,7 @@ private:
     int makeCompactClassic();
 
     Fcn* m_fcn;
+    CG_Ctx* m_ctx = nullptr;
     CfgForm m_form;
     MemPool* m_pool;
     // The blocks hold nodes only; they go after the nodes (see ~Cfg).

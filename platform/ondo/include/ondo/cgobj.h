@@ -24,7 +24,7 @@ public:
     CG_Obj(const CG_Obj&) = delete;
     CG_Obj& operator=(const CG_Obj&) = delete;
 
-    CG_ObjKind id() const { return m_kind; }
+    CG_ObjKind id() const { return static_cast<CG_ObjKind>(m_kind); }
 
     std::uint32_t flags() const { return m_flags; }
     // Sets the bits of the mask (the others keep their value).
@@ -32,8 +32,11 @@ public:
     void clearFlags(std::uint32_t mask) { m_flags &= ~mask; }
     bool testFlags(std::uint32_t mask) const { return (m_flags & mask) != 0; }
 
-    // Tags: at most one of each kind.
-    CG::Tag* findTag(CG::TagKind kind) const;
+    // Tags: at most one of each kind. Most objects have none of the asked
+    // kind: a bit per kind answers that without a walk.
+    CG::Tag* findTag(CG::TagKind kind) const {
+        return (m_tagKinds & kindBit(kind)) != 0 ? findStoredTag(kind) : nullptr;
+    }
     // Replaces a tag of the same kind; returns the stored tag.
     CG::Tag* addTag(std::unique_ptr<CG::Tag> tag);
     void removeTag(CG::TagKind kind);
@@ -45,12 +48,19 @@ public:
     const CG_Obj* derivedFromObj() const { return m_derivedFrom; }
 
 protected:
-    explicit CG_Obj(CG_ObjKind kind) : m_kind(kind) {}
+    explicit CG_Obj(CG_ObjKind kind) : m_kind(static_cast<std::uint16_t>(kind)) {}
     // Copies flags and tags of another object (attributes, not identity).
     void copyAttributesFrom(const CG_Obj& other);
 
 private:
-    CG_ObjKind m_kind;
+    static std::uint16_t kindBit(CG::TagKind kind) {
+        return static_cast<std::uint16_t>(1u << static_cast<unsigned>(kind));
+    }
+    CG::Tag* findStoredTag(CG::TagKind kind) const;
+
+    // The object kind and the kinds of the tags held share one word.
+    std::uint16_t m_kind;
+    std::uint16_t m_tagKinds = 0;
     std::uint32_t m_flags = 0;
     const CG_Obj* m_derivedFrom = nullptr;
     std::vector<std::unique_ptr<CG::Tag>> m_tags;

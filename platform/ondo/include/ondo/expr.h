@@ -186,7 +186,7 @@ public:
     // The called function; a broken invariant when the callee is no function.
     Fcn* calleeFcn() const;
     Fcn* calleeFcnOrNull() const;
-    ConstExpr* calleeExpr() const;
+    ConstExpr* calleeExpr() const { return ConstExpr::cast(inData(0)); }
 
 protected:
     AbstractCallExpr(Cfg* cfg, OP::Code op, Type* type, int numInputs)

@@ -28,7 +28,13 @@ public:
     ~Fcn() override;
 
     // The function of a function constant, or null.
-    static Fcn* cast(const CG_Obj* obj);
+    static Fcn* cast(const CG_Obj* obj) {
+        const Const* value = Const::cast(obj);
+        if (value == nullptr || !value->isFunction()) {
+            return nullptr;
+        }
+        return static_cast<Fcn*>(const_cast<Const*>(value));
+    }
     static bool isa(const CG_Obj* obj) { return cast(obj) != nullptr; }
 
     FcnKind fcnClass() const { return m_class; }

@@ -4,9 +4,13 @@
 
 namespace CG {
 
-enum OverflowMode { OVERFLOW_WRAP = 0, OVERFLOW_SATURATE = 1, OVERFLOW_UNSPECIFIED = 2 };
+enum OverflowMode : unsigned char {
+    OVERFLOW_WRAP = 0,
+    OVERFLOW_SATURATE = 1,
+    OVERFLOW_UNSPECIFIED = 2
+};
 
-enum RoundingMode {
+enum RoundingMode : unsigned char {
     ROUND_ZERO = 0,
     ROUND_NEAREST = 1,
     ROUND_CEILING = 2,

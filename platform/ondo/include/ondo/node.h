@@ -6,8 +6,6 @@
 #include <ondo/cgobj.h>
 #include <ondo/opcodes.h>
 
-#include <vector>
-
 struct CG_Ctx;
 
 namespace CG {
@@ -38,12 +36,22 @@ public:
     // Data inputs. Setting an input takes the expression from its previous
     // consumer (whose input becomes none) and makes this node its consumer.
     int numInData() const { return m_numInData; }
-    Expr* inData(int index) const;
+    Expr* inData(int index) const {
+        if (index < 0 || index >= m_numInData) {
+            failIndex(__LINE__, "index >= 0 && index < numInData()");
+        }
+        return childSlots()[index];
+    }
     Type* inDataType(int index) const;
     void setInData(int index, Expr* input);
     // All children: the data inputs, then (for a multi-output call) the outputs.
     int numChildren() const { return m_numChildren; }
-    Expr* child(int index) const;
+    Expr* child(int index) const {
+        if (index < 0 || index >= m_numChildren) {
+            failIndex(__LINE__, "index >= 0 && index < numChildren()");
+        }
+        return childSlots()[index];
+    }
     void setChild(int index, Expr* input);
     // The child slot holding the expression, or -1.
     int indexOfChild(const Expr* input) const;
@@ -90,31 +98,34 @@ private:
     friend class Cfg;
     friend class Expr;
 
+    // Reports a child index out of range (an assertion of "ondo/node").
+    [[noreturn]] static void failIndex(int line, const char* expression);
+
     Cfg* m_cfg;
-    OP::Code m_op;
     Type* m_type;
+    Node* m_consumer = nullptr;
     // Most nodes have a few inputs: those live in the node itself, so that a
-    // new node costs one heap block; more move all slots to m_moreChildren.
+    // new node costs no heap block of its own; more move all slots to
+    // m_moreChildren (owned, m_moreCapacity long).
     static constexpr int kFewChildren = 3;
-    Expr** childSlots() {
-        return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren.data();
-    }
+    Expr** childSlots() { return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren; }
     Expr* const* childSlots() const {
-        return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren.data();
+        return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren;
     }
     Expr* m_fewChildren[kFewChildren] = {};
-    std::vector<Expr*> m_moreChildren;
+    Expr** m_moreChildren = nullptr;
+    OP::Code m_op;
+    int m_moreCapacity = 0;
     int m_numChildren;
     int m_numInData;
-    Node* m_consumer = nullptr;
     int m_consumerIndex = -1;
+    unsigned m_visitation = 0;
     bool m_markedForDeletion = false;
     bool m_dropped = false;
     bool m_classic = false;
     // Set only while the graph compacts itself: the node hangs in its tree.
     bool m_reached = false;
     bool m_visited = false;
-    unsigned m_visitation = 0;
 };
 
 } // namespace CG

@@ -77,8 +77,15 @@ public:
     bool equals(const Type* other, int enums = 0, int scopes = 0, int names = 0, int dims = 0,
                 int qualifiers = 0, int structTags = 0) const;
 
-    // The same type without qualifiers (its name kept).
-    Type* plainType() const;
+    // The same type without qualifiers (its name kept). An unqualified type is
+    // its own plain type; a qualified one keeps the answer (types live as long
+    // as their context).
+    Type* plainType() const {
+        if (m_ctx != nullptr && m_qualifiers == TypeQualifiers()) {
+            return const_cast<Type*>(this);
+        }
+        return m_plainType != nullptr ? m_plainType : findPlainType();
+    }
     Type* makeReadOnly() const;
     Type* makeVolatile() const;
     // The same description made in another context and scope, with the given
@@ -101,11 +108,14 @@ private:
     friend class TypeFactory;
     friend class TypeTable;
 
+    Type* findPlainType() const;
+
     TypeKind m_kind;
     CG_Ctx* m_ctx = nullptr;
     Scope* m_scope = nullptr;
     const char* m_name = nullptr;
     TypeQualifiers m_qualifiers;
+    mutable Type* m_plainType = nullptr;
 };
 
 #define ONDO_TYPE_KIND(Class, Kind)                                                                \

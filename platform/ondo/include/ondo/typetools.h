@@ -47,7 +47,9 @@ bool cg_type_contains_fixed_point_type(const CG::Type* type);
 bool cg_type_is_char(const CG::Type* type);
 bool cg_type_is_pointer(const CG::Type* type);
 bool cg_type_is_void(const CG::Type* type);
-CG::Type* cg_type_plain_type(const CG::Type* type);
+inline CG::Type* cg_type_plain_type(const CG::Type* type) {
+    return type ? type->plainType() : nullptr;
+}
 // Equal parts, whatever their scopes, names and qualifiers.
 bool cg_type_equals_type_structural(const CG::Type* a, const CG::Type* b);
 // The stored integer of a fixed-point type; any other type itself.
