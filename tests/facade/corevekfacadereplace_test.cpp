@@ -79,6 +79,18 @@ protected:
         return call;
     }
 
+    // memcpy(y1 <- u1, u2) implemented by my_copy(u2, u1), in the table.
+    Ptr<ZMK_CORE::VekCFunctionEntry> addCopyEntry() {
+        Ptr<ZMK_CORE::VekCFunctionEntry> made(
+            new ZMK_CORE::VekCFunctionEntry(ZMK_CORE::VekCEntry::FCN_IMPL_FUNCT, 100, "memcpy"));
+        centry_test::addConceptual(*made, {"y1:double:out", "u1:double", "u2:double"});
+        centry_test::cImpl(*made).setName("my_copy");
+        centry_test::setReturn(*made, "y1:double:out");
+        centry_test::addImplArgs(*made, {"u2:double", "u1:double"});
+        m_table->addEntry(made.get(), true);
+        return made;
+    }
+
     // Functions of the scope with the name, in order.
     static std::vector<CG::Fcn*> named(CG::Scope* scope, const char* name) {
         std::vector<CG::Fcn*> found;
@@ -382,13 +394,7 @@ TEST_F(ReplaceTest, ACopyWhoseEndsMeetInOneArgumentIsABrokenInvariant) {
 }
 
 TEST_F(ReplaceTest, ACopyKeepsItsEndsInImplementationNumbering) {
-    Ptr<ZMK_CORE::VekCFunctionEntry> made(
-        new ZMK_CORE::VekCFunctionEntry(ZMK_CORE::VekCEntry::FCN_IMPL_FUNCT, 100, "memcpy"));
-    centry_test::addConceptual(*made, {"y1:double:out", "u1:double", "u2:double"});
-    centry_test::cImpl(*made).setName("my_copy");
-    centry_test::setReturn(*made, "y1:double:out");
-    centry_test::addImplArgs(*made, {"u2:double", "u1:double"});
-    m_table->addEntry(made.get(), true);
+    Ptr<ZMK_CORE::VekCFunctionEntry> made = addCopyEntry();
 
     CG::CallExpr* copy = twoInputCall("memcpy");
     CG::Node* stmt = copy->outData();
@@ -410,16 +416,10 @@ TEST_F(ReplaceTest, ACopyKeepsItsEndsInImplementationNumbering) {
 // between two lowered calls must follow changes made in between.
 class RememberedReplacementTest : public ReplaceTest {
 protected:
-    // memcpy(y1 <- u1, u2) implemented by my_copy(u2, u1), looked up once.
+    // The copy entry, looked up and lowered once.
     void SetUp() override {
         ReplaceTest::SetUp();
-        made.reset(
-            new ZMK_CORE::VekCFunctionEntry(ZMK_CORE::VekCEntry::FCN_IMPL_FUNCT, 100, "memcpy"));
-        centry_test::addConceptual(*made, {"y1:double:out", "u1:double", "u2:double"});
-        centry_test::cImpl(*made).setName("my_copy");
-        centry_test::setReturn(*made, "y1:double:out");
-        centry_test::addImplArgs(*made, {"u2:double", "u1:double"});
-        m_table->addEntry(made.get(), true);
+        made = addCopyEntry();
         facade = std::make_unique<CoreVekFacade>(sites.cfg, nullptr);
         CG::CallExpr* first = twoInputCall("memcpy");
         entry = facade->doVekLookup(first, false, kNormal);
