@@ -78,6 +78,7 @@ CoreVekFacade::~CoreVekFacade() {
     // Their storage is the pool's.
     m_impl->lookupInTypes.reset();
     m_impl->lookupOutTypes.reset();
+    m_impl->builder.reset();
     if (m_impl->ownsPool) {
         m_impl->ctx->destroyPool(m_impl->pool);
     }
@@ -113,6 +114,7 @@ void CoreVekFacade::setVekControl(ZMK_CORE::VekControl* control) {
     // A new control may stand where a freed one stood: its address and
     // generation tell nothing.
     m_impl->lookupMemo.clear();
+    m_impl->replaceMemo.clear();
 }
 
 bool CoreVekFacade::entryWithGivenTypeExists(CG_Ctx* aCtx,

@@ -12,6 +12,7 @@
 
 #include "base/vekcontrol.h"
 #include "facade/corevekfacadelookupmemo.h"
+#include "facade/corevekfacadereplacememo.h"
 #include "vek_utils/moxreplexprbuilder.h"
 #include "vek_utils/operatorreplacementquery.h"
 
@@ -263,7 +264,21 @@ private:
         std::optional<TypeList> lookupOutTypes;
         bool lookupTypesTaken = false;
         CoreVekFacadeLookupMemo lookupMemo;
+        // The replacement builder, kept from one replacement to the next
+        // while its graph, context, pool, target interface and the facade's
+        // flags stay; null while it builds (a nested replacement makes its own).
+        std::optional<MoxReplExprBuilder> builder;
+        bool builderBusy = false;
+        Cfg* builderCfg = nullptr;
+        CG_Ctx* builderCtx = nullptr;
+        MemPool* builderPool = nullptr;
+        ZMKCG::VekCGInterface* builderInterface = nullptr;
+        std::uint32_t builderFlags = 0;
+        CoreVekFacadeReplaceMemo replaceMemo;
     };
+
+    // Lends the kept builder (or a fresh one while it is lent) for one replacement.
+    class BuilderLease;
 
     void finishState();
     // What the facade knows of the callee name under the current control.

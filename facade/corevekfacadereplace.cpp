@@ -30,6 +30,7 @@
 #include <ondo/var.h>
 
 #include <list>
+#include <optional>
 #include <vector>
 
 namespace CG {
@@ -49,14 +50,6 @@ using ZMK_CORE::VekTools;
 constexpr std::uint32_t kReplacedFlag = 0x4000;
 // Object flags of the variable that stands for a replaced constant.
 constexpr std::uint32_t kConstantVarFlags = 0x600;
-
-// A builder for the graph; its target interface is the one of the control
-// that the context hands out (none without a control).
-MoxReplExprBuilder builderFor(const VekFacade* facade, Cfg* cfg, CG_Ctx* ctx, MemPool* pool) {
-    ZMK_CORE::VekControl* control = ctx != nullptr ? VekTools::getVekControl(ctx) : nullptr;
-    return MoxReplExprBuilder(facade, cfg, ctx, pool,
-                              control != nullptr ? control->getCGInterface() : nullptr);
-}
 
 void markGraphRewritten(Cfg* cfg) {
     if (cfg != nullptr) {
@@ -140,6 +133,55 @@ Fcn* findConceptualFcn(Scope* scope, const char* name, const CoreVekFacade::Type
 
 } // namespace
 
+// A builder for the graph; its target interface is the one of the control
+// that the context hands out (none without a control). The facade's kept
+// builder serves while nothing it was made for has changed.
+class CoreVekFacade::BuilderLease {
+public:
+    BuilderLease(CoreVekFacade& facade, Cfg* cfg, CG_Ctx* ctx, MemPool* pool)
+        : m_state(*facade.m_impl) {
+        ZMK_CORE::VekControl* control = ctx != nullptr ? VekTools::getVekControl(ctx) : nullptr;
+        ZMKCG::VekCGInterface* targetInterface =
+            control != nullptr ? control->getCGInterface() : nullptr;
+        if (m_state.builderBusy) {
+            m_own.emplace(&facade, cfg, ctx, pool, targetInterface);
+            m_builder = &*m_own;
+            return;
+        }
+        const std::uint32_t flags = facade.flags();
+        if (!m_state.builder || m_state.builderCfg != cfg || m_state.builderCtx != ctx ||
+            m_state.builderPool != pool || m_state.builderInterface != targetInterface ||
+            m_state.builderFlags != flags) {
+            m_state.builder.reset();
+            m_state.builder.emplace(&facade, cfg, ctx, pool, targetInterface);
+            m_state.builderCfg = cfg;
+            m_state.builderCtx = ctx;
+            m_state.builderPool = pool;
+            m_state.builderInterface = targetInterface;
+            m_state.builderFlags = flags;
+        }
+        m_state.builderBusy = true;
+        m_builder = &*m_state.builder;
+    }
+    ~BuilderLease() {
+        if (!m_own) {
+            m_state.builderBusy = false;
+        }
+    }
+    BuilderLease(const BuilderLease&) = delete;
+    BuilderLease& operator=(const BuilderLease&) = delete;
+
+    MoxReplExprBuilder* operator->() const { return m_builder; }
+    // Whether the facade's own builder is lent: no other replacement of the
+    // facade runs meanwhile.
+    bool isKept() const { return !m_own.has_value(); }
+
+private:
+    Impl& m_state;
+    std::optional<MoxReplExprBuilder> m_own;
+    MoxReplExprBuilder* m_builder = nullptr;
+};
+
 Fcn* CoreVekFacade::getImplementationFcn(VekEntry* entry, Scope* scope) {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
@@ -209,9 +251,9 @@ Expr* CoreVekFacade::doReplacement(Expr* expr, VekEntry* entry, Scope* scope,
     VEK_ASSERT(!entry->isCustomization(), "!entry->isCustomization()");
     Fcn* implFcn = getImplementationFcn(entry, scope);
     VEK_ASSERT(implFcn != 0, "implFcn != 0");
-    MoxReplExprBuilder builder = builderFor(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
+    BuilderLease builder(*this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
     Expr* toReplace = expr;
-    Expr* replacement = builder.buildReplacement(toReplace, implFcn, entry, &injConstMap(), stmts);
+    Expr* replacement = builder->buildReplacement(toReplace, implFcn, entry, &injConstMap(), stmts);
     if (replacement == nullptr) {
         return nullptr;
     }
@@ -226,10 +268,13 @@ void CoreVekFacade::lowerCallExpr(AbstractCallExpr* call, Fcn* implFcn, VekEntry
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     VEK_ASSERT(entry != 0, "entry != 0");
     VEK_ASSERT(cfg() != 0, "cfg() != 0");
-    MoxReplExprBuilder builder = builderFor(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
+    BuilderLease builder(*this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
     Expr* toReplace = call;
+    // The facts are remembered across calls only by the outermost replacement.
+    CoreVekFacadeReplaceMemo::Facts* facts =
+        builder.isKept() ? &m_impl->replaceMemo.factsOf(m_impl->control, entry, implFcn) : nullptr;
     Expr* replacement =
-        builder.buildReplacement(toReplace, implFcn, entry, &injConstMap(), nullptr);
+        builder->buildReplacement(toReplace, implFcn, entry, &injConstMap(), nullptr, facts);
     if (replacement == nullptr) {
         return;
     }
@@ -269,9 +314,9 @@ Expr* CoreVekFacade::moveOutToIn(AbstractCallExpr* call, TagMoxMoveOutToIn* tag)
     Cfg* acfg =
         m_impl->m_cfg != nullptr ? m_impl->m_cfg : (call != nullptr ? call->cfg() : nullptr);
     VEK_ASSERT(acfg != 0, "acfg!=0");
-    MoxReplExprBuilder builder = builderFor(this, acfg, acfg->ctx(), acfg->pool());
+    BuilderLease builder(*this, acfg, acfg->ctx(), acfg->pool());
     Expr* toReplace = call;
-    Expr* result = builder.finishMoveOutToIn(toReplace, tag);
+    Expr* result = builder->finishMoveOutToIn(toReplace, tag);
     // A call without outputs to move is final already.
     if (result != nullptr && result != toReplace) {
         toReplace->markAndReplaceWith(result);
@@ -298,8 +343,8 @@ Expr* CoreVekFacade::getReplacementExpr(const Intrinsic& key, TypeList* inTypes,
         Scope* aTargetScope = cg_c_vek_impl(m_impl->ctx);
         VEK_ASSERT(aTargetScope != 0, "aTargetScope != 0");
         Fcn* implFcn = getImplementationFcn(entry, aTargetScope);
-        MoxReplExprBuilder builder = builderFor(this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
-        return builder.buildReplacementFromExprs(inputs, outTypes, outputs, implFcn, entry);
+        BuilderLease builder(*this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
+        return builder->buildReplacementFromExprs(inputs, outTypes, outputs, implFcn, entry);
     }
     applyCustomization(static_cast<const VekCustomization&>(*entry), info, m_impl->ctx, false);
     return nullptr;

@@ -9,6 +9,7 @@
 #include "c/cimplementation.h"
 #include "vek_utils/callparts.h"
 #include "vek_utils/vektools.h"
+#include "vek_utils/vektoolstags.h"
 
 #include <kadtools/type.h>
 #include <ondo/const.h>
@@ -229,16 +230,32 @@ CImplementation* MoxReplExprBuilder::implementationFits(VekEntry* entry, Fcn* im
         return nullptr;
     }
     const std::vector<Argument*>& args = impl->getArgs();
-    const std::size_t numInputs = static_cast<std::size_t>(implFcn->numInputs());
-    const bool onlyVoid =
-        numInputs == 0 && args.size() == 1 && asVekArg(args[0]) && asVekArg(args[0])->isVoid();
-    if ((numInputs != args.size() && !onlyVoid) || implFcn->numOutputs() > 1) {
+    const bool onlyVoidArg = args.size() == 1 && asVekArg(args[0]) && asVekArg(args[0])->isVoid();
+    if (!argumentsFit(args.size(), onlyVoidArg, implFcn)) {
         return nullptr;
     }
     if (!impl->isArgMapsInitialized()) {
         entry->populateArgMapsIfNecessary();
     }
     return impl;
+}
+
+bool MoxReplExprBuilder::argumentsFit(std::size_t numImplArgs, bool onlyVoidArg,
+                                      const Fcn* implFcn) {
+    const std::size_t numInputs = static_cast<std::size_t>(implFcn->numInputs());
+    const bool onlyVoid = numInputs == 0 && onlyVoidArg;
+    return (numInputs == numImplArgs || onlyVoid) && implFcn->numOutputs() <= 1;
+}
+
+CImplementation* MoxReplExprBuilder::knownImplementationFits(VekEntry* entry, Fcn* implFcn,
+                                                             const EntryFacts& facts) const {
+    if (entry->requiresAlignment() && m_cfg->isDataAlignmentPropagated()) {
+        return nullptr;
+    }
+    if (implFcn == nullptr || !argumentsFit(facts.numImplArgs, facts.onlyVoidArg, implFcn)) {
+        return nullptr;
+    }
+    return facts.impl;
 }
 
 void MoxReplExprBuilder::ArgSlots::reset(std::size_t count) {
@@ -251,8 +268,10 @@ void MoxReplExprBuilder::ArgSlots::reset(std::size_t count) {
 }
 
 void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* implFcn,
-                               InjConstMap* injConstMap, std::vector<Stmt*>* stmts) {
+                               InjConstMap* injConstMap, std::vector<Stmt*>* stmts,
+                               EntryFacts* facts) {
     m_work.entry = entry;
+    m_work.facts = facts;
     m_work.impl = impl;
     m_work.implFcn = implFcn;
     m_work.injConstMap = injConstMap;
@@ -260,9 +279,23 @@ void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* impl
     m_work.args.reset(static_cast<std::size_t>(implFcn->numInputs()));
     m_work.moveOutToIn.clear();
     m_work.allowCast = entry->allowCast();
+    if (facts != nullptr && facts->impl == impl) {
+        m_work.returnIndex = facts->returnIndex;
+        m_work.numConceptualOutputs = facts->numConceptualOutputs;
+        return;
+    }
     // The maps are built (implementationFits): read from the implementation.
     m_work.returnIndex = impl->getImplReturnConceptualArgIndex();
     m_work.numConceptualOutputs = entry->getNumOutputs();
+    if (facts != nullptr) {
+        const std::vector<Argument*>& args = impl->getArgs();
+        *facts = EntryFacts{};
+        facts->impl = impl;
+        facts->numImplArgs = args.size();
+        facts->onlyVoidArg = args.size() == 1 && asVekArg(args[0]) && asVekArg(args[0])->isVoid();
+        facts->returnIndex = m_work.returnIndex;
+        facts->numConceptualOutputs = m_work.numConceptualOutputs;
+    }
 }
 
 // --- Types ---------------------------------------------------------------------
@@ -382,16 +415,19 @@ Expr* MoxReplExprBuilder::makeOutputTemporary(Type* type, const CG_Obj* origin) 
 // --- Building the replacement --------------------------------------------------
 
 Expr* MoxReplExprBuilder::buildReplacement(Expr*& exprToReplace, Fcn* implFcn, VekEntry* entry,
-                                           InjConstMap* injConstMap, std::vector<Stmt*>* stmts) {
+                                           InjConstMap* injConstMap, std::vector<Stmt*>* stmts,
+                                           EntryFacts* facts) {
     if (exprToReplace == nullptr || exprToReplace->cfg() != m_cfg) {
         return nullptr;
     }
-    CImplementation* impl = implementationFits(entry, implFcn);
+    CImplementation* impl = facts != nullptr && facts->impl != nullptr && entry != nullptr
+                                ? knownImplementationFits(entry, implFcn, *facts)
+                                : implementationFits(entry, implFcn);
     if (impl == nullptr) {
         return nullptr;
     }
     implFcn->setIsImported(true);
-    begin(entry, impl, implFcn, injConstMap, stmts);
+    begin(entry, impl, implFcn, injConstMap, stmts, facts);
 
     Expr* site = normalizeCallSite(exprToReplace);
     mapArguments(site);
@@ -416,8 +452,23 @@ Fcn* MoxReplExprBuilder::replacementCallee(Expr* site, const TypeList* outputTyp
             requiresAlignment(m_work.moveOutToIn))));
     }
     if (tag == nullptr) {
+        EntryFacts* facts = m_work.facts;
+        const void* current = facts != nullptr ? TagOpaqueFcnInfo::getTag(callee) : nullptr;
+        if (current != nullptr && current == facts->rightTag && callee == facts->rightTagFcn &&
+            m_work.entry->getKey() == facts->rightTagKey &&
+            ZMK_CORE::opaqueFcnTagOperation(*m_work.entry) == facts->rightTagOperation &&
+            facts->tagWrites == ZMK_CORE::opaqueFcnTagWrites()) {
+            return callee;
+        }
         VekTools::tagOpaqueFcnInfo(callee, m_work.entry, m_work.impl->implArgIndexMap(),
                                    static_cast<int>(m_work.numConceptualOutputs));
+        if (facts != nullptr) {
+            facts->rightTag = TagOpaqueFcnInfo::getTag(callee);
+            facts->rightTagFcn = callee;
+            facts->rightTagOperation = ZMK_CORE::opaqueFcnTagOperation(*m_work.entry);
+            facts->rightTagKey = m_work.entry->getKey();
+            facts->tagWrites = ZMK_CORE::opaqueFcnTagWrites();
+        }
     } else {
         VekTools::tagOpaqueFcnInfo(callee, m_work.entry, tag);
     }

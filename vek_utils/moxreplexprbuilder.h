@@ -12,6 +12,7 @@
 #include <ondo/typefactory.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -62,11 +63,35 @@ public:
     MoxReplExprBuilder(const MoxReplExprBuilder&) = delete;
     MoxReplExprBuilder& operator=(const MoxReplExprBuilder&) = delete;
 
+    // What a replacement derives of the entry and its implementation
+    // function and would derive again for each of its calls. Kept by the
+    // caller only while nothing the entry is made of changes (the model
+    // revision) and for one implementation function; empty until the first
+    // replacement fills it.
+    struct EntryFacts {
+        // Null until the implementation was found to fit.
+        ZMK_CORE::CImplementation* impl = nullptr;
+        std::size_t numImplArgs = 0;
+        bool onlyVoidArg = false;
+        int returnIndex = -1;
+        std::size_t numConceptualOutputs = 0;
+        // The callee's opaque-function tag as it was seen right, and the
+        // count of tag writes then: the same tag after no write is still right.
+        const void* rightTag = nullptr;
+        const Fcn* rightTagFcn = nullptr;
+        // The operation and the key text (the entry's own copy) the tag names.
+        int rightTagOperation = 0;
+        const char* rightTagKey = nullptr;
+        std::uint64_t tagWrites = 0;
+    };
+
     // The replacement of the expression, or null when the expression belongs
     // to another graph or the implementation does not fit. The reference may
-    // change to the expression the caller must replace instead.
+    // change to the expression the caller must replace instead. With facts,
+    // what they hold is not derived again, and what is derived is kept there.
     Expr* buildReplacement(Expr*& exprToReplace, Fcn* implFcn, ZMK_CORE::VekEntry* entry,
-                           InjConstMap* injConstMap, std::vector<Stmt*>* stmts);
+                           InjConstMap* injConstMap, std::vector<Stmt*>* stmts,
+                           EntryFacts* facts = nullptr);
     // The final call of a variant whose outputs were delivered through
     // temporaries; the reference becomes the expression the caller replaces.
     Expr* finishMoveOutToIn(Expr*& exprToReplace, TagMoxMoveOutToIn* tag);
@@ -114,13 +139,21 @@ private:
         // The conceptual output the implementation returns, or -1.
         int returnIndex = -1;
         std::size_t numConceptualOutputs = 0;
+        // The caller's facts of the entry, or null.
+        EntryFacts* facts = nullptr;
     };
 
     // The entry's C implementation when the entry and the function can make
     // the replacement, else null.
     ZMK_CORE::CImplementation* implementationFits(ZMK_CORE::VekEntry* entry, Fcn* implFcn) const;
+    // The same from the entry's known facts: only what the graph and the
+    // function decide is asked.
+    ZMK_CORE::CImplementation* knownImplementationFits(ZMK_CORE::VekEntry* entry, Fcn* implFcn,
+                                                       const EntryFacts& facts) const;
+    // The fit test's answer on the implementation's arguments alone.
+    static bool argumentsFit(std::size_t numImplArgs, bool onlyVoidArg, const Fcn* implFcn);
     void begin(ZMK_CORE::VekEntry* entry, ZMK_CORE::CImplementation* impl, Fcn* implFcn,
-               InjConstMap* injConstMap, std::vector<Stmt*>* stmts);
+               InjConstMap* injConstMap, std::vector<Stmt*>* stmts, EntryFacts* facts = nullptr);
     // A call whose value reaches an assignment only through reshapes and
     // reinterpretations that keep its container type takes the chain's place.
     Expr* normalizeCallSite(Expr* site);

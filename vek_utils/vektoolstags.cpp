@@ -1,3 +1,4 @@
+#include "vek_utils/vektoolstags.h"
 #include "vek_utils/vektools.h"
 
 #include "base/vekarg.h"
@@ -14,6 +15,7 @@
 #include <ondo_vek/base/vekentry.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -23,6 +25,14 @@ namespace ZMK_CORE {
 namespace {
 
 constexpr const char* kAssertPath = "vek_utils/vektools";
+
+std::atomic<std::uint64_t> s_opaqueTagWrites{0};
+
+// Every opaque-function tag the library writes passes here.
+CG::TagOpaqueFcnInfo* opaqueTagToWrite(CG::Fcn* fcn) {
+    s_opaqueTagWrites.fetch_add(1, std::memory_order_relaxed);
+    return CG::TagOpaqueFcnInfo::getOrCreateTag(fcn);
+}
 
 // The IR type at the call site that the argument describes, before the
 // type-name table is asked; null when the call has no such output or input.
@@ -106,13 +116,22 @@ bool saysSame(const CG::TagOpaqueFcnInfo& tag, int operation, const char* key,
 void retagUnlessSame(CG::Fcn* fcn, const VekEntry& entry, const std::vector<int>& conceptualToImpl,
                      int numOutputs) {
     const int operation = replacedOperation(entry);
-    CG::TagOpaqueFcnInfo* tag = CG::TagOpaqueFcnInfo::getOrCreateTag(fcn);
-    if (!saysSame(*tag, operation, entry.getKey(), conceptualToImpl, numOutputs)) {
-        tag->init(operation, entry.getKey(), conceptualToImpl, numOutputs);
+    CG::TagOpaqueFcnInfo* tag = CG::TagOpaqueFcnInfo::getTag(fcn);
+    if (tag == nullptr ||
+        !saysSame(*tag, operation, entry.getKey(), conceptualToImpl, numOutputs)) {
+        opaqueTagToWrite(fcn)->init(operation, entry.getKey(), conceptualToImpl, numOutputs);
     }
 }
 
 } // namespace
+
+int opaqueFcnTagOperation(const VekEntry& entry) {
+    return replacedOperation(entry);
+}
+
+std::uint64_t opaqueFcnTagWrites() {
+    return s_opaqueTagWrites.load(std::memory_order_relaxed);
+}
 
 CG::Type* VekTools::argTypeFromTypeName(CG_Ctx* aCtx, const CG::Expr* call, bool output,
                                         int index) {
@@ -150,16 +169,16 @@ void VekTools::tagOpaqueFcnInfo(CG::Fcn* fcn, VekEntry* entry,
     const int operation = replacedOperation(*entry);
     ArgumentMap map = argumentMapOf(*entry);
     if (CG::Fcn* implFcn = moveOutToIn->implFcn()) {
-        CG::TagOpaqueFcnInfo::getOrCreateTag(implFcn)->init(operation, entry->getKey(),
-                                                            map.conceptualToImpl, map.numOutputs);
+        opaqueTagToWrite(implFcn)->init(operation, entry->getKey(), map.conceptualToImpl,
+                                        map.numOutputs);
     }
     // The variant receives its outputs through inputs: they feed no
     // implementation argument of its own.
     const auto outputs = std::min<std::size_t>(
         map.conceptualToImpl.size(), static_cast<std::size_t>(std::max(map.numOutputs, 0)));
     std::fill_n(map.conceptualToImpl.begin(), outputs, -1);
-    CG::TagOpaqueFcnInfo::getOrCreateTag(fcn)->init(
-        operation, entry->getKey(), std::move(map.conceptualToImpl), map.numOutputs);
+    opaqueTagToWrite(fcn)->init(operation, entry->getKey(), std::move(map.conceptualToImpl),
+                                map.numOutputs);
 }
 
 void VekTools::tagOpaqueFcnInfo(CG::Fcn* fcn, VekEntry* entry,

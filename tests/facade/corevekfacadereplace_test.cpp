@@ -3,9 +3,11 @@
 #include "base/vekargmatrix.h"
 #include "base/vekargstruct.h"
 #include "base/vekcontroltestsupport.h"
+#include "c/cimplementation.h"
 #include "c/vekcentrytestsupport.h"
 #include "c/vekcfunctionentry.h"
 #include "platform/ondo/brokeninvariant.h"
+#include "vek_utils/vektools.h"
 
 #include <kadtools/numerictype.h>
 #include <kadtools/structtype.h>
@@ -21,6 +23,7 @@
 #include <ondo/var.h>
 #include <ondo/vekcontrolhost.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,18 @@ protected:
         CG::CallExpr* call = builder.create();
         sites.cfg->appendStmt(sites.nodes->exprStmt(call));
         return call;
+    }
+
+    // memcpy(y1 <- u1, u2) implemented by my_copy(u2, u1), in the table.
+    Ptr<ZMK_CORE::VekCFunctionEntry> addCopyEntry() {
+        Ptr<ZMK_CORE::VekCFunctionEntry> made(
+            new ZMK_CORE::VekCFunctionEntry(ZMK_CORE::VekCEntry::FCN_IMPL_FUNCT, 100, "memcpy"));
+        centry_test::addConceptual(*made, {"y1:double:out", "u1:double", "u2:double"});
+        centry_test::cImpl(*made).setName("my_copy");
+        centry_test::setReturn(*made, "y1:double:out");
+        centry_test::addImplArgs(*made, {"u2:double", "u1:double"});
+        m_table->addEntry(made.get(), true);
+        return made;
     }
 
     // Functions of the scope with the name, in order.
@@ -379,13 +394,7 @@ TEST_F(ReplaceTest, ACopyWhoseEndsMeetInOneArgumentIsABrokenInvariant) {
 }
 
 TEST_F(ReplaceTest, ACopyKeepsItsEndsInImplementationNumbering) {
-    Ptr<ZMK_CORE::VekCFunctionEntry> made(
-        new ZMK_CORE::VekCFunctionEntry(ZMK_CORE::VekCEntry::FCN_IMPL_FUNCT, 100, "memcpy"));
-    centry_test::addConceptual(*made, {"y1:double:out", "u1:double", "u2:double"});
-    centry_test::cImpl(*made).setName("my_copy");
-    centry_test::setReturn(*made, "y1:double:out");
-    centry_test::addImplArgs(*made, {"u2:double", "u1:double"});
-    m_table->addEntry(made.get(), true);
+    Ptr<ZMK_CORE::VekCFunctionEntry> made = addCopyEntry();
 
     CG::CallExpr* copy = twoInputCall("memcpy");
     CG::Node* stmt = copy->outData();
@@ -401,6 +410,95 @@ TEST_F(ReplaceTest, ACopyKeepsItsEndsInImplementationNumbering) {
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(tag->dstIndex(), 1);
     EXPECT_EQ(tag->srcIndex(), 0);
+}
+
+// What one facade remembers of an entry and its implementation function
+// between two lowered calls must follow changes made in between.
+class RememberedReplacementTest : public ReplaceTest {
+protected:
+    // The copy entry, looked up and lowered once.
+    void SetUp() override {
+        ReplaceTest::SetUp();
+        made = addCopyEntry();
+        facade = std::make_unique<CoreVekFacade>(sites.cfg, nullptr);
+        CG::CallExpr* first = twoInputCall("memcpy");
+        entry = facade->doVekLookup(first, false, kNormal);
+        ASSERT_EQ(entry, made.get());
+        implFcn = facade->getImplementationFcn(entry, implScope());
+        facade->lowerCallExpr(first, implFcn, entry);
+        ASSERT_EQ(CG::IRPrinter::toString(sites.cfg), "my_copy(y, x);\n");
+    }
+    void TearDown() override {
+        facade.reset();
+        made.reset();
+        ReplaceTest::TearDown();
+    }
+
+    // Lowers a new call with the remembering facade.
+    void lowerAnotherCall() { facade->lowerCallExpr(twoInputCall("memcpy"), implFcn, entry); }
+
+    const CG::TagOpaqueFcnInfo& tag() const {
+        const CG::TagOpaqueFcnInfo* found = CG::TagOpaqueFcnInfo::getTag(implFcn);
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+    std::vector<int> entryMap() const {
+        std::vector<int> map;
+        entry->getImplArgIndexMap(map);
+        return map;
+    }
+
+    Ptr<ZMK_CORE::VekCFunctionEntry> made;
+    std::unique_ptr<CoreVekFacade> facade;
+    VekEntry* entry = nullptr;
+    CG::Fcn* implFcn = nullptr;
+};
+
+TEST_F(RememberedReplacementTest, ASecondCallIsLoweredAsTheFirst) {
+    const std::vector<int> map = tag().argumentMap();
+    lowerAnotherCall();
+    EXPECT_EQ(CG::IRPrinter::toString(sites.cfg), "my_copy(y, x);\nmy_copy(y, x);\n");
+    EXPECT_EQ(tag().key(), "memcpy");
+    EXPECT_EQ(tag().argumentMap(), map);
+    EXPECT_EQ(tag().argumentMap(), entryMap());
+}
+
+TEST_F(RememberedReplacementTest, ReorderedImplementationArgumentsAreFollowed) {
+    Ptr<ZMK_CORE::CImplementation> reordered(new ZMK_CORE::CImplementation("my_copy"));
+    reordered->setReturn(centry_test::arg("y1:double:out").get());
+    reordered->addArgument(centry_test::arg("u1:double").get());
+    reordered->addArgument(centry_test::arg("u2:double").get());
+    made->setImplementation(reordered.get());
+    lowerAnotherCall();
+    EXPECT_EQ(CG::IRPrinter::toString(sites.cfg), "my_copy(y, x);\nmy_copy(x, y);\n");
+    EXPECT_EQ(tag().argumentMap(), entryMap());
+}
+
+TEST_F(RememberedReplacementTest, AnImplementationThatNoLongerFitsIsNotUsed) {
+    // One argument more than the declared function takes.
+    centry_test::addImplArgs(*made, {"u3:double"});
+    lowerAnotherCall();
+    EXPECT_EQ(CG::IRPrinter::toString(sites.cfg), "my_copy(y, x);\nmemcpy(x, y);\n");
+}
+
+TEST_F(RememberedReplacementTest, ATagRewrittenMeanwhileIsMadeRightAgain) {
+    ZMK_CORE::VekTools::tagOpaqueFcnInfo(implFcn, rsqrt, nullptr);
+    ASSERT_EQ(tag().key(), "rSqrt");
+    lowerAnotherCall();
+    EXPECT_EQ(tag().key(), "memcpy");
+    EXPECT_EQ(tag().argumentMap(), entryMap());
+
+    // Removed meanwhile: made again.
+    CG::TagOpaqueFcnInfo::clearTag(implFcn);
+    lowerAnotherCall();
+    EXPECT_EQ(tag().key(), "memcpy");
+    EXPECT_EQ(tag().argumentMap(), entryMap());
+}
+
+TEST_F(RememberedReplacementTest, ANewKeyIsFollowedByTheTag) {
+    made->setKeyAndUpdateEntryInfo("memmove");
+    lowerAnotherCall();
+    EXPECT_EQ(tag().key(), "memmove");
 }
 
 TEST_F(ReplaceTest, ACallOfAnotherGraphIsLeftAlone) {
