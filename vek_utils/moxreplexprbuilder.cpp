@@ -40,6 +40,13 @@ using ZMK_CORE::VekTools;
 
 constexpr const char* kAssertPath = "vek_utils/moxreplexprbuilder";
 
+const VekArg* asVekArg(const Argument* argument);
+
+// An implementation of no arguments but one void argument.
+bool takesOnlyVoid(const std::vector<Argument*>& args) {
+    return args.size() == 1 && asVekArg(args[0]) && asVekArg(args[0])->isVoid();
+}
+
 const VekArg* asVekArg(const Argument* argument) {
     return argument != nullptr && argument->isVekArg() ? static_cast<const VekArg*>(argument)
                                                        : nullptr;
@@ -230,8 +237,7 @@ CImplementation* MoxReplExprBuilder::implementationFits(VekEntry* entry, Fcn* im
         return nullptr;
     }
     const std::vector<Argument*>& args = impl->getArgs();
-    const bool onlyVoidArg = args.size() == 1 && asVekArg(args[0]) && asVekArg(args[0])->isVoid();
-    if (!argumentsFit(args.size(), onlyVoidArg, implFcn)) {
+    if (!argumentsFit(args.size(), takesOnlyVoid(args), implFcn)) {
         return nullptr;
     }
     if (!impl->isArgMapsInitialized()) {
@@ -292,7 +298,7 @@ void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* impl
         *facts = EntryFacts{};
         facts->impl = impl;
         facts->numImplArgs = args.size();
-        facts->onlyVoidArg = args.size() == 1 && asVekArg(args[0]) && asVekArg(args[0])->isVoid();
+        facts->onlyVoidArg = takesOnlyVoid(args);
         facts->returnIndex = m_work.returnIndex;
         facts->numConceptualOutputs = m_work.numConceptualOutputs;
     }
@@ -452,27 +458,39 @@ Fcn* MoxReplExprBuilder::replacementCallee(Expr* site, const TypeList* outputTyp
             requiresAlignment(m_work.moveOutToIn))));
     }
     if (tag == nullptr) {
-        EntryFacts* facts = m_work.facts;
-        const void* current = facts != nullptr ? TagOpaqueFcnInfo::getTag(callee) : nullptr;
-        if (current != nullptr && current == facts->rightTag && callee == facts->rightTagFcn &&
-            m_work.entry->getKey() == facts->rightTagKey &&
-            ZMK_CORE::opaqueFcnTagOperation(*m_work.entry) == facts->rightTagOperation &&
-            facts->tagWrites == ZMK_CORE::opaqueFcnTagWrites()) {
+        if (tagKnownRight(callee)) {
             return callee;
         }
         VekTools::tagOpaqueFcnInfo(callee, m_work.entry, m_work.impl->implArgIndexMap(),
                                    static_cast<int>(m_work.numConceptualOutputs));
-        if (facts != nullptr) {
-            facts->rightTag = TagOpaqueFcnInfo::getTag(callee);
-            facts->rightTagFcn = callee;
-            facts->rightTagOperation = ZMK_CORE::opaqueFcnTagOperation(*m_work.entry);
-            facts->rightTagKey = m_work.entry->getKey();
-            facts->tagWrites = ZMK_CORE::opaqueFcnTagWrites();
-        }
+        rememberRightTag(callee);
     } else {
         VekTools::tagOpaqueFcnInfo(callee, m_work.entry, tag);
     }
     return callee;
+}
+
+bool MoxReplExprBuilder::tagKnownRight(const Fcn* callee) const {
+    const EntryFacts* facts = m_work.facts;
+    if (facts == nullptr || facts->rightTag == nullptr) {
+        return false;
+    }
+    return TagOpaqueFcnInfo::getTag(callee) == facts->rightTag && callee == facts->rightTagFcn &&
+           m_work.entry->getKey() == facts->rightTagKey &&
+           ZMK_CORE::opaqueFcnTagOperation(*m_work.entry) == facts->rightTagOperation &&
+           facts->tagWrites == ZMK_CORE::opaqueFcnTagWrites();
+}
+
+void MoxReplExprBuilder::rememberRightTag(const Fcn* callee) {
+    EntryFacts* facts = m_work.facts;
+    if (facts == nullptr) {
+        return;
+    }
+    facts->rightTag = TagOpaqueFcnInfo::getTag(callee);
+    facts->rightTagFcn = callee;
+    facts->rightTagOperation = ZMK_CORE::opaqueFcnTagOperation(*m_work.entry);
+    facts->rightTagKey = m_work.entry->getKey();
+    facts->tagWrites = ZMK_CORE::opaqueFcnTagWrites();
 }
 
 Expr* MoxReplExprBuilder::buildVariantMultiOutputCall(MultiOutputCallExpr* site, Fcn* callee) {

@@ -183,6 +183,10 @@ private:
     Stmt* fieldToOutput(Expr* site, int conceptualIndex, Var* var, int fieldIndex, Stmt* after);
     // The callee of the new call: the implementation function, or its output
     // variant (tagged for the final call) when outputs are delayed.
+    // Whether the callee's opaque-function tag is the one the facts saw
+    // right, unwritten since, for the same key text and operation.
+    bool tagKnownRight(const Fcn* callee) const;
+    void rememberRightTag(const Fcn* callee);
     Fcn* replacementCallee(Expr* site, const TypeList* outputTypes);
     // The implementation function's twin whose outputs are those of the call
     // site, so that its calls keep the call site's type until the outputs
