@@ -8,8 +8,80 @@
 #include <ondo/mempool.h>
 
 #include <algorithm>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ONDO_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ONDO_ASAN 1
+#endif
+#endif
+#ifdef ONDO_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace CG {
+namespace {
+
+// Released node blocks, kept for the graphs made later: a new graph's nodes
+// then land in memory the process has touched before instead of fresh pages.
+// The stock is bounded; blocks beyond it go back to the heap. Blocks are
+// handed out as they were left (nodes' constructors write what they use).
+class NodeBlockStock {
+public:
+    static constexpr std::size_t kBlockBytes = 16384;
+    static constexpr std::size_t kMaxBlocks = (8u << 20) / kBlockBytes;
+
+    // Never destroyed: graphs may go after static destruction began.
+    static NodeBlockStock& instance() {
+        static NodeBlockStock* stock = new NodeBlockStock;
+        return *stock;
+    }
+
+    unsigned char* take() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_blocks.empty()) {
+                unsigned char* block = m_blocks.back();
+                m_blocks.pop_back();
+#ifdef ONDO_ASAN
+                ASAN_UNPOISON_MEMORY_REGION(block, kBlockBytes);
+#endif
+                return block;
+            }
+        }
+        return new unsigned char[kBlockBytes];
+    }
+
+    // Keeps what fits in the stock and frees the rest; empties the list.
+    void giveBack(std::vector<unsigned char*>& blocks) {
+        std::size_t kept = 0;
+        if (!blocks.empty()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            kept = std::min(blocks.size(), kMaxBlocks - std::min(kMaxBlocks, m_blocks.size()));
+            if (m_blocks.capacity() < kMaxBlocks) {
+                m_blocks.reserve(kMaxBlocks);
+            }
+            for (std::size_t i = 0; i < kept; ++i) {
+#ifdef ONDO_ASAN
+                ASAN_POISON_MEMORY_REGION(blocks[i], kBlockBytes);
+#endif
+                m_blocks.push_back(blocks[i]);
+            }
+        }
+        for (std::size_t i = kept; i < blocks.size(); ++i) {
+            delete[] blocks[i];
+        }
+        blocks.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<unsigned char*> m_blocks;
+};
+
+} // namespace
 Cfg::Cfg(Fcn* fcn, CfgForm form) : m_fcn(fcn), m_form(form) {
     CG_ASSERT_AT("ondo/cfg", fcn != nullptr);
     m_ctx = fcn->ctx();
@@ -29,8 +101,17 @@ Cfg::Cfg(Fcn* fcn, CfgForm form) : m_fcn(fcn), m_form(form) {
 }
 
 Cfg::~Cfg() {
-    m_nodes.clear();
+    for (Node* node = m_firstNode; node != nullptr;) {
+        Node* next = node->m_nextOwned;
+        if (node->m_inBlock) {
+            node->~Node();
+        } else {
+            delete node;
+        }
+        node = next;
+    }
     m_edges.clear();
+    NodeBlockStock::instance().giveBack(m_nodeBlocks);
     m_ctx->destroyPool(m_pool);
 }
 
@@ -39,39 +120,25 @@ Scope* Cfg::scope() const {
 }
 
 void Cfg::adoptNode(std::unique_ptr<Node> node) {
-    checkAdopted(node.get());
-    m_nodes.emplace_back(node.release(), NodeRelease{false});
-}
-
-void Cfg::checkAdopted(const Node* node) const {
     CG_ASSERT_AT("ondo/cfg", node != nullptr && node->cfg() == this);
+    own(node.release());
 }
 
 void* Cfg::allocateNode(std::size_t size, std::size_t alignment) {
-    constexpr std::size_t kBlockBytes = 16384;
-    const std::size_t skip =
-        (alignment - reinterpret_cast<std::uintptr_t>(m_blockNext) % alignment) % alignment;
-    if (m_blockNext == nullptr || skip + size > m_blockLeft) {
+    if (size + alignment > NodeBlockStock::kBlockBytes / 4) {
         // A node too large for a shared block gets one of its own.
-        const std::size_t bytes =
-            size + alignment > kBlockBytes / 4 ? size + alignment : kBlockBytes;
-        // Default-initialised: a node's constructor writes what it uses, and
-        // clearing the block first would touch every page twice.
-        m_nodeBlocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[bytes]));
-        unsigned char* block = m_nodeBlocks.back().get();
-        const std::size_t lead =
-            (alignment - reinterpret_cast<std::uintptr_t>(block) % alignment) % alignment;
-        unsigned char* node = block + lead;
-        if (bytes == kBlockBytes) {
-            m_blockNext = node + size;
-            m_blockLeft = bytes - lead - size;
-        }
-        return node;
+        m_ownBlocks.push_back(
+            std::unique_ptr<unsigned char[]>(new unsigned char[size + alignment]));
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(m_ownBlocks.back().get());
+        return reinterpret_cast<void*>((at + alignment - 1) & ~(alignment - 1));
     }
-    unsigned char* node = m_blockNext + skip;
-    m_blockNext = node + size;
-    m_blockLeft -= skip + size;
-    return node;
+    // Taken first, so that a failure leaves the graph as it was.
+    m_nodeBlocks.reserve(m_nodeBlocks.size() + 1);
+    unsigned char* block = NodeBlockStock::instance().take();
+    m_nodeBlocks.push_back(block);
+    m_blockNext = block;
+    m_blockEnd = block + NodeBlockStock::kBlockBytes;
+    return takeNodeRoom(size, alignment);
 }
 
 void Cfg::link(Stmt* after, Stmt* stmt) {
@@ -182,7 +249,7 @@ int Cfg::makeCompact() {
     // Every node of the trees is one of the graph's own, so this one pass
     // over them also clears the marks (no second walk of the trees).
     int dropped = 0;
-    for (const auto& node : m_nodes) {
+    for (Node* node = m_firstNode; node != nullptr; node = node->m_nextOwned) {
         if (!node->m_dropped && !node->m_reached) {
             node->m_dropped = true;
             node->m_markedForDeletion = true;
@@ -199,7 +266,7 @@ int Cfg::makeCompact() {
 
 int Cfg::numNodes() const {
     int count = 0;
-    for (const auto& node : m_nodes) {
+    for (const Node* node = m_firstNode; node != nullptr; node = node->m_nextOwned) {
         count += node->m_dropped || (isClassic() && !node->isClassicNode()) ? 0 : 1;
     }
     return count;
@@ -338,8 +405,8 @@ int Cfg::makeCompactClassic() {
     // expressions made on the graph (detached call-site expressions of
     // queries) are no part of it and stay as they are.
     std::vector<ClassicNode*> work;
-    for (const auto& owned : m_nodes) {
-        ClassicNode* node = ClassicNode::cast(owned.get());
+    for (Node* owned = m_firstNode; owned != nullptr; owned = owned->m_nextOwned) {
+        ClassicNode* node = ClassicNode::cast(owned);
         if (node == nullptr) {
             continue;
         }
@@ -363,8 +430,8 @@ int Cfg::makeCompactClassic() {
         }
     }
     int dropped = 0;
-    for (const auto& owned : m_nodes) {
-        ClassicNode* node = ClassicNode::cast(owned.get());
+    for (Node* owned = m_firstNode; owned != nullptr; owned = owned->m_nextOwned) {
+        ClassicNode* node = ClassicNode::cast(owned);
         if (node == nullptr || node->m_dropped || node->m_reached) {
             continue;
         }
@@ -382,8 +449,8 @@ int Cfg::makeCompactClassic() {
         ++dropped;
     }
     // Dropped nodes read nothing, so no kept node lists them as a consumer.
-    for (const auto& owned : m_nodes) {
-        ClassicNode* node = ClassicNode::cast(owned.get());
+    for (Node* owned = m_firstNode; owned != nullptr; owned = owned->m_nextOwned) {
+        ClassicNode* node = ClassicNode::cast(owned);
         if (node == nullptr) {
             continue;
         }

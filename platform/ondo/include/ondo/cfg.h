@@ -12,6 +12,7 @@
 // brackets name the node before which appended nodes go.
 #pragma once
 
+#include <ondo/assert.h>
 #include <ondo/expr.h>
 #include <ondo/stmt.h>
 
@@ -147,29 +148,14 @@ public:
     // Makes a node in the graph's own blocks: nodes live as long as the graph,
     // so many share one heap block; the graph still runs their destructors.
     template <class T, class... Args> T* make(Args&&... args) {
-        // Room first, so that a node is never made without its owner.
-        if (m_nodes.size() == m_nodes.capacity()) {
-            m_nodes.reserve(m_nodes.size() * 2 + 16);
-        }
-        T* node = new (allocateNode(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
-        m_nodes.emplace_back(node, NodeRelease{true});
-        checkAdopted(node);
+        T* node = new (takeNodeRoom(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        node->m_inBlock = true;
+        own(node);
+        CG_ASSERT_AT("ondo/cfg", node->m_cfg == this);
         return node;
     }
 
 private:
-    // Destroys a node; frees it unless it lives in the graph's blocks.
-    struct NodeRelease {
-        bool inBlocks = false;
-        void operator()(Node* node) const {
-            if (inBlocks) {
-                node->~Node();
-            } else {
-                delete node;
-            }
-        }
-    };
-
     // The expressions below the node, inputs before their consumer.
     template <class Visit> static void visitPostOrder(const Node* node, Visit& visit) {
         const int count = node->numChildren();
@@ -182,8 +168,26 @@ private:
     }
     void visitClassicChain(const std::function<void(Node*)>& visit) const;
     void adoptNode(std::unique_ptr<Node> node);
+    // Room for a node in the current block (alignments are powers of two).
+    void* takeNodeRoom(std::size_t size, std::size_t alignment) {
+        const std::uintptr_t at =
+            (reinterpret_cast<std::uintptr_t>(m_blockNext) + alignment - 1) & ~(alignment - 1);
+        if (m_blockNext != nullptr && at + size <= reinterpret_cast<std::uintptr_t>(m_blockEnd)) {
+            m_blockNext = reinterpret_cast<unsigned char*>(at + size);
+            return reinterpret_cast<void*>(at);
+        }
+        return allocateNode(size, alignment);
+    }
     void* allocateNode(std::size_t size, std::size_t alignment);
-    void checkAdopted(const Node* node) const;
+    // Appends a new node to the graph's list.
+    void own(Node* node) {
+        if (m_lastNode != nullptr) {
+            m_lastNode->m_nextOwned = node;
+        } else {
+            m_firstNode = node;
+        }
+        m_lastNode = node;
+    }
     void link(Stmt* after, Stmt* stmt);
     void unlink(Stmt* stmt);
     ClassicEdge* addEdge(ClassicNode* src, ClassicNode* dst);
@@ -195,11 +199,16 @@ private:
     CG_Ctx* m_ctx = nullptr;
     CfgForm m_form;
     MemPool* m_pool;
-    // The blocks hold nodes only; they go after the nodes (see ~Cfg).
-    std::vector<std::unique_ptr<unsigned char[]>> m_nodeBlocks;
+    // The blocks hold nodes only; they go after the nodes (see ~Cfg). Shared
+    // blocks are of one size and go back to a process-wide stock for later
+    // graphs; a node too large for them has a block of its own.
+    std::vector<unsigned char*> m_nodeBlocks;
+    std::vector<std::unique_ptr<unsigned char[]>> m_ownBlocks;
     unsigned char* m_blockNext = nullptr;
-    std::size_t m_blockLeft = 0;
-    std::vector<std::unique_ptr<Node, NodeRelease>> m_nodes;
+    unsigned char* m_blockEnd = nullptr;
+    // The nodes in the order made (each links the next).
+    Node* m_firstNode = nullptr;
+    Node* m_lastNode = nullptr;
     StartStmt* m_start = nullptr;
     EndStmt* m_end = nullptr;
     ClassicNode* m_classicStart = nullptr;

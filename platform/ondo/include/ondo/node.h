@@ -97,6 +97,7 @@ protected:
 private:
     friend class Cfg;
     friend class Expr;
+    friend class Stmt;
 
     // Reports a child index out of range (an assertion of "ondo/node").
     [[noreturn]] static void failIndex(int line, const char* expression);
@@ -126,6 +127,12 @@ private:
     // Set only while the graph compacts itself: the node hangs in its tree.
     bool m_reached = false;
     bool m_visited = false;
+    // A statement in its graph's sequence (see Stmt::isLinked).
+    bool m_linked = false;
+    // Made in the graph's blocks (the graph runs the destructor only).
+    bool m_inBlock = false;
+    // The graph's nodes in the order made.
+    Node* m_nextOwned = nullptr;
 };
 
 } // namespace CG

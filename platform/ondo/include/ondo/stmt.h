@@ -30,7 +30,7 @@ public:
     StmtEdge inEdge() const { return {m_prev, const_cast<Stmt*>(this)}; }
     StmtEdge outEdge() const { return {const_cast<Stmt*>(this), m_next}; }
     // Whether the statement is in its graph's sequence.
-    bool isLinked() const { return m_linked; }
+    bool isLinked() const { return Node::m_linked; }
 
 protected:
     Stmt(Cfg* cfg, OP::Code op, int numInData);
@@ -39,7 +39,6 @@ private:
     friend class Cfg;
     Stmt* m_prev = nullptr;
     Stmt* m_next = nullptr;
-    bool m_linked = false;
 };
 
 #define ONDO_STMT_KIND(Class, Code, inputs)                                                        \
