@@ -160,6 +160,7 @@ void Cfg::unlink(Stmt* stmt) {
     stmt->m_prev->m_next = stmt->m_next;
     stmt->m_next->m_prev = stmt->m_prev;
     stmt->m_linked = false;
+    noteChanged(stmt);
     markDirty();
 }
 
@@ -232,6 +233,89 @@ int Cfg::makeCompact() {
     if (isClassic()) {
         return makeCompactClassic();
     }
+    // Marked statements leave the sequence, each run of neighbours from its
+    // first statement on, as a walk along the sequence would take them.
+    const std::size_t noted = m_changed.size();
+    for (std::size_t i = 0; i < noted; ++i) {
+        Node* node = m_changed[i];
+        if (!node->m_linked || !node->m_markedForDeletion || node == m_start || node == m_end) {
+            continue;
+        }
+        Stmt* s = static_cast<Stmt*>(node);
+        if (s->m_prev != m_start && s->m_prev->m_markedForDeletion) {
+            continue;
+        }
+        while (s != m_end && s->m_markedForDeletion) {
+            Stmt* next = s->m_next;
+            unlink(s);
+            s = next;
+        }
+    }
+    // Garbage is the trees whose root is neither a linked statement nor held
+    // by a consumer. Such a root was made since the last compaction, lost its
+    // consumer or was unlinked since; or it was garbage already, and then a
+    // dropped node of its tree was given the input that leads to what is new.
+    int dropped = 0;
+    auto consider = [this, &dropped](Node* root) {
+        if (!root->m_linked && !root->m_reached) {
+            root->m_reached = true;
+            m_garbageRoots.push_back(root);
+            dropped += dropGarbageTree(root);
+        }
+    };
+    for (Node* node = m_compactedUpTo ? m_compactedUpTo->m_nextOwned : m_firstNode; node != nullptr;
+         node = node->m_nextOwned) {
+        if (node->m_consumer == nullptr) {
+            consider(node);
+        }
+    }
+    for (Node* node : m_changed) {
+        if (node->m_dropped) {
+            while (node->m_consumer != nullptr) {
+                node = node->m_consumer;
+            }
+        } else if (node->m_consumer != nullptr) {
+            continue;
+        }
+        consider(node);
+    }
+    for (Node* root : m_garbageRoots) {
+        root->m_reached = false;
+    }
+    m_garbageRoots.clear();
+    compacted();
+    // Marked nodes that a live tree still holds stay: their consumer uses them.
+    if (dropped > 0) {
+        markDirty();
+    }
+    return dropped;
+}
+
+int Cfg::dropGarbageTree(Node* root) {
+    int dropped = 0;
+    if (!root->m_dropped) {
+        root->m_dropped = true;
+        root->m_markedForDeletion = true;
+        dropped = 1;
+    }
+    Expr* const* slots = root->childSlots();
+    for (int i = 0, count = root->m_numChildren; i < count; ++i) {
+        if (Expr* child = slots[i]) {
+            dropped += dropGarbageTree(child);
+        }
+    }
+    return dropped;
+}
+
+void Cfg::compacted() {
+    m_changed.clear();
+    m_compactedUpTo = m_lastNode;
+}
+
+int Cfg::makeCompactByFullWalk() {
+    if (isClassic()) {
+        return makeCompactClassic();
+    }
     for (Stmt* s = m_start->m_next; s != nullptr && s != m_end;) {
         Stmt* next = s->m_next;
         if (s->markedForDeletion()) {
@@ -257,7 +341,7 @@ int Cfg::makeCompact() {
         }
         node->m_reached = false;
     }
-    // Marked nodes that a live tree still holds stay: their consumer uses them.
+    compacted();
     if (dropped > 0) {
         markDirty();
     }
@@ -461,6 +545,7 @@ int Cfg::makeCompactClassic() {
             }
         }
     }
+    compacted();
     if (dropped > 0) {
         markDirty();
     }

@@ -48,38 +48,67 @@ void Node::setInData(int index, Expr* input) {
 }
 
 void Node::setChild(int index, Expr* input) {
-    assertAt(index >= 0 && index < numChildren(), "ondo/node", __LINE__,
-             "index >= 0 && index < numChildren()");
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(m_numChildren)) {
+        failIndex(__LINE__, "index >= 0 && index < numChildren()");
+    }
     Expr*& slot = childSlots()[index];
     if (slot == input) {
         return;
     }
+    if (slot != nullptr || m_dropped) {
+        replaceChild(index, input);
+        return;
+    }
+    attachChild(slot, index, input);
+}
+
+void Node::attachChild(Expr*& slot, int index, Expr* input) {
     if (input != nullptr) {
         CG_ASSERT_AT("ondo/node", input != static_cast<Node*>(this));
-        CG_ASSERT_AT("ondo/node", input->cfg() == m_cfg);
+        CG_ASSERT_AT("ondo/node", input->m_cfg == m_cfg);
         // Taken from its consumer (possibly this node, at another slot).
         if (Node* consumer = input->m_consumer) {
             consumer->childSlots()[input->m_consumerIndex] = nullptr;
         }
-    }
-    if (slot != nullptr) {
-        slot->m_consumer = nullptr;
-        slot->m_consumerIndex = -1;
-    }
-    slot = input;
-    if (input != nullptr) {
         input->m_consumer = this;
         input->m_consumerIndex = index;
+    }
+    slot = input;
+}
+
+void Node::replaceChild(int index, Expr* input) {
+    Expr*& slot = childSlots()[index];
+    if (slot != nullptr) {
+        release(slot);
+        slot = nullptr;
+    }
+    attachChild(slot, index, input);
+    if (input != nullptr && m_dropped) {
+        noteChanged(this);
     }
 }
 
 void Node::detachChild(int index) {
     Expr*& slot = childSlots()[index];
     if (slot != nullptr) {
-        slot->m_consumer = nullptr;
-        slot->m_consumerIndex = -1;
+        release(slot);
         slot = nullptr;
     }
+}
+
+// Out of line: the rewrites' hot paths seldom drop a child or feed garbage.
+void Node::release(Node* child) {
+    child->m_consumer = nullptr;
+    child->m_consumerIndex = -1;
+    noteChanged(child);
+}
+
+void Node::noteChanged(Node* node) {
+    node->m_cfg->noteChanged(node);
+}
+
+void Node::noteMarkedWhileLinked() {
+    noteChanged(this);
 }
 
 int Node::indexOfChild(const Expr* input) const {

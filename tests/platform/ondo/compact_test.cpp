@@ -4,8 +4,10 @@
 
 #include <ondo/stmt.h>
 
+#include <random>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -57,6 +59,263 @@ TEST(NodeBlockStock, GraphsOnTwoThreadsKeepTheirOwnNodes) {
     b.join();
     EXPECT_EQ(first, "");
     EXPECT_EQ(second, "");
+}
+
+// One graph driven by a stream of random rewrites. Two worlds fed the same
+// seed make the same decisions as long as their graphs agree.
+class RewriteWorld {
+public:
+    explicit RewriteWorld(unsigned seed) : m_random(seed) {
+        m_ctx = cg_ctx_create(nullptr, nullptr, nullptr, {}, {});
+        CG::Scope* module = m_ctx->createModuleScope("model");
+        CG::TypeFactory types(m_ctx);
+        m_real = types.doubleType();
+        m_f = CG::FcnBuilder(module, "f", nullptr, 1, false, false)
+                  .addInput(m_real, "x")
+                  .addOutput(m_real, "y")
+                  .create();
+        m_sin = CG::FcnBuilder(cg_c_vek(m_ctx), "sin", nullptr, 1, false, true)
+                    .addInput(m_real)
+                    .addOutput(m_real)
+                    .create();
+        m_cfg = m_f->createCfg();
+        m_nodes = std::make_unique<CG::NodeFactory>(m_cfg);
+        made(m_cfg->start());
+        made(m_cfg->end());
+    }
+    ~RewriteWorld() {
+        m_nodes.reset();
+        cg_ctx_destroy(m_ctx);
+    }
+    RewriteWorld(const RewriteWorld&) = delete;
+    RewriteWorld& operator=(const RewriteWorld&) = delete;
+
+    CG::Cfg* cfg() const { return m_cfg; }
+
+    // A few random rewrites.
+    void rewrite() {
+        const int steps = 1 + pick(8);
+        for (int i = 0; i < steps; ++i) {
+            step();
+        }
+    }
+
+    // The state compaction decides, node by node in the order made.
+    std::string state() const {
+        std::string text;
+        for (const CG::Node* node : m_made) {
+            text += node->isDropped() ? 'D' : '-';
+            text += node->markedForDeletion() ? 'M' : '-';
+            text += std::to_string(indexOf(node->outData())) + "/" +
+                    std::to_string(node->outDataDstIndex());
+            if (const CG::Stmt* stmt = CG::Stmt::cast(node)) {
+                text += stmt->isLinked() ? " L" : " U";
+                text += std::to_string(indexOf(stmt->prev())) + "," +
+                        std::to_string(indexOf(stmt->next()));
+            }
+            text += ' ';
+        }
+        return text;
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+
+    template <class T> T* made(T* node) {
+        m_index[node] = static_cast<int>(m_made.size());
+        m_made.push_back(node);
+        return node;
+    }
+    int indexOf(const CG::Node* node) const {
+        if (node == nullptr) {
+            return -1;
+        }
+        auto found = m_index.find(node);
+        return found == m_index.end() ? -2 : found->second;
+    }
+
+    CG::Expr* newLeaf() {
+        if (pick(2) == 0) {
+            return made(m_nodes->varExpr(m_f->inputs()[0]));
+        }
+        return made(m_nodes->numericConstExpr(1.0 + pick(4), m_real));
+    }
+    CG::Expr* newTree() {
+        switch (pick(3)) {
+        case 0:
+            return newLeaf();
+        case 1: {
+            CG::Expr* a = newLeaf();
+            CG::Expr* b = newLeaf();
+            return made(m_nodes->addExpr(a, b, m_real));
+        }
+        default: {
+            CG::ConstExpr* callee = made(m_nodes->fcnExpr(m_sin));
+            CG::Expr* argument = newLeaf();
+            CG::CallExprBuilder call(m_cfg->pool(), m_nodes.get());
+            call.setCalleeExpr(callee).addInput(argument);
+            return made(call.create());
+        }
+        }
+    }
+    CG::Stmt* newStmt() {
+        CG::Expr* target = made(m_nodes->varExpr(m_f->outputs()[0]));
+        CG::Expr* value = newTree();
+        CG::AssignExpr* assign = made(m_nodes->assignExpr(target, value));
+        return made(m_nodes->exprStmt(assign));
+    }
+
+    // Any node made so far (dropped ones too), or one of a kind.
+    CG::Node* anyNode() {
+        return m_made[static_cast<std::size_t>(pick(static_cast<int>(m_made.size())))];
+    }
+    CG::Expr* anyExpr() {
+        for (int tries = 0; tries < 8; ++tries) {
+            if (CG::Expr* expr = CG::Expr::cast(anyNode())) {
+                return expr;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<CG::Stmt*> linkedStmts() const {
+        std::vector<CG::Stmt*> linked;
+        for (CG::Stmt* s = m_cfg->start(); s != nullptr; s = s->next()) {
+            linked.push_back(s);
+        }
+        return linked;
+    }
+    // Whether the node is the candidate or holds it (a cycle if joined).
+    static bool holds(const CG::Node* candidate, const CG::Node* node) {
+        for (const CG::Node* n = node; n != nullptr; n = n->outData()) {
+            if (n == candidate) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void step() {
+        switch (pick(10)) {
+        case 0: { // a new statement in the sequence
+            std::vector<CG::Stmt*> linked = linkedStmts();
+            CG::Stmt* at =
+                linked[static_cast<std::size_t>(pick(static_cast<int>(linked.size()) - 1))];
+            m_cfg->insertAfter(at, newStmt());
+            break;
+        }
+        case 1: // nodes made and never attached
+            if (pick(2) == 0) {
+                newStmt();
+            } else {
+                newTree();
+            }
+            break;
+        case 2: { // a replacement, marked or not, new or taken from elsewhere
+            CG::Expr* old = anyExpr();
+            if (old == nullptr) {
+                break;
+            }
+            CG::Expr* replacement = pick(3) == 0 ? anyExpr() : newTree();
+            if (replacement == nullptr || holds(replacement, old) || holds(old, replacement)) {
+                break;
+            }
+            if (pick(2) == 0) {
+                old->markAndReplaceWith(replacement);
+            } else {
+                old->replaceWith(replacement);
+            }
+            break;
+        }
+        case 3:
+            if (CG::Expr* expr = anyExpr()) {
+                expr->detach();
+            }
+            break;
+        case 4: { // an input set, taken from its consumer (a dropped node may take it)
+            CG::Node* consumer = anyNode();
+            CG::Expr* input = pick(4) == 0 ? nullptr : anyExpr();
+            if (consumer->numChildren() == 0 || (input != nullptr && holds(input, consumer))) {
+                break;
+            }
+            consumer->setChild(pick(consumer->numChildren()), input);
+            break;
+        }
+        case 5: { // a statement removed
+            std::vector<CG::Stmt*> linked = linkedStmts();
+            if (linked.size() > 2) {
+                m_cfg->removeStmt(linked[static_cast<std::size_t>(
+                    1 + pick(static_cast<int>(linked.size()) - 2))]);
+            }
+            break;
+        }
+        case 6: { // a statement marked where it stands (the start and end too)
+            std::vector<CG::Stmt*> linked = linkedStmts();
+            linked[static_cast<std::size_t>(pick(static_cast<int>(linked.size())))]
+                ->markForDeletion();
+            break;
+        }
+        case 7: // an expression marked that a tree may still hold
+            if (CG::Expr* expr = anyExpr()) {
+                expr->markForDeletion();
+            }
+            break;
+        case 8: { // the statements between two edges cut out
+            std::vector<CG::Stmt*> linked = linkedStmts();
+            const int from = pick(static_cast<int>(linked.size()) - 1);
+            const int to = from + 1 + pick(std::min(3, static_cast<int>(linked.size()) - 1 - from));
+            m_cfg->connectEdges(linked[static_cast<std::size_t>(from)]->outEdge(),
+                                linked[static_cast<std::size_t>(to)]->inEdge());
+            break;
+        }
+        default: { // a swap of two expressions
+            CG::Expr* a = anyExpr();
+            CG::Expr* b = anyExpr();
+            if (a != nullptr && b != nullptr && !holds(a, b) && !holds(b, a)) {
+                a->swap(b);
+            }
+            break;
+        }
+        }
+    }
+
+    std::mt19937 m_random;
+    CG_Ctx* m_ctx = nullptr;
+    CG::Type* m_real = nullptr;
+    CG::Fcn* m_f = nullptr;
+    CG::Fcn* m_sin = nullptr;
+    CG::Cfg* m_cfg = nullptr;
+    std::unique_ptr<CG::NodeFactory> m_nodes;
+    std::vector<CG::Node*> m_made;
+    std::unordered_map<const CG::Node*, int> m_index;
+};
+
+// Compaction of what changed drops and marks the same nodes, unlinks the same
+// statements (with the same neighbour links left on them), counts the same
+// and sets the same dirty mark as the walk of every tree and node.
+TEST(IncrementalCompaction, AgreesWithTheFullWalkAfterEveryRoundOfRandomRewrites) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        RewriteWorld incremental(seed);
+        RewriteWorld walked(seed);
+        for (int round = 0; round < 150; ++round) {
+            incremental.rewrite();
+            walked.rewrite();
+            ASSERT_EQ(incremental.state(), walked.state()) << "seed " << seed << " round " << round;
+            incremental.cfg()->clearDirty();
+            walked.cfg()->clearDirty();
+            // Some rounds compact twice: the second has nothing to do.
+            const int repeats = round % 7 == 3 ? 2 : 1;
+            for (int r = 0; r < repeats; ++r) {
+                const int a = incremental.cfg()->makeCompact();
+                const int b = walked.cfg()->makeCompactByFullWalk();
+                ASSERT_EQ(a, b) << "seed " << seed << " round " << round;
+                ASSERT_EQ(incremental.cfg()->isDirty(), walked.cfg()->isDirty())
+                    << "seed " << seed << " round " << round;
+                ASSERT_EQ(incremental.state(), walked.state())
+                    << "seed " << seed << " round " << round;
+                ASSERT_EQ(incremental.cfg()->numNodes(), walked.cfg()->numNodes());
+            }
+        }
+    }
 }
 
 } // namespace

@@ -66,6 +66,7 @@ public:
     int changeCount() const { return m_changeCount; }
     void incrementChangeCount() { ++m_changeCount; }
     void markDirty() { m_dirty = true; }
+    void clearDirty() { m_dirty = false; }
     bool isDirty() const { return m_dirty; }
 
     // The ends of the statement sequence (null in a classic graph).
@@ -133,8 +134,13 @@ public:
     // tree holds. Classic: drops marked nodes (taking them off the chain and
     // their input links away) except those a kept node still reads, and the
     // nodes off the chain that no kept node reads. Returns how many nodes left
-    // the graph.
+    // the graph. A core graph looks only at what changed since it last
+    // compacted: the nodes made since, the expressions that lost their
+    // consumer, the statements unlinked or marked, and the dropped nodes that
+    // were given an input.
     int makeCompact();
+    // The same for a core graph by a walk of every tree and then every node.
+    int makeCompactByFullWalk();
     // The number of nodes the graph holds (dropped ones excluded; in a
     // classic graph its classic nodes).
     int numNodes() const;
@@ -166,6 +172,16 @@ private:
             }
         }
     }
+    friend class Node;
+
+    // Notes a node that may have become the root of garbage: it lost its
+    // consumer, it is a statement that was unlinked or marked while linked, or
+    // it is a dropped node that was given an input.
+    void noteChanged(Node* node) { m_changed.push_back(node); }
+    // Drops the not yet dropped nodes of the tree of a root no linked
+    // statement holds; counts them.
+    static int dropGarbageTree(Node* root);
+    void compacted();
     void visitClassicChain(const std::function<void(Node*)>& visit) const;
     void adoptNode(std::unique_ptr<Node> node);
     // Room for a node in the current block (alignments are powers of two).
@@ -209,6 +225,11 @@ private:
     // The nodes in the order made (each links the next).
     Node* m_firstNode = nullptr;
     Node* m_lastNode = nullptr;
+    // What changed since the last compaction: the nodes made after
+    // m_compactedUpTo (all when null) and the nodes noted.
+    Node* m_compactedUpTo = nullptr;
+    std::vector<Node*> m_changed;
+    std::vector<Node*> m_garbageRoots;
     StartStmt* m_start = nullptr;
     EndStmt* m_end = nullptr;
     ClassicNode* m_classicStart = nullptr;

@@ -71,7 +71,12 @@ public:
 
     // Deletion marks: a marked node is garbage that compaction drops.
     bool markedForDeletion() const { return m_markedForDeletion; }
-    void markForDeletion() { m_markedForDeletion = true; }
+    void markForDeletion() {
+        if (m_linked && !m_markedForDeletion) {
+            noteMarkedWhileLinked();
+        }
+        m_markedForDeletion = true;
+    }
     // Whether compaction has taken the node out of its graph.
     bool isDropped() const { return m_dropped; }
 
@@ -101,6 +106,15 @@ private:
 
     // Reports a child index out of range (an assertion of "ondo/node").
     [[noreturn]] static void failIndex(int line, const char* expression);
+    // Tells the graph that a linked statement was marked (compaction unlinks it).
+    void noteMarkedWhileLinked();
+    // The child loses its consumer; the graph notes it for compaction.
+    [[gnu::noinline]] static void release(Node* child);
+    // Sets an empty slot of a node that is not garbage.
+    inline void attachChild(Expr*& slot, int index, Expr* input);
+    // Sets a slot that holds a child, or one of a dropped node.
+    [[gnu::noinline, gnu::visibility("hidden")]] void replaceChild(int index, Expr* input);
+    [[gnu::noinline]] static void noteChanged(Node* node);
 
     Cfg* m_cfg;
     Type* m_type;
