@@ -9,17 +9,6 @@
 
 namespace CG {
 
-CallExprBuilder::CallExprBuilder(MemPool* pool, NodeFactory* factory)
-    : m_pool(pool), m_factory(factory) {
-    CG_ASSERT_AT("ondo/callexprbuilder", factory != nullptr);
-}
-
-CallExprBuilder& CallExprBuilder::setCallee(Fcn* fcn) {
-    m_callee = fcn;
-    m_calleeExpr = nullptr;
-    return *this;
-}
-
 CallExprBuilder& CallExprBuilder::setCalleeExpr(ConstExpr* callee) {
     CG_ASSERT_AT("ondo/callexprbuilder", callee != nullptr && Fcn::isa(callee->value()));
     m_calleeExpr = callee;
@@ -39,28 +28,12 @@ void CallExprBuilder::growInputs(std::size_t count) {
     m_numInputs = count;
 }
 
-CallExprBuilder& CallExprBuilder::addInput(Expr* argument) {
-    growInputs(m_numInputs + 1);
-    inputSlots()[m_numInputs - 1] = argument;
-    return *this;
-}
-
 CallExprBuilder& CallExprBuilder::setInput(int index, Expr* argument) {
     CG_ASSERT_AT("ondo/callexprbuilder", index >= 0);
     if (static_cast<std::size_t>(index) >= m_numInputs) {
         growInputs(static_cast<std::size_t>(index) + 1);
     }
     inputSlots()[index] = argument;
-    return *this;
-}
-
-CallExprBuilder& CallExprBuilder::setType(Type* type) {
-    m_type = type;
-    return *this;
-}
-
-CallExprBuilder& CallExprBuilder::setOpaque(bool opaque) {
-    m_opaque = opaque;
     return *this;
 }
 

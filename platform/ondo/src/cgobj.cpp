@@ -37,16 +37,8 @@ void CG_Obj::removeTag(CG::TagKind kind) {
         m_tags.end());
 }
 
-void CG_Obj::derivedFrom(const CG_Obj* origin) {
-    if (origin == nullptr || origin == this) {
-        return;
-    }
-    m_derivedFrom = origin;
-    if (findTag(CG::TagKind::SourceLocation) == nullptr) {
-        if (CG::Tag* location = origin->findTag(CG::TagKind::SourceLocation)) {
-            addTag(location->clone());
-        }
-    }
+void CG_Obj::copyLocationFrom(const CG_Obj& origin) {
+    addTag(origin.findStoredTag(CG::TagKind::SourceLocation)->clone());
 }
 
 void CG_Obj::copyAttributesFrom(const CG_Obj& other) {

@@ -100,11 +100,6 @@ std::unique_ptr<Expr> OperatorExpr::makeEmptyCopy() const {
     return std::make_unique<OperatorExpr>(cfg(), op(), type(), numInData());
 }
 
-ConstExpr::ConstExpr(Cfg* cfg, Const* value, Type* type)
-    : Expr(cfg, OP::CONST, type, 0), m_value(value) {
-    CG_ASSERT_AT("ondo/expr", value != nullptr);
-}
-
 std::unique_ptr<Expr> ConstExpr::makeEmptyCopy() const {
     return std::make_unique<ConstExpr>(cfg(), m_value, type());
 }
@@ -122,11 +117,6 @@ MemberExpr::MemberExpr(Cfg* cfg, OP::Code op, Type* type, int fieldIndex, const 
 
 std::unique_ptr<Expr> MemberExpr::makeEmptyCopy() const {
     return std::make_unique<MemberExpr>(cfg(), op(), type(), m_fieldIndex, m_fieldName);
-}
-
-Fcn* AbstractCallExpr::calleeFcnOrNull() const {
-    ConstExpr* callee = calleeExpr();
-    return callee ? Fcn::cast(callee->value()) : nullptr;
 }
 
 Fcn* AbstractCallExpr::calleeFcn() const {

@@ -49,20 +49,12 @@ void Fcn::setName(const char* name) {
     m_name = ctx()->cgString(text);
 }
 
-Type* Fcn::inputType(int index) const {
-    assertAt(index >= 0 && index < numInputs(), "ondo/fcn", __LINE__,
-             "index >= 0 && index < numInputs()");
-    return m_inputs[static_cast<std::size_t>(index)]->type();
+void Fcn::failIndex(int line, const char* expression) {
+    client_assertion_failed("ondo/fcn", line, expression);
 }
 
-Type* Fcn::outputType(int index) const {
-    assertAt(index >= 0 && index < numOutputs(), "ondo/fcn", __LINE__,
-             "index >= 0 && index < numOutputs()");
-    return m_outputs[static_cast<std::size_t>(index)]->type();
-}
-
-Type* Fcn::firstOutputType() const {
-    return m_outputs.empty() ? TypeFactory(ctx()).voidType() : m_outputs.front()->type();
+Type* Fcn::voidType() const {
+    return TypeFactory(ctx()).voidType();
 }
 
 Var* Fcn::addInput(Type* type, const char* name) {

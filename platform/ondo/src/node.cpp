@@ -10,14 +10,9 @@
 
 namespace CG {
 
-Node::Node(Cfg* cfg, OP::Code op, Type* type, int numInData)
-    : CG_Obj(CG_NODE), m_cfg(cfg), m_type(type), m_op(op), m_numChildren(numInData),
-      m_numInData(numInData) {
-    CG_ASSERT_AT("ondo/node", cfg != nullptr && numInData >= 0);
-    if (numInData > kFewChildren) {
-        m_moreChildren = new Expr*[static_cast<std::size_t>(numInData)]();
-        m_moreCapacity = numInData;
-    }
+void Node::allocateMoreChildren() {
+    m_moreChildren = new Expr*[static_cast<std::size_t>(m_numChildren)]();
+    m_moreCapacity = m_numChildren;
 }
 
 Node::~Node() {
@@ -39,12 +34,6 @@ CG_Obj* Node::inDataClassic(int index) const {
 Type* Node::inDataType(int index) const {
     Expr* input = inData(index);
     return input ? input->type() : nullptr;
-}
-
-void Node::setInData(int index, Expr* input) {
-    assertAt(index >= 0 && index < m_numInData, "ondo/node", __LINE__,
-             "index >= 0 && index < numInData()");
-    setChild(index, input);
 }
 
 void Node::setChild(int index, Expr* input) {
@@ -150,25 +139,10 @@ Stmt* Node::rootStmt() const {
     return Stmt::cast(current);
 }
 
-bool Node::isLive() const {
-    if (m_classic) {
-        // A classic node lives where it stands on its graph's chain.
-        const ClassicNode* node = static_cast<const ClassicNode*>(this);
-        return !m_markedForDeletion && !m_dropped && node->isOnChain();
-    }
-    // Only expressions are children, so a statement can only be the root.
-    const Node* current = this;
-    for (;;) {
-        if (current->m_markedForDeletion || current->m_dropped) {
-            return false;
-        }
-        if (current->m_consumer == nullptr) {
-            break;
-        }
-        current = current->m_consumer;
-    }
-    const Stmt* stmt = Stmt::cast(current);
-    return stmt != nullptr && stmt->isLinked();
+bool Node::isLiveClassic() const {
+    // A classic node lives where it stands on its graph's chain.
+    const ClassicNode* node = static_cast<const ClassicNode*>(this);
+    return !m_markedForDeletion && !m_dropped && node->isOnChain();
 }
 
 } // namespace CG

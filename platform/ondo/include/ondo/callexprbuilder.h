@@ -2,6 +2,7 @@
 // multi-output call the outputs.
 #pragma once
 
+#include <ondo/assert.h>
 #include <ondo/expr.h>
 
 #include <cstddef>
@@ -15,14 +16,34 @@ class NodeFactory;
 
 class CallExprBuilder {
 public:
-    CallExprBuilder(MemPool* pool, NodeFactory* factory);
-    CallExprBuilder& setCallee(Fcn* fcn);
+    CallExprBuilder(MemPool* pool, NodeFactory* factory) : m_pool(pool), m_factory(factory) {
+        CG_ASSERT_AT("ondo/callexprbuilder", factory != nullptr);
+    }
+    CallExprBuilder& setCallee(Fcn* fcn) {
+        m_callee = fcn;
+        m_calleeExpr = nullptr;
+        return *this;
+    }
     // The callee as an existing constant expression (taken from its consumer).
     CallExprBuilder& setCalleeExpr(ConstExpr* callee);
-    CallExprBuilder& addInput(Expr* argument);
+    CallExprBuilder& addInput(Expr* argument) {
+        if (m_numInputs < kFewInputs) {
+            m_fewInputs[m_numInputs++] = argument;
+            return *this;
+        }
+        growInputs(m_numInputs + 1);
+        inputSlots()[m_numInputs - 1] = argument;
+        return *this;
+    }
     CallExprBuilder& setInput(int index, Expr* argument);
-    CallExprBuilder& setType(Type* type);
-    CallExprBuilder& setOpaque(bool opaque);
+    CallExprBuilder& setType(Type* type) {
+        m_type = type;
+        return *this;
+    }
+    CallExprBuilder& setOpaque(bool opaque) {
+        m_opaque = opaque;
+        return *this;
+    }
     // The call; its type is the one set, else the callee's first output type.
     CallExpr* create();
 

@@ -44,7 +44,16 @@ public:
 
     // Records that this object replaces or was made from the origin: it takes
     // the origin's source location when it has none.
-    void derivedFrom(const CG_Obj* origin);
+    void derivedFrom(const CG_Obj* origin) {
+        if (origin == nullptr || origin == this) {
+            return;
+        }
+        m_derivedFrom = origin;
+        const std::uint16_t location = kindBit(CG::TagKind::SourceLocation);
+        if ((m_tagKinds & location) == 0 && (origin->m_tagKinds & location) != 0) {
+            copyLocationFrom(*origin);
+        }
+    }
     const CG_Obj* derivedFromObj() const { return m_derivedFrom; }
 
 protected:
@@ -57,6 +66,7 @@ private:
         return static_cast<std::uint16_t>(1u << static_cast<unsigned>(kind));
     }
     CG::Tag* findStoredTag(CG::TagKind kind) const;
+    void copyLocationFrom(const CG_Obj& origin);
 
     // The object kind and the kinds of the tags held share one word.
     std::uint16_t m_kind;

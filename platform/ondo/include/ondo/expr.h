@@ -3,6 +3,8 @@
 // is told apart by its operation code: Kind::isa and Kind::cast.
 #pragma once
 
+#include <ondo/assert.h>
+#include <ondo/fcn.h>
 #include <ondo/mathmodes.h>
 #include <ondo/node.h>
 
@@ -135,7 +137,9 @@ ONDO_OPERATOR_KIND(VirtualAssignExpr, code == OP::VIRTUAL_ASSIGN)
 class ConstExpr : public Expr {
 public:
     ONDO_EXPR_ISA(ConstExpr, code == OP::CONST)
-    ConstExpr(Cfg* cfg, Const* value, Type* type);
+    ConstExpr(Cfg* cfg, Const* value, Type* type) : Expr(cfg, OP::CONST, type, 0), m_value(value) {
+        CG_ASSERT_AT("ondo/expr", value != nullptr);
+    }
     Const* value() const { return m_value; }
 
 protected:
@@ -185,7 +189,13 @@ public:
     void setInput(int index, Expr* argument) { setInData(index + 1, argument); }
     // The called function; a broken invariant when the callee is no function.
     Fcn* calleeFcn() const;
-    Fcn* calleeFcnOrNull() const;
+    Fcn* calleeFcnOrNull() const {
+        const Expr* callee = numInData() > 0 ? inData(0) : nullptr;
+        if (callee == nullptr || callee->op() != OP::CONST || callee->isClassicNode()) {
+            return nullptr;
+        }
+        return Fcn::cast(static_cast<const ConstExpr*>(callee)->value());
+    }
     ConstExpr* calleeExpr() const { return ConstExpr::cast(inData(0)); }
 
 protected:

@@ -6,6 +6,7 @@
 #include <ondo/const.h>
 #include <ondo/irintrinsic.h>
 #include <ondo/mathmodes.h>
+#include <ondo/var.h>
 
 #include <memory>
 #include <vector>
@@ -54,10 +55,22 @@ public:
     const std::vector<Var*>& outputs() const { return m_outputs; }
     int numInputs() const { return static_cast<int>(m_inputs.size()); }
     int numOutputs() const { return static_cast<int>(m_outputs.size()); }
-    Type* inputType(int index) const;
-    Type* outputType(int index) const;
+    Type* inputType(int index) const {
+        if (static_cast<std::size_t>(index) >= m_inputs.size()) {
+            failIndex(__LINE__, "index >= 0 && index < numInputs()");
+        }
+        return m_inputs[static_cast<std::size_t>(index)]->type();
+    }
+    Type* outputType(int index) const {
+        if (static_cast<std::size_t>(index) >= m_outputs.size()) {
+            failIndex(__LINE__, "index >= 0 && index < numOutputs()");
+        }
+        return m_outputs[static_cast<std::size_t>(index)]->type();
+    }
     // The first output's type, or void.
-    Type* firstOutputType() const;
+    Type* firstOutputType() const {
+        return m_outputs.empty() ? voidType() : m_outputs.front()->type();
+    }
     Var* addInput(Type* type, const char* name);
     Var* addOutput(Type* type, const char* name);
     // Refreshes the function type after the inputs or outputs changed.
@@ -108,6 +121,10 @@ protected:
     Fcn(FcnKind fcnClass, Scope* scope, const char* name);
 
 private:
+    // Reports an argument index out of range (an assertion of "ondo/fcn").
+    [[noreturn]] static void failIndex(int line, const char* expression);
+    Type* voidType() const;
+
     FcnKind m_class;
     Scope* m_scope;
     const char* m_name;

@@ -43,7 +43,12 @@ public:
         return childSlots()[index];
     }
     Type* inDataType(int index) const;
-    void setInData(int index, Expr* input);
+    void setInData(int index, Expr* input) {
+        if (static_cast<unsigned>(index) >= static_cast<unsigned>(m_numInData)) {
+            failIndex(__LINE__, "index >= 0 && index < numInData()");
+        }
+        setChild(index, input);
+    }
     // All children: the data inputs, then (for a multi-output call) the outputs.
     int numChildren() const { return m_numChildren; }
     Expr* child(int index) const {
@@ -89,10 +94,35 @@ public:
 
     // Not marked, and (for an expression) in the tree of a statement of the
     // graph that is not marked either; a classic node: on its graph's chain.
-    bool isLive() const;
+    bool isLive() const {
+        if (m_classic) {
+            return isLiveClassic();
+        }
+        // Only expressions are children, and only a statement in its
+        // sequence is linked.
+        const Node* current = this;
+        for (;;) {
+            if (current->m_markedForDeletion || current->m_dropped) {
+                return false;
+            }
+            if (current->m_consumer == nullptr) {
+                return current->m_linked;
+            }
+            current = current->m_consumer;
+        }
+    }
 
 protected:
-    Node(Cfg* cfg, OP::Code op, Type* type, int numInData);
+    Node(Cfg* cfg, OP::Code op, Type* type, int numInData)
+        : CG_Obj(CG_NODE), m_cfg(cfg), m_type(type), m_op(op), m_numChildren(numInData),
+          m_numInData(numInData) {
+        if (cfg == nullptr || numInData < 0) {
+            failIndex(__LINE__, "cfg != nullptr && numInData >= 0");
+        }
+        if (numInData > kFewChildren) {
+            allocateMoreChildren();
+        }
+    }
     // Adds a child slot after the existing ones (outputs of calls).
     void addChildSlot(bool isDataInput);
     void detachChild(int index);
@@ -106,6 +136,8 @@ private:
 
     // Reports a child index out of range (an assertion of "ondo/node").
     [[noreturn]] static void failIndex(int line, const char* expression);
+    void allocateMoreChildren();
+    bool isLiveClassic() const;
     // Tells the graph that a linked statement was marked (compaction unlinks it).
     void noteMarkedWhileLinked();
     // The child loses its consumer; the graph notes it for compaction.
