@@ -300,8 +300,17 @@ int Cfg::dropGarbageTree(Node* root) {
     }
     Expr* const* slots = root->childSlots();
     for (int i = 0, count = root->m_numChildren; i < count; ++i) {
-        if (Expr* child = slots[i]) {
+        Expr* child = slots[i];
+        if (child == nullptr) {
+            continue;
+        }
+        if (child->m_numChildren > 0) {
             dropped += dropGarbageTree(child);
+        } else if (!child->m_dropped) {
+            // Most garbage children are leaves (the old callee constants).
+            child->m_dropped = true;
+            child->m_markedForDeletion = true;
+            ++dropped;
         }
     }
     return dropped;

@@ -104,16 +104,6 @@ CG::Scope* CG_Ctx::libraryScope(std::unique_ptr<CG::Scope>& slot, const char* na
     return slot.get();
 }
 
-CG::Scope* CG_Ctx::cVekScope() {
-    return libraryScope(m_cVekScope, "cg_c_vek");
-}
-CG::Scope* CG_Ctx::cVekImplScope() {
-    return libraryScope(m_cVekImplScope, "cg_c_vek_impl");
-}
-CG::Scope* CG_Ctx::intrinsicScope() {
-    return libraryScope(m_intrinsicScope, "cg_intrinsics");
-}
-
 CG::Type* CG_Ctx::builtinType(int number) {
     CG::TypeFactory f(this);
     switch (number) {

@@ -102,12 +102,7 @@ CG_Ctx* NodeFactory::ctx() const {
     return m_cfg->ctx();
 }
 
-void NodeFactory::onCreated(Node* node) {
-    // The type factory holds the graph's context (see reset).
-    const Node* source = m_types.ctx()->currentLocationSource();
-    if (source == nullptr || source == node) {
-        return;
-    }
+void NodeFactory::takeLocation(const Node* source, Node* node) {
     if (Tag* location = source->findTag(TagKind::SourceLocation)) {
         node->addTag(location->clone());
     }

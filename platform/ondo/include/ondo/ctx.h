@@ -79,11 +79,19 @@ public:
     CG::Scope* globalScope() const { return m_globalScope.get(); }
     CG::Scope* createModuleScope(const char* name);
     // The scope of the C library's functions and of conceptual functions.
-    CG::Scope* cVekScope();
+    CG::Scope* cVekScope() {
+        return m_cVekScope ? m_cVekScope.get() : libraryScope(m_cVekScope, "cg_c_vek");
+    }
     // The scope in which implementation functions are declared.
-    CG::Scope* cVekImplScope();
+    CG::Scope* cVekImplScope() {
+        return m_cVekImplScope ? m_cVekImplScope.get()
+                               : libraryScope(m_cVekImplScope, "cg_c_vek_impl");
+    }
     // The scope that holds the IR's own intrinsic and library functions.
-    CG::Scope* intrinsicScope();
+    CG::Scope* intrinsicScope() {
+        return m_intrinsicScope ? m_intrinsicScope.get()
+                                : libraryScope(m_intrinsicScope, "cg_intrinsics");
+    }
 
     // The built-in type of a number (builtintypes.def); null for other numbers.
     CG::Type* builtinType(int number);

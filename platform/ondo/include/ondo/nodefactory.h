@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ondo/cfg.h>
+#include <ondo/ctx.h>
 #include <ondo/expr.h>
 #include <ondo/stmt.h>
 #include <ondo/typefactory.h>
@@ -84,7 +85,14 @@ public:
     }
 
 private:
-    void onCreated(Node* node);
+    void onCreated(Node* node) {
+        // The type factory holds the graph's context (see reset).
+        const Node* source = m_types.ctx()->currentLocationSource();
+        if (source != nullptr && source != node) {
+            takeLocation(source, node);
+        }
+    }
+    static void takeLocation(const Node* source, Node* node);
     template <class T>
     T* makeOperator(OP::Code op, Type* type, std::initializer_list<Expr*> inputs);
 
