@@ -39,6 +39,8 @@ using ZMK_CORE::VekEntry;
 using ZMK_CORE::VekTools;
 
 constexpr const char* kAssertPath = "vek_utils/moxreplexprbuilder";
+// The call shapes a pair of entry and implementation function keeps plans of.
+constexpr std::size_t kMaxPlans = 8;
 
 const VekArg* asVekArg(const Argument* argument);
 
@@ -136,6 +138,31 @@ Cfg* requireGraph(Cfg* acfg, CG_Ctx* actx, MemPool* apool) {
                "acfg!=0 && actx!=0 && apool!=0");
     VEK_ASSERT(acfg->isCore(), "acfg->isCore()");
     return acfg;
+}
+
+// How the call site's value is taken, when a plan can describe it: no
+// reshape or strip between the call and its assignment to normalize.
+bool describeConsumer(const Expr* site, MoxReplExprBuilder::SitePlan::Consumer& kind) {
+    using Consumer = MoxReplExprBuilder::SitePlan::Consumer;
+    const Node* consumer = site->outData();
+    if (consumer == nullptr) {
+        return false;
+    }
+    if (ExprStmt::isa(consumer)) {
+        kind = Consumer::Statement;
+    } else if (AssignExpr::isa(consumer)) {
+        if (site->outDataDstIndex() != 1) {
+            return false;
+        }
+        kind = Consumer::Assignment;
+    } else if (Expr::isa(consumer) && !MatrixReshapeValExpr::isa(consumer) &&
+               !MatrixReshapeExpr::isa(consumer) && !StripExpr::isa(consumer)) {
+        // Where the call's value goes makes no decision here.
+        kind = Consumer::Expression;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -306,8 +333,11 @@ void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* impl
 
 // --- Types ---------------------------------------------------------------------
 
-Type* MoxReplExprBuilder::returnTypeOf(Expr* site, int index) {
+Type* MoxReplExprBuilder::returnTypeOf(Expr* site, int index, bool* declaredOnly) {
     Type* result = site->type();
+    if (declaredOnly != nullptr) {
+        *declaredOnly = false;
+    }
     if (const AbstractCallExpr* call = AbstractCallExpr::cast(site)) {
         const Fcn* callee = call->calleeFcnOrNull();
         Type* declared = callee != nullptr && index >= 0 && index < callee->numOutputs()
@@ -317,6 +347,9 @@ Type* MoxReplExprBuilder::returnTypeOf(Expr* site, int index) {
             result = m_flags.loweredTypes() && FixptType::isa(declared)
                          ? VekTools::implementationTypeOf(declared, m_ctx)
                          : declared;
+            if (declaredOnly != nullptr) {
+                *declaredOnly = true;
+            }
         } else if (MultiOutputCallExpr::isa(site)) {
             result = VekTools::argTypeFromTypeName(m_ctx, site, true, index);
         } else if (UnknownType::isa(site->type())) {
@@ -434,6 +467,13 @@ Expr* MoxReplExprBuilder::buildReplacement(Expr*& exprToReplace, Fcn* implFcn, V
     }
     implFcn->setIsImported(true);
     begin(entry, impl, implFcn, injConstMap, stmts, facts);
+    if (facts != nullptr) {
+        if (const SitePlan* plan = planFor(exprToReplace)) {
+            return replay(*plan, exprToReplace);
+        }
+        m_work.recording =
+            facts->plans.size() < kMaxPlans && describeSite(exprToReplace, m_work.draft);
+    }
 
     Expr* site = normalizeCallSite(exprToReplace);
     mapArguments(site);
@@ -443,6 +483,132 @@ Expr* MoxReplExprBuilder::buildReplacement(Expr*& exprToReplace, Fcn* implFcn, V
     Expr* result = multi != nullptr && !m_work.moveOutToIn.empty()
                        ? buildVariantMultiOutputCall(multi, callee)
                        : buildPlainCall(site, callee, replaced);
+    result->derivedFrom(replaced);
+    exprToReplace = replaced;
+    if (m_work.recording && m_work.moveOutToIn.empty()) {
+        facts->plans.push_back(m_work.draft);
+    }
+    m_work.recording = false;
+    return result;
+}
+
+// --- Replaying a plan ---------------------------------------------------------------
+
+bool MoxReplExprBuilder::describeSite(Expr* site, SitePlan& shape) const {
+    const CallExpr* call = CallExpr::cast(site);
+    if (call == nullptr || MultiOutputCallExpr::isa(site) ||
+        !describeConsumer(site, shape.consumer) || m_work.args.size() > SitePlan::kMaxArgs) {
+        return false;
+    }
+    const int numInputs = call->numInputs();
+    if (numInputs < 0 || static_cast<std::size_t>(numInputs) > SitePlan::kMaxArgs) {
+        return false;
+    }
+    shape.numInputs = static_cast<std::size_t>(numInputs);
+    for (int i = 0; i < numInputs; ++i) {
+        const Expr* input = call->input(i);
+        if (input == nullptr) {
+            return false;
+        }
+        shape.inputTypes[i] = input->type();
+    }
+    shape.siteCallee = call->calleeFcnOrNull();
+    shape.siteType = site->type();
+    shape.ctx = m_ctx;
+    shape.targetInterface = m_targetInterface;
+    shape.loweredTypes = m_flags.loweredTypes();
+    shape.hoistWithoutVirtualAssign = m_flags.hoistWithoutVirtualAssign();
+    shape.allowCast = m_work.allowCast;
+    shape.acceptExprInput = m_work.entry->getAcceptExprInput();
+    shape.numSlots = 0;
+    std::fill(shape.slots, shape.slots + SitePlan::kMaxArgs, SitePlan::Slot{});
+    shape.resultType = nullptr;
+    shape.resultAsIs = true;
+    return true;
+}
+
+const MoxReplExprBuilder::SitePlan* MoxReplExprBuilder::planFor(Expr* site) const {
+    const std::vector<SitePlan>& plans = m_work.facts->plans;
+    const CallExpr* call = CallExpr::cast(site);
+    SitePlan::Consumer consumer{};
+    if (plans.empty() || call == nullptr || MultiOutputCallExpr::isa(site) ||
+        !describeConsumer(site, consumer)) {
+        return nullptr;
+    }
+    const std::size_t numInputs = static_cast<std::size_t>(call->numInputs());
+    const Fcn* siteCallee = call->calleeFcnOrNull();
+    const bool acceptExprInput = m_work.entry->getAcceptExprInput();
+    for (const SitePlan& plan : plans) {
+        if (plan.siteCallee != siteCallee || plan.siteType != site->type() ||
+            plan.consumer != consumer || plan.numInputs != numInputs || plan.ctx != m_ctx ||
+            plan.targetInterface != m_targetInterface ||
+            plan.loweredTypes != m_flags.loweredTypes() ||
+            plan.hoistWithoutVirtualAssign != m_flags.hoistWithoutVirtualAssign() ||
+            plan.allowCast != m_work.allowCast || plan.acceptExprInput != acceptExprInput ||
+            plan.numSlots != m_work.args.size()) {
+            continue;
+        }
+        bool sameInputs = true;
+        for (std::size_t i = 0; sameInputs && i < numInputs; ++i) {
+            const Expr* input = call->input(static_cast<int>(i));
+            sameInputs = input != nullptr && input->type() == plan.inputTypes[i];
+        }
+        if (sameInputs) {
+            return planHolds(plan, site) ? &plan : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool MoxReplExprBuilder::planHolds(const SitePlan& plan, Expr* site) const {
+    // The questions the mapping asks of the inputs themselves; a call whose
+    // input would go through a temporary takes the general road.
+    const std::vector<Argument*>& implArgs = m_work.impl->getArgs();
+    for (std::size_t j = 0; j < plan.numSlots; ++j) {
+        const SitePlan::Slot& slot = plan.slots[j];
+        if (slot.kind != SitePlan::SlotKind::Input) {
+            continue;
+        }
+        Expr* actual = site->inData(slot.operand);
+        if (slot.askPass && !VekTools::canPassInputToImplArg(actual, asVekArg(implArgs[j]),
+                                                             plan.acceptExprInput, true, nullptr)) {
+            return false;
+        }
+        if (m_targetInterface != nullptr &&
+            VekTools::implArgNeedsHoist(actual, m_work.entry, static_cast<int>(j),
+                                        m_targetInterface, nullptr)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Expr* MoxReplExprBuilder::replay(const SitePlan& plan, Expr*& exprToReplace) {
+    VEK_ASSERT(VekTools::getVekControl(m_ctx) != nullptr, "vekCtrl!=0");
+    Expr* site = exprToReplace;
+    for (std::size_t j = 0; j < plan.numSlots; ++j) {
+        const SitePlan::Slot& slot = plan.slots[j];
+        if (slot.kind == SitePlan::SlotKind::Input) {
+            Expr* actual = site->inData(slot.operand);
+            m_work.args[j] =
+                slot.asIs ? actual : castTo(actual, slot.argType, slot.direction, plan.allowCast);
+        } else if (slot.kind == SitePlan::SlotKind::Constant) {
+            m_work.args[j] = makeConstantArgument(asVekArg(m_work.impl->getArgs()[j]),
+                                                  insertionPointOf(site), m_work.injConstMap);
+        }
+    }
+    Fcn* callee = replacementCallee(site, nullptr);
+    Expr* call =
+        buildCall(m_nodes, m_pool, callee, m_work.args.data(), m_work.args.size(), nullptr);
+    Expr* replaced = site;
+    Expr* result = call;
+    if (plan.consumer != SitePlan::Consumer::Statement) {
+        if (m_work.returnIndex < 0) {
+            replaced = static_cast<Expr*>(site->outData());
+        } else if (!plan.resultAsIs) {
+            result = castTo(call, plan.resultType, 1, plan.allowCast);
+        }
+    }
     result->derivedFrom(replaced);
     exprToReplace = replaced;
     return result;
@@ -531,13 +697,21 @@ Expr* MoxReplExprBuilder::buildPlainCall(Expr* site, Fcn* callee, Expr*& replace
                 Stmt* stmt = nullptr;
                 hoist(site, &stmt);
                 recordStmt(stmt);
+                stopRecording();
             }
             replaced = static_cast<Expr*>(site->outData());
         }
         return call;
     }
     VEK_ASSERT(!delayed, "!moiDelayed");
-    Expr* result = castTo(call, returnTypeOf(site, m_work.returnIndex), 1, m_work.allowCast);
+    bool declaredOnly = false;
+    Type* returnType = returnTypeOf(site, m_work.returnIndex, &declaredOnly);
+    if (m_work.recording) {
+        m_work.recording = declaredOnly;
+        m_work.draft.resultType = returnType;
+        m_work.draft.resultAsIs = VekTools::passesAsIs(call->type(), returnType);
+    }
+    Expr* result = castTo(call, returnType, 1, m_work.allowCast);
     if (multi != nullptr && m_work.returnIndex < multi->numOutputs()) {
         result = m_nodes.assignExpr(multi->output(m_work.returnIndex), result);
     }
@@ -584,10 +758,13 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
     const std::vector<Argument*>& implArgs = m_work.impl->getArgs();
     for (std::size_t j = 0; j < implArgs.size() && j < m_work.args.size(); ++j) {
         const std::list<int>& indices = m_work.impl->getConceptualArgIndexList(j);
+        SitePlan::Slot& slot = m_work.draft.slots[m_work.recording ? j : 0];
+        slot = SitePlan::Slot{};
         if (indices.empty()) {
             continue;
         }
         if (indices.size() > 1) {
+            stopRecording();
             mapStructArgument(site, j, indices);
             continue;
         }
@@ -597,13 +774,16 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
                                                m_work.injConstMap);
             VEK_ASSERT(cExpr != nullptr, "cExpr!=0");
             m_work.args[j] = cExpr;
+            slot.kind = SitePlan::SlotKind::Constant;
         } else if (isOutputArg(
                        m_work.entry->getConceptualArgAtIndex(static_cast<std::size_t>(c)))) {
+            stopRecording();
             mapOutputArgument(site, j, c, siteIsStatement);
         } else {
             mapInputArgument(site, j, c);
         }
     }
+    m_work.draft.numSlots = m_work.args.size();
 }
 
 void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int conceptualIndex) {
@@ -625,18 +805,32 @@ void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int
         actual = hoist(actual, &stmt);
         recordStmt(stmt);
         actual->setType(type);
+        stopRecording();
     }
 
     Type* argType = m_work.implFcn->inputType(static_cast<int>(implIndex));
     const PointerType* argPointer = PointerType::cast(argType);
-    if (pointsToMatrix(actual->type()) &&
-        ((argPointer != nullptr && !PointerType::isa(argPointer->base())) ||
-         MatrixType::isa(argType))) {
-        Var* var = namedVar(actual);
-        if (var != nullptr && PointerType::isa(var->type())) {
-            Type* matrix = PointerType::cast(actual->type())->base();
-            actual = wrapInPlace(actual, [&](Expr* e) { return m_nodes.derefExpr(e, matrix); });
+    if (pointsToMatrix(actual->type())) {
+        // Whether the input is read through its pointer depends on its variable.
+        stopRecording();
+        if ((argPointer != nullptr && !PointerType::isa(argPointer->base())) ||
+            MatrixType::isa(argType)) {
+            Var* var = namedVar(actual);
+            if (var != nullptr && PointerType::isa(var->type())) {
+                Type* matrix = PointerType::cast(actual->type())->base();
+                actual = wrapInPlace(actual, [&](Expr* e) { return m_nodes.derefExpr(e, matrix); });
+            }
         }
+    }
+    if (m_work.recording) {
+        SitePlan::Slot& slot = m_work.draft.slots[implIndex];
+        slot.kind = SitePlan::SlotKind::Input;
+        slot.operand = static_cast<std::uint8_t>(actualInputIndex(site, conceptualIndex));
+        slot.askPass =
+            VekTools::inputPassDependsOnExpr(actual->type(), implArg, entry->getAcceptExprInput());
+        slot.asIs = VekTools::passesAsIs(actual->type(), argType);
+        slot.direction = conceptual->getIOType();
+        slot.argType = argType;
     }
     m_work.args[implIndex] = castTo(actual, argType, conceptual->getIOType(), m_work.allowCast);
 }
