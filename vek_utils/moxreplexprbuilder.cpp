@@ -174,6 +174,10 @@ MoxReplExprBuilder::MoxReplExprBuilder(const VekFacade* facade, Cfg* cfg, CG_Ctx
 
 // --- Small helpers ------------------------------------------------------------
 
+// The members of the rewrite's hot road that only this file calls are defined
+// inline: a function the library exports may be interposed, and is then never
+// inlined into its callers.
+
 Type* MoxReplExprBuilder::lowered(Type* type) const {
     return type != nullptr && m_flags.loweredTypes() ? VekTools::implementationTypeOf(type, m_ctx)
                                                      : type;
@@ -211,7 +215,8 @@ void MoxReplExprBuilder::insertStmt(InsertionPoint where, Stmt* stmt) {
     }
 }
 
-Expr* MoxReplExprBuilder::castTo(Expr* expr, const Type* toType, int direction, bool allowCast) {
+inline Expr* MoxReplExprBuilder::castTo(Expr* expr, const Type* toType, int direction,
+                                        bool allowCast) {
     if (VekTools::passesAsIs(expr->type(), toType)) {
         return expr;
     }
@@ -219,7 +224,7 @@ Expr* MoxReplExprBuilder::castTo(Expr* expr, const Type* toType, int direction, 
                                     direction, nullptr, nullptr);
 }
 
-int MoxReplExprBuilder::actualInputIndex(Expr* site, int conceptualIndex) const {
+inline int MoxReplExprBuilder::actualInputIndex(Expr* site, int conceptualIndex) const {
     return conceptualIndex - static_cast<int>(m_work.numConceptualOutputs) +
            (AbstractCallExpr::isa(site) ? 1 : 0);
 }
@@ -273,15 +278,15 @@ CImplementation* MoxReplExprBuilder::implementationFits(VekEntry* entry, Fcn* im
     return impl;
 }
 
-bool MoxReplExprBuilder::argumentsFit(std::size_t numImplArgs, bool onlyVoidArg,
-                                      const Fcn* implFcn) {
+inline bool MoxReplExprBuilder::argumentsFit(std::size_t numImplArgs, bool onlyVoidArg,
+                                             const Fcn* implFcn) {
     const std::size_t numInputs = static_cast<std::size_t>(implFcn->numInputs());
     const bool onlyVoid = numInputs == 0 && onlyVoidArg;
     return (numInputs == numImplArgs || onlyVoid) && implFcn->numOutputs() <= 1;
 }
 
-CImplementation* MoxReplExprBuilder::knownImplementationFits(VekEntry* entry, Fcn* implFcn,
-                                                             const EntryFacts& facts) const {
+inline CImplementation* MoxReplExprBuilder::knownImplementationFits(VekEntry* entry, Fcn* implFcn,
+                                                                    const EntryFacts& facts) const {
     if (entry->requiresAlignment() && m_cfg->isDataAlignmentPropagated()) {
         return nullptr;
     }
@@ -291,18 +296,9 @@ CImplementation* MoxReplExprBuilder::knownImplementationFits(VekEntry* entry, Fc
     return facts.impl;
 }
 
-void MoxReplExprBuilder::ArgSlots::reset(std::size_t count) {
-    m_size = count;
-    if (count <= kFew) {
-        std::fill_n(m_few, count, nullptr);
-    } else {
-        m_more.assign(count, nullptr);
-    }
-}
-
-void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* implFcn,
-                               InjConstMap* injConstMap, std::vector<Stmt*>* stmts,
-                               EntryFacts* facts) {
+inline void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* implFcn,
+                                      InjConstMap* injConstMap, std::vector<Stmt*>* stmts,
+                                      EntryFacts* facts) {
     m_work.entry = entry;
     m_work.facts = facts;
     m_work.impl = impl;
@@ -521,13 +517,14 @@ bool MoxReplExprBuilder::describeSite(Expr* site, SitePlan& shape) const {
     shape.allowCast = m_work.allowCast;
     shape.acceptExprInput = m_work.entry->getAcceptExprInput();
     shape.numSlots = 0;
+    shape.asksInputs = false;
     std::fill(shape.slots, shape.slots + SitePlan::kMaxArgs, SitePlan::Slot{});
     shape.resultType = nullptr;
     shape.resultAsIs = true;
     return true;
 }
 
-const MoxReplExprBuilder::SitePlan* MoxReplExprBuilder::planFor(Expr* site) const {
+inline const MoxReplExprBuilder::SitePlan* MoxReplExprBuilder::planFor(Expr* site) const {
     const std::vector<SitePlan>& plans = m_work.facts->plans;
     const CallExpr* call = CallExpr::cast(site);
     SitePlan::Consumer consumer{};
@@ -554,13 +551,14 @@ const MoxReplExprBuilder::SitePlan* MoxReplExprBuilder::planFor(Expr* site) cons
             sameInputs = input != nullptr && input->type() == plan.inputTypes[i];
         }
         if (sameInputs) {
-            return planHolds(plan, site) ? &plan : nullptr;
+            const bool asks = plan.asksInputs || m_targetInterface != nullptr;
+            return !asks || planHolds(plan, site) ? &plan : nullptr;
         }
     }
     return nullptr;
 }
 
-bool MoxReplExprBuilder::planHolds(const SitePlan& plan, Expr* site) const {
+inline bool MoxReplExprBuilder::planHolds(const SitePlan& plan, Expr* site) const {
     // The questions the mapping asks of the inputs themselves; a call whose
     // input would go through a temporary takes the general road.
     const std::vector<Argument*>& implArgs = m_work.impl->getArgs();
@@ -583,7 +581,7 @@ bool MoxReplExprBuilder::planHolds(const SitePlan& plan, Expr* site) const {
     return true;
 }
 
-Expr* MoxReplExprBuilder::replay(const SitePlan& plan, Expr*& exprToReplace) {
+inline Expr* MoxReplExprBuilder::replay(const SitePlan& plan, Expr*& exprToReplace) {
     VEK_ASSERT(VekTools::getVekControl(m_ctx) != nullptr, "vekCtrl!=0");
     Expr* site = exprToReplace;
     for (std::size_t j = 0; j < plan.numSlots; ++j) {
@@ -614,7 +612,7 @@ Expr* MoxReplExprBuilder::replay(const SitePlan& plan, Expr*& exprToReplace) {
     return result;
 }
 
-Fcn* MoxReplExprBuilder::replacementCallee(Expr* site, const TypeList* outputTypes) {
+inline Fcn* MoxReplExprBuilder::replacementCallee(Expr* site, const TypeList* outputTypes) {
     Fcn* callee = m_work.implFcn;
     TagMoxMoveOutToIn* tag = nullptr;
     if (!m_work.moveOutToIn.empty()) {
@@ -636,7 +634,7 @@ Fcn* MoxReplExprBuilder::replacementCallee(Expr* site, const TypeList* outputTyp
     return callee;
 }
 
-bool MoxReplExprBuilder::tagKnownRight(const Fcn* callee) const {
+inline bool MoxReplExprBuilder::tagKnownRight(const Fcn* callee) const {
     const EntryFacts* facts = m_work.facts;
     if (facts == nullptr || facts->rightTag == nullptr) {
         return false;
@@ -828,6 +826,7 @@ void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int
         slot.operand = static_cast<std::uint8_t>(actualInputIndex(site, conceptualIndex));
         slot.askPass =
             VekTools::inputPassDependsOnExpr(actual->type(), implArg, entry->getAcceptExprInput());
+        m_work.draft.asksInputs = m_work.draft.asksInputs || slot.askPass;
         slot.asIs = VekTools::passesAsIs(actual->type(), argType);
         slot.direction = conceptual->getIOType();
         slot.argType = argType;

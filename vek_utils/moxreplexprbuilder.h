@@ -11,6 +11,7 @@
 #include <ondo/nodefactory.h>
 #include <ondo/typefactory.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -96,8 +97,10 @@ public:
         bool hoistWithoutVirtualAssign = false;
         bool allowCast = false;
         bool acceptExprInput = false;
-        // One slot per implementation argument.
+        // One slot per implementation argument; whether any of them asks
+        // something of its input.
         std::size_t numSlots = 0;
+        bool asksInputs = false;
         Slot slots[kMaxArgs];
         // The call's value: converted to resultType unless resultAsIs; the
         // assignment is replaced when the implementation returns nothing.
@@ -157,7 +160,14 @@ private:
     class ArgSlots {
     public:
         // count empty slots
-        void reset(std::size_t count);
+        void reset(std::size_t count) {
+            m_size = count;
+            if (count <= kFew) {
+                std::fill_n(m_few, count, nullptr);
+            } else {
+                m_more.assign(count, nullptr);
+            }
+        }
         std::size_t size() const { return m_size; }
         Expr** data() { return m_size <= kFew ? m_few : m_more.data(); }
         Expr*& operator[](std::size_t index) { return data()[index]; }
