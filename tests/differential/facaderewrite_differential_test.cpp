@@ -50,6 +50,11 @@ protected:
         if (tag != nullptr) {
             CG::CoreVekFacade(m.cfg, nullptr).moveOutToIn(variant, tag);
         }
+        return emitAfterAndCompare(m, how);
+    }
+    // Emits the rewritten model with the control's used headers and compares
+    // it with the run before, with the used sources.
+    differential::Outcome emitAfterAndCompare(Model& m, const differential::DifferentialCase& how) {
         StringVector headers;
         control->getUsedHeaders(&headers);
         after = differential::emitProgram(m.fcn, texts(headers));
@@ -97,12 +102,7 @@ protected:
             }
             facade.lowerCallExpr(site, implFcn, entry);
         }
-        StringVector headers;
-        control->getUsedHeaders(&headers);
-        after = differential::emitProgram(m.fcn, texts(headers));
-        StringVector sources;
-        control->getUsedSourceFiles(&sources);
-        return differential::compare(withData(how, texts(sources)), before, after);
+        return emitAfterAndCompare(m, how);
     }
     // A library function of double inputs and output, as the host declares it.
     CG::Fcn* libraryFcn(const char* key, int numInputs) {

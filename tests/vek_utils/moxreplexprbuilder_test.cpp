@@ -54,6 +54,16 @@ ArgRef real(const char* name, Argument::IOType io = kIn,
     return numeric(name, doubleType(), io, passBy);
 }
 
+// The structure argument s of double fields a and b, passed by pointer.
+ArgRef pairByPointer() {
+    auto* structure = new EmbeddedTypeSystem::StructType("S");
+    structure->addElement("a", doubleType());
+    structure->addElement("b", doubleType());
+    ArgRef packed = ArgRef::adopt(new ZMK_CORE::VekArgStruct("s", kIn, structure));
+    packed->setPassByType(VekArg::ZMK_PASSBY_POINTER);
+    return packed;
+}
+
 struct EntrySpec {
     std::vector<ArgRef> conceptual;
     std::vector<ArgRef> implArgs;
@@ -496,14 +506,9 @@ TEST_P(StructArgumentTest, InputsAreAssignedToFieldsBeforeTheCall) {
 INSTANTIATE_TEST_SUITE_P(CompleteOrNot, StructArgumentTest, ::testing::Bool());
 
 TEST_F(MoxReplExprBuilderTest, OutputFieldsAreReadAfterTheCall) {
-    auto* structure = new EmbeddedTypeSystem::StructType("S");
-    structure->addElement("a", doubleType());
-    structure->addElement("b", doubleType());
-    ArgRef packed = ArgRef::adopt(new ZMK_CORE::VekArgStruct("s", kIn, structure));
-    packed->setPassByType(VekArg::ZMK_PASSBY_POINTER);
     EntrySpec spec;
     spec.conceptual = {real("y1", kOut), real("u1")};
-    spec.implArgs = {packed};
+    spec.implArgs = {pairByPointer()};
     ZMK_CORE::VekEntry* e = entry(std::move(spec));
     qvArray map = qvArray::cellRow(
         {qvArray::string("s"), qvArray::cellRow({qvArray::string("a"), qvArray::string("y1"),
@@ -922,14 +927,9 @@ TEST_F(ReplayedRewriteTest, ReplayedDecisionsGiveTheIROfTheGeneralRoad) {
         {"output by pointer", [&] { return pointerOutputEntry(); }, dbl, 1, false},
         {"packed structure",
          [&] {
-             auto* structure = new EmbeddedTypeSystem::StructType("S");
-             structure->addElement("a", doubleType());
-             structure->addElement("b", doubleType());
-             ArgRef packed = ArgRef::adopt(new ZMK_CORE::VekArgStruct("s", kIn, structure));
-             packed->setPassByType(VekArg::ZMK_PASSBY_POINTER);
              EntrySpec spec;
              spec.conceptual = {real("y1", kOut), real("u1"), real("u2")};
-             spec.implArgs = {packed};
+             spec.implArgs = {pairByPointer()};
              spec.implReturn = real("y1", kOut);
              ZMK_CORE::VekEntry* e = entry(std::move(spec));
              qvArray map = qvArray::cellRow(
