@@ -756,8 +756,6 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
     const std::vector<Argument*>& implArgs = m_work.impl->getArgs();
     for (std::size_t j = 0; j < implArgs.size() && j < m_work.args.size(); ++j) {
         const std::list<int>& indices = m_work.impl->getConceptualArgIndexList(j);
-        SitePlan::Slot& slot = m_work.draft.slots[m_work.recording ? j : 0];
-        slot = SitePlan::Slot{};
         if (indices.empty()) {
             continue;
         }
@@ -772,7 +770,9 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
                                                m_work.injConstMap);
             VEK_ASSERT(cExpr != nullptr, "cExpr!=0");
             m_work.args[j] = cExpr;
-            slot.kind = SitePlan::SlotKind::Constant;
+            if (m_work.recording) {
+                m_work.draft.slots[j].kind = SitePlan::SlotKind::Constant;
+            }
         } else if (isOutputArg(
                        m_work.entry->getConceptualArgAtIndex(static_cast<std::size_t>(c)))) {
             stopRecording();

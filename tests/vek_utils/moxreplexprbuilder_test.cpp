@@ -924,6 +924,24 @@ TEST_F(ReplayedRewriteTest, ReplayedDecisionsGiveTheIROfTheGeneralRoad) {
              return entry(std::move(spec));
          },
          dbl, 1, true},
+        {"more arguments than a plan holds",
+         [&] {
+             EntrySpec spec;
+             spec.conceptual = {real("y1", kOut)};
+             std::vector<std::string> names;
+             for (int k = 1; k <= 10; ++k) {
+                 names.push_back("u" + std::to_string(k));
+             }
+             for (const std::string& name : names) {
+                 spec.conceptual.push_back(real(name.c_str()));
+             }
+             for (auto name = names.rbegin(); name != names.rend(); ++name) {
+                 spec.implArgs.push_back(real(name->c_str()));
+             }
+             spec.implReturn = real("y1", kOut);
+             return entry(std::move(spec));
+         },
+         dbl, 10, false},
         {"output by pointer", [&] { return pointerOutputEntry(); }, dbl, 1, false},
         {"packed structure",
          [&] {
