@@ -10,6 +10,10 @@ CG_Obj::~CG_Obj() = default;
 static_assert(static_cast<unsigned>(CG::TagKind::NumKinds) <= 16, "a bit per tag kind");
 
 CG::Tag* CG_Obj::findStoredTag(CG::TagKind kind) const {
+    // Called only for a kind the object holds: a lone tag is that one.
+    if (m_tags.size() == 1) {
+        return m_tags.front().get();
+    }
     for (const auto& tag : m_tags) {
         if (tag->kind() == kind) {
             return tag.get();
