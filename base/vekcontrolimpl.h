@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/vekcontrol.h"
+#include "base/vekcontrolimplhithint.h"
 #include "base/vekrsvid.h"
 #include "vek_utils/alignmentqueries.h"
 #include <ondo_vek/base/peerref.h>
@@ -136,6 +137,10 @@ public:
     // entry stays owned by its table or the hit cache. The query must not be
     // null.
     VekEntry* getImplementation(VekEntry* query, LookupMode mode);
+    // The same, taking the query's hit record from the hint when it holds
+    // one and leaving the record there when the index has one (the hint
+    // must have been taken under the current lookup generation).
+    VekEntry* getImplementation(VekEntry* query, LookupMode mode, VekControlImplHitHint& hint);
     // The scripting form: looks up the canonical query of a script-built one.
     VekEntry* getImplementationMethod(VekEntry* entry);
     // Null for a customization.
@@ -306,7 +311,9 @@ private:
     // The tables' own answer, walked.
     bool tablesRegister(const CG::VekFacade::Intrinsic& intrinsic) const;
     inline void countUse(VekEntry* entry);
-    inline VekEntry* findInHitIndex(VekEntry* query, LookupMode mode);
+    inline HitRecord* findHitRecord(VekEntry* query);
+    inline VekEntry* answerFromHitRecord(VekEntry* query, HitRecord& record, LookupMode mode);
+    VekEntry* lookUpQuery(VekEntry* query, LookupMode mode, HitRecord* record);
     // True when the hit cache took over the caller's reference on a fresh
     // copy.
     bool addToHitCache(VekEntry* entry, LookupMode mode);

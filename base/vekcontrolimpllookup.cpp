@@ -157,16 +157,17 @@ inline void VekControlImpl::countUse(VekEntry* entry) {
 
 // --- The lookup ------------------------------------------------------------------------------
 
-// Asked first on every lookup.
-inline VekEntry* VekControlImpl::findInHitIndex(VekEntry* query, LookupMode mode) {
+// Asked first on every lookup without a hint.
+inline VekControlImpl::HitRecord* VekControlImpl::findHitRecord(VekEntry* query) {
     if (!fHitCache) {
         return nullptr;
     }
     auto const found = fHitIndex.find(query);
-    if (found == fHitIndex.end()) {
-        return nullptr;
-    }
-    HitRecord& record = found->second;
+    return found != fHitIndex.end() ? &found->second : nullptr;
+}
+
+inline VekEntry* VekControlImpl::answerFromHitRecord(VekEntry* query, HitRecord& record,
+                                                     LookupMode mode) {
     VekEntry* best =
         record.keptRevision == ModelRevision::current() ? record.kept : chooseHit(query, record);
     if (best == nullptr) {
@@ -194,11 +195,36 @@ VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode) {
     if (!hasUsableTables()) {
         return nullptr;
     }
+    return lookUpQuery(query, mode, findHitRecord(query));
+}
+
+VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode,
+                                            VekControlImplHitHint& hint) {
+    VEK_ASSERT(query != nullptr, "query != nullptr");
+    if (!hasUsableTables()) {
+        return nullptr;
+    }
+    // A record once made stays in the index at the same place until the
+    // generation moves: the hint never goes stale before the caller drops it.
+    if (hint.empty()) {
+        hint.m_record = findHitRecord(query);
+    }
+    VekEntry* answer = lookUpQuery(query, mode, static_cast<HitRecord*>(hint.m_record));
+    if (hint.empty() && answer != nullptr) {
+        // A hit has made the query's record.
+        hint.m_record = findHitRecord(query);
+    }
+    return answer;
+}
+
+VekEntry* VekControlImpl::lookUpQuery(VekEntry* query, LookupMode mode, HitRecord* record) {
     VekCOperationEntry::resetMatchParameters();
     fOptions.implicitCandidates = nullptr;
 
-    if (VekEntry* cached = findInHitIndex(query, mode)) {
-        return cached;
+    if (record != nullptr) {
+        if (VekEntry* cached = answerFromHitRecord(query, *record, mode)) {
+            return cached;
+        }
     }
     if (fMissSet.count(query) != 0) {
         if (fOptions.trace) {

@@ -150,6 +150,23 @@ bool CoreVekFacade::keyIsReplaceable(const char* name) const {
     return !known.excluded && nameIsRegistered(known);
 }
 
+const CoreVekFacadeLookupMemo::Name* CoreVekFacade::replaceableName(const char* name) const {
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    if (name == nullptr || m_impl->control == nullptr) {
+        return nullptr;
+    }
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
+    memo.follow(m_impl->control);
+    const CoreVekFacadeLookupMemo::Name* known = memo.findName(name);
+    if (known == nullptr) {
+        known = &knownName(name);
+    }
+    const bool registered = known->registrationKnownAt(ZMK_CORE::VekTable::registrationGeneration())
+                                ? known->registered()
+                                : nameIsRegistered(*known);
+    return !known->excluded && registered ? known : nullptr;
+}
+
 const CoreVekFacadeLookupMemo::Name& CoreVekFacade::knownName(const char* name) const {
     CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
     ZMK_CORE::VekControl* control = m_impl->control;

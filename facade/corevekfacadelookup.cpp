@@ -1,4 +1,5 @@
 #include "base/vekassert.h"
+#include "base/vekcontrolimpl.h"
 #include "base/vektable.h"
 #include "facade/corevekfacade.h"
 #include "facade/corevekfacadeassert.h"
@@ -245,6 +246,21 @@ VekEntry* CoreVekFacade::doVekLookup(Expr* expr, bool deriveTypes, MoxLookupMode
     return lookupCall(expr, deriveTypes, mode, nullptr, queryOut);
 }
 
+VekEntry* CoreVekFacade::doVekLookup(Expr* expr, const CoreVekFacadeLookupMemo::Name& known,
+                                     bool deriveTypes, MoxLookupMode::Mode mode,
+                                     VekEntry** queryOut) {
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(expr != 0, "expr!=0");
+    auto* call = AbstractCallExpr::cast(expr);
+    Fcn* callee = call != nullptr ? call->calleeFcnOrNull() : nullptr;
+    // The record holds only while the memo stands and names this callee.
+    if (callee == nullptr || callee->name() != known.pointer ||
+        m_impl->lookupMemo.follow(m_impl->control)) {
+        return doVekLookup(expr, deriveTypes, mode, queryOut);
+    }
+    return lookupNamedCall(call, callee, &known, deriveTypes, mode, nullptr, queryOut);
+}
+
 VekEntry* CoreVekFacade::lookupOperator(Expr* expr) {
     if (!exprIsReplaceable(expr, Intrinsic())) {
         return nullptr;
@@ -272,19 +288,29 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         return nullptr;
     }
     const char* name = callee->name();
-    ZMK_CORE::VekControl* control = m_impl->control;
     // The name's intrinsic, converted once per name and facade for the tag,
     // the registration test and the keys, with the control's exclusion.
-    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
     const CoreVekFacadeLookupMemo::Name* known = nullptr;
     if (name != nullptr) {
         // The memo's own probe first: a known name costs no call.
-        memo.follow(control);
+        CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
+        memo.follow(m_impl->control);
         known = memo.findName(name);
         if (known == nullptr) {
             known = &knownName(name);
         }
     }
+    return lookupNamedCall(call, callee, known, deriveTypes, mode, info, queryOut);
+}
+
+VekEntry* CoreVekFacade::lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
+                                         const CoreVekFacadeLookupMemo::Name* known,
+                                         bool deriveTypes, MoxLookupMode::Mode mode,
+                                         AlgorithmVekInfo* info, VekEntry** queryOut) {
+    Expr* expr = call;
+    const char* name = callee->name();
+    ZMK_CORE::VekControl* control = m_impl->control;
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
     const Intrinsic nameKey = known != nullptr ? known->key : Intrinsic();
     if (info == nullptr && known != nullptr && known->freshAlgorithmInfo &&
         TagMoxLookup::getTag(callee) != nullptr) {
@@ -310,13 +336,14 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     const bool usual = info == nullptr && !known->operation;
     CoreVekFacadeLookupMemo::Signature signature;
     if (usual && knownTypesSignature(*call, *callee, deriveTypes, nameId, signature)) {
-        if (VekEntry* query = memo.findQuery(signature)) {
+        if (CoreVekFacadeLookupMemo::RememberedQuery* remembered = memo.findRemembered(signature)) {
             // What the call-site cache does for a known signature.
+            VekEntry* query = remembered->query;
             query->setCGExpr(expr);
             if (queryOut != nullptr) {
                 *queryOut = query;
             }
-            return control->getImplementation(query, mode);
+            return control->impl()->getImplementation(query, mode, remembered->hint);
         }
     }
 

@@ -29,6 +29,7 @@
 #include <ondo/var.h>
 #include <ondo/vekcontrolhost.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -179,11 +180,19 @@ public:
     EntryRecordCache(const EntryRecordCache&) = delete;
     EntryRecordCache& operator=(const EntryRecordCache&) = delete;
 
-    LoweredEntryRecord* find(const VekEntry* entry) const {
+    LoweredEntryRecord* find(const VekEntry* entry) {
+        // Records are never dropped during a run: a remembered one stays the
+        // entry's own.
+        LoweredEntryRecord*& recent = m_recent[recentSlot(entry)];
+        if (recent != nullptr && recent->entry == entry) {
+            return recent;
+        }
         const std::vector<const void*>* values = m_map->values(entry);
-        return values != nullptr && !values->empty()
-                   ? static_cast<LoweredEntryRecord*>(const_cast<void*>(values->front()))
-                   : nullptr;
+        if (values == nullptr || values->empty()) {
+            return nullptr;
+        }
+        recent = static_cast<LoweredEntryRecord*>(const_cast<void*>(values->front()));
+        return recent;
     }
     LoweredEntryRecord* add(const LoweredEntryRecord& record) {
         auto* stored = m_pool->make<LoweredEntryRecord>(record);
@@ -192,8 +201,16 @@ public:
     }
 
 private:
+    static constexpr std::size_t kRecentSlots = 32;
+    static std::size_t recentSlot(const VekEntry* entry) {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entry));
+        return static_cast<std::size_t>((bits * 0x9e3779b97f4a7c15ULL) >> 59);
+    }
+
     MemPool* m_pool;
     OneToManyPtrMap* m_map;
+    // The records found last, by the entry's address.
+    LoweredEntryRecord* m_recent[kRecentSlots] = {};
 };
 
 // The state of one run: what it was asked to do and what it found so far.
@@ -207,9 +224,19 @@ struct LoweringRun {
         }
     }
 
+    // The context's scope of target library functions; made when first
+    // asked for, as cg_c_vek makes it, and the same ever after.
+    Scope* cVekScope() {
+        if (cVek == nullptr) {
+            cVek = cg_c_vek(ctx);
+        }
+        return cVek;
+    }
+
     Scope* scope;
     CG_Ctx* ctx;
     MemPool* pool;
+    Scope* cVek = nullptr;
     // Kept but not read.
     const char* name;
     bool replace;
@@ -887,18 +914,21 @@ Lookup FcnLoweringPass::lookUp(CoreVekFacade& facade, AbstractCallExpr* call, Fc
                                MoxLookupMode::Mode mode) {
     Lookup found;
     const char* key = callee->name();
-    if (outputsMovedToInputs(callee) || key == nullptr || key[0] == '\0' ||
-        !facade.keyIsReplaceable(key)) {
+    if (outputsMovedToInputs(callee) || key == nullptr || key[0] == '\0') {
         return found;
     }
-    if (callee->scope() != cg_c_vek(m_run.ctx) && !IntrinsicFcn::isa(callee) &&
+    const CoreVekFacadeLookupMemo::Name* known = facade.replaceableName(key);
+    if (known == nullptr) {
+        return found;
+    }
+    if (callee->scope() != m_run.cVekScope() && !IntrinsicFcn::isa(callee) &&
         !LibraryFcn::isa(callee) && !callee->allowMoxLookup() &&
         m_run.mode != VEK_LOWER_MATRIX_WRAPPER) {
         return found;
     }
     VEK_ASSERT(callee != nullptr, "aFcn != 0");
-    VekEntry* entry =
-        facade.doVekLookup(call, m_run.mode == VEK_LOWER_MATRIX_WRAPPER, mode, &found.query);
+    VekEntry* entry = facade.doVekLookup(call, *known, m_run.mode == VEK_LOWER_MATRIX_WRAPPER, mode,
+                                         &found.query);
     if (entry != nullptr && !entry->isCustomization()) {
         found.record = recordOf(entry, found.query, callee);
     }
