@@ -3,6 +3,8 @@
 #include "base/vekcontroltestsupport.h"
 #include "base/vektracemanager.h"
 
+#include <ondo_vek/base/implementation.h>
+
 #include <ondo/expr.h>
 #include <ondo/vekcontrolhost.h>
 
@@ -209,9 +211,22 @@ struct RunCase {
 
 class LookupMemoRecordTest : public ::testing::TestWithParam<RunCase> {};
 
-// Two lookups of each of three call sites, all through one facade or each
-// through a facade of its own: the entries remember the same either way.
-Records recordsOfRun(bool trace, bool oneFacade) {
+// How a run asks: each lookup through a facade of its own, all through one
+// facade, or all through one facade by the name it answered replaceable (the
+// lowering's way).
+enum class Road { FacadePerLookup, OneFacade, OneFacadeByName };
+
+// The pass's lookup of a call: the name first, then the call with what the
+// facade answered of it; null for a name that is not replaceable.
+VekEntry* lookUpByName(CoreVekFacade& facade, CG::CallExpr* call, VekEntry** query) {
+    const CG::CoreVekFacadeLookupMemo::Name* known =
+        facade.replaceableName(call->calleeFcnOrNull()->name());
+    return known != nullptr ? facade.doVekLookup(call, *known, false, kCounted, query) : nullptr;
+}
+
+// Two lookups of each of three call sites, by one of the roads: the entries
+// remember the same whichever it is.
+Records recordsOfRun(bool trace, Road road) {
     Records records;
     VekControl control;
     VekControl::Options_tag options = control.getOptions();
@@ -236,12 +251,15 @@ Records recordsOfRun(bool trace, bool oneFacade) {
         for (int round = 0; round < 2; ++round) {
             for (CG::CallExpr* call : calls) {
                 std::unique_ptr<CoreVekFacade> own;
-                if (!oneFacade) {
+                if (road == Road::FacadePerLookup) {
                     own = std::make_unique<CoreVekFacade>(sites.cfg, nullptr);
                 }
-                CoreVekFacade& facade = oneFacade ? *shared : *own;
+                CoreVekFacade& facade = own ? *own : *shared;
                 VekEntry* query = nullptr;
-                if (facade.doVekLookup(call, false, kCounted, &query) == nullptr) {
+                VekEntry* found = road == Road::OneFacadeByName
+                                      ? lookUpByName(facade, call, &query)
+                                      : facade.doVekLookup(call, false, kCounted, &query);
+                if (found == nullptr) {
                     missed = query;
                 }
             }
@@ -258,9 +276,10 @@ Records recordsOfRun(bool trace, bool oneFacade) {
 }
 
 TEST_P(LookupMemoRecordTest, OneFacadeRecordsAsAFacadePerLookup) {
-    const Records perLookup = recordsOfRun(GetParam().trace, false);
-    const Records shared = recordsOfRun(GetParam().trace, true);
+    const Records perLookup = recordsOfRun(GetParam().trace, Road::FacadePerLookup);
+    const Records shared = recordsOfRun(GetParam().trace, Road::OneFacade);
     EXPECT_TRUE(shared == perLookup);
+    EXPECT_TRUE(recordsOfRun(GetParam().trace, Road::OneFacadeByName) == perLookup);
     EXPECT_EQ(shared.sineUses, 4);
     EXPECT_EQ(shared.sineHits, (std::set<std::string>{"model:1", "model:2"}));
     if (GetParam().trace) {
@@ -271,6 +290,92 @@ TEST_P(LookupMemoRecordTest, OneFacadeRecordsAsAFacadePerLookup) {
     } else {
         EXPECT_TRUE(shared.cosineMisses.empty());
     }
+}
+
+// What one step of a changing run saw: per call site the implementation
+// that answered (or "-") and the answer's uses so far.
+using StepAnswers = std::vector<std::pair<std::string, int>>;
+
+// One facade asks three call sites by one road while the tables, entries and
+// priorities change between the rounds.
+std::vector<StepAnswers> answersOfChangingRun(Road road) {
+    std::vector<StepAnswers> steps;
+    VekControl control;
+    VekControl::Options_tag options = control.getOptions();
+    options.intBits = 32;
+    control.setOptions(options);
+    PeerRef<VekTable> table = makeTable("T");
+    addFunction(*table, "sin", "double", "my_sin", "my_sin.h", 100);
+    control.registerTable(table.get());
+    control.resetUsageCounts();
+    {
+        CallSites sites;
+        CG::SimpleVekControlHost host(&control);
+        sites.ctx->setVekControlHost(&host);
+        const std::vector<CG::CallExpr*> calls = {sites.call("sin", sites.real, "model:1"),
+                                                  sites.call("tan", sites.real, "model:2"),
+                                                  sites.call("sin", sites.real, "model:3")};
+        CoreVekFacade facade(sites.cfg, nullptr);
+        auto round = [&]() {
+            StepAnswers answers;
+            for (CG::CallExpr* call : calls) {
+                VekEntry* query = nullptr;
+                VekEntry* found = road == Road::OneFacadeByName
+                                      ? lookUpByName(facade, call, &query)
+                                      : facade.doVekLookup(call, false, kCounted, &query);
+                answers.emplace_back(found != nullptr && found->getImplementation() != nullptr
+                                         ? found->getImplementation()->getName()
+                                         : "-",
+                                     found != nullptr ? found->getUsageCount() : 0);
+            }
+            steps.push_back(answers);
+        };
+        round();
+        round();
+        VekEntry* tangent = addFunction(*table, "tan", "double", "my_tan", "my_tan.h", 100);
+        round();
+        // A better sine in the same table, taken once the history goes; then
+        // the first one better again.
+        VekEntry* better = addFunction(*table, "sin", "double", "fast_sin", "fast_sin.h", 50);
+        round();
+        control.resetUsageCounts();
+        round();
+        better->setPriority(120);
+        round();
+        control.resetUsageCounts();
+        round();
+        tangent->setPriority(10);
+        round();
+        table->setUseInAccelOnly(true);
+        round();
+        table->setCurrentModeIsAccel(true);
+        round();
+        control.clearVekTable("T");
+        round();
+        PeerRef<VekTable> other = makeTable("U");
+        addFunction(*other, "sin", "double", "other_sin", "other_sin.h");
+        control.registerTable(other.get());
+        round();
+        control.resetUsageCounts();
+        round();
+        round();
+        sites.ctx->setVekControlHost(nullptr);
+    }
+    control.clearAllVekTables();
+    return steps;
+}
+
+TEST(LookupMemoRoads, TheLookupByNameAnswersAsTheUsualOneThroughTableEntryAndPriorityChanges) {
+    const std::vector<StepAnswers> usual = answersOfChangingRun(Road::OneFacade);
+    const std::vector<StepAnswers> byName = answersOfChangingRun(Road::OneFacadeByName);
+    EXPECT_EQ(byName, usual);
+    ASSERT_EQ(usual.size(), 14u);
+    // The run does see its changes: the tangent arrives, the sine improves.
+    EXPECT_EQ(usual[0][1].first, "-");
+    EXPECT_EQ(usual[2][1].first, "my_tan");
+    EXPECT_EQ(usual[1][0], (std::pair<std::string, int>("my_sin", 3)));
+    EXPECT_EQ(usual[4][0].first, "fast_sin");
+    EXPECT_EQ(usual[6][0].first, "my_sin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracing, LookupMemoRecordTest,
