@@ -293,10 +293,6 @@ void VekControlImpl::clearLookupHistory() {
     fMissSet.clear();
 }
 
-std::uint64_t VekControlImpl::lookupGeneration() const {
-    return fLookupChanges + fCsoCache->generation();
-}
-
 void VekControlImpl::dropQueryKeyedState() {
     clearLookupHistory();
     forgetMissRecordsOfTables();

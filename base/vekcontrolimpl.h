@@ -5,6 +5,7 @@
 // lands here.
 #pragma once
 
+#include "base/csocache.h"
 #include "base/vekcontrol.h"
 #include "base/vekcontrolimplhithint.h"
 #include "base/vekrsvid.h"
@@ -166,7 +167,8 @@ public:
 
     // Canonical query entries from the call-site cache, each with one
     // reference for the caller (freeReference when done), or null.
-    std::uint64_t lookupGeneration() const;
+    // Asked on every call lookup.
+    std::uint64_t lookupGeneration() const { return fLookupChanges + fCsoCache->generation(); }
     VekEntry* createVekFcnEntry(const CG::VekFacade::Intrinsic& intrinsic, const char* key,
                                 TypeList* inputs, TypeList* outputs,
                                 CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr);

@@ -1,5 +1,6 @@
 #include "facade/corevekfacade.h"
 #include "base/vekassert.h"
+#include "base/vekcontrolimpl.h"
 #include "facade/corevekfacadeassert.h"
 
 #include "base/vektable.h"
@@ -156,7 +157,7 @@ const CoreVekFacadeLookupMemo::Name* CoreVekFacade::replaceableName(const char* 
         return nullptr;
     }
     CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
-    memo.follow(m_impl->control);
+    memo.follow(m_impl->control, m_impl->control->impl()->lookupGeneration());
     const CoreVekFacadeLookupMemo::Name* known = memo.findName(name);
     if (known == nullptr) {
         known = &knownName(name);

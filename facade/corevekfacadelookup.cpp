@@ -254,8 +254,9 @@ VekEntry* CoreVekFacade::doVekLookup(Expr* expr, const CoreVekFacadeLookupMemo::
     auto* call = AbstractCallExpr::cast(expr);
     Fcn* callee = call != nullptr ? call->calleeFcnOrNull() : nullptr;
     // The record holds only while the memo stands and names this callee.
-    if (callee == nullptr || callee->name() != known.pointer ||
-        m_impl->lookupMemo.follow(m_impl->control)) {
+    ZMK_CORE::VekControl* control = m_impl->control;
+    if (callee == nullptr || callee->name() != known.pointer || control == nullptr ||
+        m_impl->lookupMemo.follow(control, control->impl()->lookupGeneration())) {
         return doVekLookup(expr, deriveTypes, mode, queryOut);
     }
     return lookupNamedCall(call, callee, &known, deriveTypes, mode, nullptr, queryOut);

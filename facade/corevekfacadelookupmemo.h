@@ -110,8 +110,11 @@ public:
     // Empties the memo when the control or its lookup generation is not the
     // one it was filled under; true when it did.
     bool follow(ZMK_CORE::VekControl* control) {
-        if (control != m_control ||
-            (control != nullptr && control->lookupGeneration() != m_generation)) {
+        return follow(control, control != nullptr ? control->lookupGeneration() : 0);
+    }
+    // The same with the control's generation asked by the caller.
+    bool follow(ZMK_CORE::VekControl* control, std::uint64_t generation) {
+        if (control != m_control || generation != m_generation) {
             restart(control);
             return true;
         }

@@ -183,34 +183,55 @@ public:
     LoweredEntryRecord* find(const VekEntry* entry) {
         // Records are never dropped during a run: a remembered one stays the
         // entry's own.
-        LoweredEntryRecord*& recent = m_recent[recentSlot(entry)];
-        if (recent != nullptr && recent->entry == entry) {
-            return recent;
+        std::size_t slot = recentSlot(entry);
+        for (; m_recent[slot].entry != nullptr; slot = (slot + 1) & (kRecentSlots - 1)) {
+            if (m_recent[slot].entry == entry) {
+                return m_recent[slot].record;
+            }
         }
         const std::vector<const void*>* values = m_map->values(entry);
         if (values == nullptr || values->empty()) {
             return nullptr;
         }
-        recent = static_cast<LoweredEntryRecord*>(const_cast<void*>(values->front()));
-        return recent;
+        auto* record = static_cast<LoweredEntryRecord*>(const_cast<void*>(values->front()));
+        remember(slot, entry, record);
+        return record;
     }
     LoweredEntryRecord* add(const LoweredEntryRecord& record) {
         auto* stored = m_pool->make<LoweredEntryRecord>(record);
         m_map->add(record.entry, stored);
+        std::size_t slot = recentSlot(record.entry);
+        while (m_recent[slot].entry != nullptr) {
+            slot = (slot + 1) & (kRecentSlots - 1);
+        }
+        remember(slot, record.entry, stored);
         return stored;
     }
 
 private:
-    static constexpr std::size_t kRecentSlots = 32;
+    // The first records found, by the entry's address (open addressing,
+    // linear probing); the map answers for the others.
+    static constexpr std::size_t kRecentSlots = 64;
+    static constexpr std::size_t kMostRecent = kRecentSlots / 2;
+    struct Recent {
+        const VekEntry* entry = nullptr;
+        LoweredEntryRecord* record = nullptr;
+    };
     static std::size_t recentSlot(const VekEntry* entry) {
         const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entry));
-        return static_cast<std::size_t>((bits * 0x9e3779b97f4a7c15ULL) >> 59);
+        return static_cast<std::size_t>((bits * 0x9e3779b97f4a7c15ULL) >> 58);
+    }
+    void remember(std::size_t emptySlot, const VekEntry* entry, LoweredEntryRecord* record) {
+        if (m_numRecent < kMostRecent) {
+            m_recent[emptySlot] = Recent{entry, record};
+            ++m_numRecent;
+        }
     }
 
     MemPool* m_pool;
     OneToManyPtrMap* m_map;
-    // The records found last, by the entry's address.
-    LoweredEntryRecord* m_recent[kRecentSlots] = {};
+    Recent m_recent[kRecentSlots] = {};
+    std::size_t m_numRecent = 0;
 };
 
 // The state of one run: what it was asked to do and what it found so far.
@@ -579,12 +600,14 @@ void FcnLoweringPass::lowerCall(CoreVekFacade& facade, Fcn* fcn, AbstractCallExp
         EffectTools::raiseClassicFcnLevel(callee, 2);
     }
     AbstractCallExpr* target = call;
+    const Fcn* targetCallee = callee;
     if (m_run.mode == VEK_LOWER_MATRIX_WRAPPER) {
         target = buildWrapperCall(call, callee);
+        targetCallee = target->calleeFcnOrNull();
         call->markAndReplaceWith(target);
         moveCallSite({found.query, record->entry}, call, target);
     }
-    CallPlace place(target);
+    CallPlace place(target, targetCallee);
     facade.lowerCallExpr(target, implFcn, record->entry);
     keyName.restore();
     if (place.rewritten()) {
