@@ -370,8 +370,10 @@ private:
     ZMKCG::VekCGInterface* fCGInterface = nullptr;
     CG_Ctx* fCGCtx = nullptr;
     std::unique_ptr<CsoCache> fCsoCache;
-    // Changes of tables, options and lookup history; the call-site cache
-    // counts its own clearing.
+    // Changes of tables, options and lookup history, from this
+    // implementation's own base; the call-site cache counts its own
+    // clearing.
+    static constexpr int kGenerationBaseBits = 40;
     std::uint64_t fLookupChanges = 0;
     std::set<std::string> fBlockKeys;
     std::multiset<std::string> fRegisteredKeyNames;

@@ -19,6 +19,14 @@ namespace {
 using namespace control_test;
 using CG::CoreVekFacade;
 
+// The pass's lookup of a call: the name first, then the call with what the
+// facade answered of it; null for a name that is not replaceable.
+VekEntry* lookUpByName(CoreVekFacade& facade, CG::CallExpr* call, VekEntry** query) {
+    const CG::CoreVekFacadeLookupMemo::Name* known =
+        facade.replaceableName(call->calleeFcnOrNull()->name());
+    return known != nullptr ? facade.doVekLookup(call, *known, false, kCounted, query) : nullptr;
+}
+
 // A control with sin(double) -> my_sin and cos(single) -> my_cosf; calls of
 // sin hit, calls of cos(double) miss.
 class LookupMemoTest : public HostedControlTest {
@@ -124,6 +132,38 @@ TEST_F(LookupMemoTest, AnotherControlIsAskedAfresh) {
     EXPECT_EQ(facade.doVekLookup(call, false, kCounted), sine);
 }
 
+// An assignment gives the control a new implementation (tables copied, no
+// lookup history): what the facade remembered of the old one is not asked,
+// however many changes the new one has seen.
+TEST_F(LookupMemoTest, AControlAssignedAnotherIsAskedAfresh) {
+    CG::CallExpr* call = sites.call("sin", sites.real, nullptr);
+    CoreVekFacade facade(sites.cfg, nullptr);
+    ASSERT_EQ(facade.doVekLookup(call, false, kCounted), sine);
+    ASSERT_NE(lookUpByName(facade, call, nullptr), nullptr);
+
+    VekControl other;
+    setWidths(other, 8, 16, 32, 64, 64);
+    PeerRef<VekTable> table = makeTable("U");
+    VekEntry* replacement = addFunction(*table, "sin", "double", "other_sin", "other_sin.h");
+    other.registerTable(table.get());
+    const std::uint64_t before = control->lookupGeneration();
+    *control = other;
+    // Changes of the new one bring its count of changes where the old one's
+    // stood.
+    while (control->lookupGeneration() < before) {
+        control->trace(false);
+    }
+    VekEntry* query = nullptr;
+    VekEntry* found = lookUpByName(facade, call, &query);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::string(found->getImplementation()->getName()), "other_sin");
+    EXPECT_NE(found, replacement) << "the assigned control holds copies of the tables";
+    EXPECT_EQ(found->getUsageCount(), 1);
+    EXPECT_EQ(query->getCGExpr(), call);
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted), found);
+    control->clearAllVekTables();
+}
+
 TEST(LookupMemoNames, ANewTextAtAKnownAddressIsNotKnown) {
     CG::CoreVekFacadeLookupMemo memo;
     char name[] = "sin";
@@ -215,14 +255,6 @@ class LookupMemoRecordTest : public ::testing::TestWithParam<RunCase> {};
 // facade, or all through one facade by the name it answered replaceable (the
 // lowering's way).
 enum class Road { FacadePerLookup, OneFacade, OneFacadeByName };
-
-// The pass's lookup of a call: the name first, then the call with what the
-// facade answered of it; null for a name that is not replaceable.
-VekEntry* lookUpByName(CoreVekFacade& facade, CG::CallExpr* call, VekEntry** query) {
-    const CG::CoreVekFacadeLookupMemo::Name* known =
-        facade.replaceableName(call->calleeFcnOrNull()->name());
-    return known != nullptr ? facade.doVekLookup(call, *known, false, kCounted, query) : nullptr;
-}
 
 // Two lookups of each of three call sites, by one of the roads: the entries
 // remember the same whichever it is.
