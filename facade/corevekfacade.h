@@ -117,11 +117,11 @@ public:
     // query, queryOut receives the query (kept alive by the call-site cache).
     ZMK_CORE::VekEntry* doVekLookup(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
                                     ZMK_CORE::VekEntry** queryOut = nullptr);
-    // doVekLookup of a call whose callee's name replaceableName just
-    // answered with `known`.
-    ZMK_CORE::VekEntry* doVekLookup(Expr* expr, const CoreVekFacadeLookupMemo::Name& known,
-                                    bool deriveTypes, MoxLookupMode::Mode mode,
-                                    ZMK_CORE::VekEntry** queryOut);
+    // doVekLookup of a call of `callee` (the call's callee) whose name
+    // replaceableName just answered with `known`.
+    ZMK_CORE::VekEntry* doVekLookup(AbstractCallExpr* call, Fcn* callee,
+                                    const CoreVekFacadeLookupMemo::Name& known, bool deriveTypes,
+                                    MoxLookupMode::Mode mode, ZMK_CORE::VekEntry** queryOut);
     ZMK_CORE::VekEntry* doVekOpLookup(const Intrinsic& key, Expr* expr, TypeList* inTypes,
                                       TypeList* outTypes, OverflowMode overflow,
                                       fxpModeRounding rounding, AlgorithmVekInfo* info,

@@ -246,18 +246,16 @@ VekEntry* CoreVekFacade::doVekLookup(Expr* expr, bool deriveTypes, MoxLookupMode
     return lookupCall(expr, deriveTypes, mode, nullptr, queryOut);
 }
 
-VekEntry* CoreVekFacade::doVekLookup(Expr* expr, const CoreVekFacadeLookupMemo::Name& known,
-                                     bool deriveTypes, MoxLookupMode::Mode mode,
-                                     VekEntry** queryOut) {
+VekEntry* CoreVekFacade::doVekLookup(AbstractCallExpr* call, Fcn* callee,
+                                     const CoreVekFacadeLookupMemo::Name& known, bool deriveTypes,
+                                     MoxLookupMode::Mode mode, VekEntry** queryOut) {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
-    VEK_ASSERT(expr != 0, "expr!=0");
-    auto* call = AbstractCallExpr::cast(expr);
-    Fcn* callee = call != nullptr ? call->calleeFcnOrNull() : nullptr;
+    VEK_ASSERT(call != 0, "expr!=0");
     // The record holds only while the memo stands and names this callee.
     ZMK_CORE::VekControl* control = m_impl->control;
     if (callee == nullptr || callee->name() != known.pointer || control == nullptr ||
         m_impl->lookupMemo.follow(control, control->impl()->lookupGeneration())) {
-        return doVekLookup(expr, deriveTypes, mode, queryOut);
+        return doVekLookup(call, deriveTypes, mode, queryOut);
     }
     return lookupNamedCall(call, callee, &known, deriveTypes, mode, nullptr, queryOut);
 }

@@ -950,8 +950,8 @@ Lookup FcnLoweringPass::lookUp(CoreVekFacade& facade, AbstractCallExpr* call, Fc
         return found;
     }
     VEK_ASSERT(callee != nullptr, "aFcn != 0");
-    VekEntry* entry = facade.doVekLookup(call, *known, m_run.mode == VEK_LOWER_MATRIX_WRAPPER, mode,
-                                         &found.query);
+    VekEntry* entry = facade.doVekLookup(
+        call, callee, *known, m_run.mode == VEK_LOWER_MATRIX_WRAPPER, mode, &found.query);
     if (entry != nullptr && !entry->isCustomization()) {
         found.record = recordOf(entry, found.query, callee);
     }

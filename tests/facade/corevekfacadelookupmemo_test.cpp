@@ -24,7 +24,9 @@ using CG::CoreVekFacade;
 VekEntry* lookUpByName(CoreVekFacade& facade, CG::CallExpr* call, VekEntry** query) {
     const CG::CoreVekFacadeLookupMemo::Name* known =
         facade.replaceableName(call->calleeFcnOrNull()->name());
-    return known != nullptr ? facade.doVekLookup(call, *known, false, kCounted, query) : nullptr;
+    return known != nullptr
+               ? facade.doVekLookup(call, call->calleeFcnOrNull(), *known, false, kCounted, query)
+               : nullptr;
 }
 
 // A control with sin(double) -> my_sin and cos(single) -> my_cosf; calls of
