@@ -57,13 +57,44 @@ TEST(Packages, ClassesOfAnotherPackageCanBeAddedOneByOne) {
     EXPECT_EQ(ivra::COSPackage::getClassNames("Solo"), (std::vector<std::string>{"Solo.Lonely"}));
 }
 
-} // namespace
+// A base and a subclass of a package of their own (a new one each run), so
+// that no other test has declared either before: each records that its
+// members were written.
+class ChainClass : public ivra::factory::HandleClassInfo<ivra_test::Counter, 0> {
+public:
+    ChainClass(const char* name, std::string superclass, std::vector<std::string>& written)
+        : HandleClassInfo(name, ""), m_name(name), m_superclass(std::move(superclass)),
+          m_written(written) {}
+    void defineMembers(ivra::COSClassBuilder& builder) override {
+        builder.addSuperclass(m_superclass.c_str(), true, false, true);
+        m_written.push_back(m_name);
+    }
+
+private:
+    std::string m_name;
+    std::string m_superclass;
+    std::vector<std::string>& m_written;
+};
 
 TEST(Packages, DeclaringASubclassDeclaresItsSuperclassFirst) {
-    ivra_test::addTestPackage();
-    const ivra::COSClass* sub = ivra::COSClass::getClass("Test.BigCounter");
-    ASSERT_NE(sub, nullptr);
-    int const before = ivra_test::CounterInfo::definitions;
-    sub->getSuperclassNames();
-    EXPECT_EQ(ivra_test::CounterInfo::definitions, before + 1);
+    static int runs = 0;
+    const std::string package = "Chain" + std::to_string(++runs);
+    static std::vector<std::string> written;
+    written.clear();
+    // Class descriptions stay registered for the process.
+    auto* base = new ChainClass("Base", "handle", written);
+    auto* sub = new ChainClass("Sub", package + ".Base", written);
+    ASSERT_TRUE(ivra::COSPackage::addClass(package.c_str(), base));
+    ASSERT_TRUE(ivra::COSPackage::addClass(package.c_str(), sub));
+    const ivra::COSClass* cls = ivra::COSClass::getClass((package + ".Sub").c_str());
+    ASSERT_NE(cls, nullptr);
+    EXPECT_TRUE(written.empty());
+    // The subclass is usable once asked: its superclass is declared with it.
+    cls->getSuperclassNames();
+    EXPECT_EQ(written, (std::vector<std::string>{"Sub", "Base"}));
+    EXPECT_TRUE(cls->isA((package + ".Base").c_str()));
+    cls->getSuperclassNames();
+    EXPECT_EQ(written.size(), 2u);
 }
+
+} // namespace
