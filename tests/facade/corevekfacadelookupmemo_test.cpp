@@ -8,6 +8,7 @@
 #include <ondo/expr.h>
 #include <ondo/vekcontrolhost.h>
 
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -258,42 +259,69 @@ class LookupMemoRecordTest : public ::testing::TestWithParam<RunCase> {};
 // lowering's way).
 enum class Road { FacadePerLookup, OneFacade, OneFacadeByName };
 
-// Two lookups of each of three call sites, by one of the roads: the entries
-// remember the same whichever it is.
-Records recordsOfRun(bool trace, Road road) {
-    Records records;
-    VekControl control;
+VekEntry* lookUpBy(Road road, CoreVekFacade& facade, CG::CallExpr* call, VekEntry** query) {
+    return road == Road::OneFacadeByName ? lookUpByName(facade, call, query)
+                                         : facade.doVekLookup(call, false, kCounted, query);
+}
+
+// Call sites of a context whose host object hands out the control while
+// they live.
+struct HostedSites {
+    explicit HostedSites(VekControl& control) : host(&control) {
+        sites.ctx->setVekControlHost(&host);
+    }
+    ~HostedSites() { sites.ctx->setVekControlHost(nullptr); }
+    HostedSites(const HostedSites&) = delete;
+    HostedSites& operator=(const HostedSites&) = delete;
+
+    // A call of each name in turn, of double, at "model:1", "model:2", ...
+    std::vector<CG::CallExpr*> calls(std::initializer_list<const char*> names) {
+        std::vector<CG::CallExpr*> made;
+        for (const char* name : names) {
+            const std::string tvid = "model:" + std::to_string(made.size() + 1);
+            made.push_back(sites.call(name, sites.real, tvid.c_str()));
+        }
+        return made;
+    }
+
+    CallSites sites;
+    CG::SimpleVekControlHost host;
+};
+
+// Loads the table into a control of 32-bit ints that records hit locations.
+void loadTable(VekControl& control, VekTable& table, bool trace) {
     VekControl::Options_tag options = control.getOptions();
     options.intBits = 32;
     options.trace = trace;
     options.recordHitSourceLocations = true;
     control.setOptions(options);
+    control.registerTable(&table);
+    control.resetUsageCounts();
+}
+
+// Two lookups of each of three call sites, by one of the roads: the entries
+// remember the same whichever it is.
+Records recordsOfRun(bool trace, Road road) {
+    Records records;
+    VekControl control;
     PeerRef<VekTable> table = makeTable("T");
     VekEntry* sine = addFunction(*table, "sin", "double", "my_sin", "my_sin.h");
     VekEntry* cosine = addFunction(*table, "cos", "single", "my_cosf", "my_cosf.h");
-    control.registerTable(table.get());
-    control.resetUsageCounts();
+    loadTable(control, *table, trace);
     {
-        CallSites sites;
-        CG::SimpleVekControlHost host(&control);
-        sites.ctx->setVekControlHost(&host);
-        const std::vector<CG::CallExpr*> calls = {sites.call("sin", sites.real, "model:1"),
-                                                  sites.call("sin", sites.real, "model:2"),
-                                                  sites.call("cos", sites.real, "model:3")};
-        auto shared = std::make_unique<CoreVekFacade>(sites.cfg, nullptr);
+        HostedSites hosted(control);
+        const std::vector<CG::CallExpr*> calls = hosted.calls({"sin", "sin", "cos"});
+        auto shared = std::make_unique<CoreVekFacade>(hosted.sites.cfg, nullptr);
         VekEntry* missed = nullptr;
         for (int round = 0; round < 2; ++round) {
             for (CG::CallExpr* call : calls) {
                 std::unique_ptr<CoreVekFacade> own;
                 if (road == Road::FacadePerLookup) {
-                    own = std::make_unique<CoreVekFacade>(sites.cfg, nullptr);
+                    own = std::make_unique<CoreVekFacade>(hosted.sites.cfg, nullptr);
                 }
                 CoreVekFacade& facade = own ? *own : *shared;
                 VekEntry* query = nullptr;
-                VekEntry* found = road == Road::OneFacadeByName
-                                      ? lookUpByName(facade, call, &query)
-                                      : facade.doVekLookup(call, false, kCounted, &query);
-                if (found == nullptr) {
+                if (lookUpBy(road, facade, call, &query) == nullptr) {
                     missed = query;
                 }
             }
@@ -303,7 +331,6 @@ Records recordsOfRun(bool trace, Road road) {
         records.sineMisses = missesOf(*sine);
         records.cosineMisses = missesOf(*cosine);
         records.missedQueryUses = missed != nullptr ? missed->getUsageCount() : -1;
-        sites.ctx->setVekControlHost(nullptr);
     }
     control.clearAllVekTables();
     return records;
@@ -335,28 +362,18 @@ using StepAnswers = std::vector<std::pair<std::string, int>>;
 std::vector<StepAnswers> answersOfChangingRun(Road road) {
     std::vector<StepAnswers> steps;
     VekControl control;
-    VekControl::Options_tag options = control.getOptions();
-    options.intBits = 32;
-    control.setOptions(options);
     PeerRef<VekTable> table = makeTable("T");
     addFunction(*table, "sin", "double", "my_sin", "my_sin.h", 100);
-    control.registerTable(table.get());
-    control.resetUsageCounts();
+    loadTable(control, *table, false);
     {
-        CallSites sites;
-        CG::SimpleVekControlHost host(&control);
-        sites.ctx->setVekControlHost(&host);
-        const std::vector<CG::CallExpr*> calls = {sites.call("sin", sites.real, "model:1"),
-                                                  sites.call("tan", sites.real, "model:2"),
-                                                  sites.call("sin", sites.real, "model:3")};
-        CoreVekFacade facade(sites.cfg, nullptr);
+        HostedSites hosted(control);
+        const std::vector<CG::CallExpr*> calls = hosted.calls({"sin", "tan", "sin"});
+        CoreVekFacade facade(hosted.sites.cfg, nullptr);
         auto round = [&]() {
             StepAnswers answers;
             for (CG::CallExpr* call : calls) {
                 VekEntry* query = nullptr;
-                VekEntry* found = road == Road::OneFacadeByName
-                                      ? lookUpByName(facade, call, &query)
-                                      : facade.doVekLookup(call, false, kCounted, &query);
+                VekEntry* found = lookUpBy(road, facade, call, &query);
                 answers.emplace_back(found != nullptr && found->getImplementation() != nullptr
                                          ? found->getImplementation()->getName()
                                          : "-",
@@ -393,7 +410,6 @@ std::vector<StepAnswers> answersOfChangingRun(Road road) {
         control.resetUsageCounts();
         round();
         round();
-        sites.ctx->setVekControlHost(nullptr);
     }
     control.clearAllVekTables();
     return steps;
