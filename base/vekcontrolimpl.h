@@ -315,7 +315,9 @@ private:
     inline void countUse(VekEntry* entry);
     inline HitRecord* findHitRecord(VekEntry* query);
     inline VekEntry* answerFromHitRecord(VekEntry* query, HitRecord& record, LookupMode mode);
-    VekEntry* lookUpQuery(VekEntry* query, LookupMode mode, HitRecord* record);
+    // The lookup once the hit index had no answer: the miss set, the tables
+    // and the implicit candidates.
+    VekEntry* lookUpBeyondIndex(VekEntry* query, LookupMode mode);
     // True when the hit cache took over the caller's reference on a fresh
     // copy.
     bool addToHitCache(VekEntry* entry, LookupMode mode);

@@ -195,7 +195,14 @@ VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode) {
     if (!hasUsableTables()) {
         return nullptr;
     }
-    return lookUpQuery(query, mode, findHitRecord(query));
+    VekCOperationEntry::resetMatchParameters();
+    fOptions.implicitCandidates = nullptr;
+    if (HitRecord* record = findHitRecord(query)) {
+        if (VekEntry* cached = answerFromHitRecord(query, *record, mode)) {
+            return cached;
+        }
+    }
+    return lookUpBeyondIndex(query, mode);
 }
 
 VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode,
@@ -204,12 +211,20 @@ VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode,
     if (!hasUsableTables()) {
         return nullptr;
     }
+    VekCOperationEntry::resetMatchParameters();
+    fOptions.implicitCandidates = nullptr;
     // A record once made stays in the index at the same place until the
     // generation moves: the hint never goes stale before the caller drops it.
     if (hint.empty()) {
         hint.m_record = findHitRecord(query);
     }
-    VekEntry* answer = lookUpQuery(query, mode, static_cast<HitRecord*>(hint.m_record));
+    if (hint.m_record != nullptr) {
+        if (VekEntry* cached =
+                answerFromHitRecord(query, *static_cast<HitRecord*>(hint.m_record), mode)) {
+            return cached;
+        }
+    }
+    VekEntry* answer = lookUpBeyondIndex(query, mode);
     if (hint.empty() && answer != nullptr) {
         // A hit has made the query's record.
         hint.m_record = findHitRecord(query);
@@ -217,15 +232,7 @@ VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode,
     return answer;
 }
 
-VekEntry* VekControlImpl::lookUpQuery(VekEntry* query, LookupMode mode, HitRecord* record) {
-    VekCOperationEntry::resetMatchParameters();
-    fOptions.implicitCandidates = nullptr;
-
-    if (record != nullptr) {
-        if (VekEntry* cached = answerFromHitRecord(query, *record, mode)) {
-            return cached;
-        }
-    }
+VekEntry* VekControlImpl::lookUpBeyondIndex(VekEntry* query, LookupMode mode) {
     if (fMissSet.count(query) != 0) {
         if (fOptions.trace) {
             query->updateMissTraces(nullptr);

@@ -298,11 +298,18 @@ private:
     ZMK_CORE::VekEntry* lookupOperator(Expr* expr);
     ZMK_CORE::VekEntry* lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
                                    AlgorithmVekInfo* info, ZMK_CORE::VekEntry** queryOut);
-    // lookupCall once the callee's name is known (null: no name).
+    // lookupCall of the call's callee, with what is known of its name (null:
+    // found here).
     ZMK_CORE::VekEntry* lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
                                         const CoreVekFacadeLookupMemo::Name* known,
                                         bool deriveTypes, MoxLookupMode::Mode mode,
                                         AlgorithmVekInfo* info, ZMK_CORE::VekEntry** queryOut);
+    // Its part for a signature the memo does not answer.
+    ZMK_CORE::VekEntry* lookupNewSignature(AbstractCallExpr* call, Fcn* callee,
+                                           const CoreVekFacadeLookupMemo::Name& known,
+                                           Intrinsic nameKey, AlgorithmVekInfo* info, bool usual,
+                                           bool deriveTypes, MoxLookupMode::Mode mode,
+                                           ZMK_CORE::VekEntry** queryOut);
 
     std::unique_ptr<Impl> m_impl;
 };
