@@ -267,7 +267,7 @@ Expr* CoreVekFacade::doReplacement(Expr* expr, VekEntry* entry, Scope* scope,
 void CoreVekFacade::lowerCallExpr(AbstractCallExpr* call, Fcn* implFcn, VekEntry* entry) {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     VEK_ASSERT(entry != 0, "entry != 0");
-    VEK_ASSERT(cfg() != 0, "cfg() != 0");
+    VEK_ASSERT(m_impl->m_cfg != 0, "cfg() != 0");
     BuilderLease builder(*this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
     Expr* toReplace = call;
     // The facts are remembered across calls only by the outermost replacement.

@@ -39,6 +39,8 @@ using ZMK_CORE::VekEntry;
 using ZMK_CORE::VekTools;
 
 constexpr const char* kAssertPath = "vek_utils/moxreplexprbuilder";
+// The call shapes a pair of entry and implementation function keeps plans of.
+constexpr std::size_t kMaxPlans = 8;
 
 const VekArg* asVekArg(const Argument* argument);
 
@@ -138,6 +140,31 @@ Cfg* requireGraph(Cfg* acfg, CG_Ctx* actx, MemPool* apool) {
     return acfg;
 }
 
+// How the call site's value is taken, when a plan can describe it: no
+// reshape or strip between the call and its assignment to normalize.
+bool describeConsumer(const Expr* site, MoxReplExprBuilder::SitePlan::Consumer& kind) {
+    using Consumer = MoxReplExprBuilder::SitePlan::Consumer;
+    const Node* consumer = site->outData();
+    if (consumer == nullptr) {
+        return false;
+    }
+    if (ExprStmt::isa(consumer)) {
+        kind = Consumer::Statement;
+    } else if (AssignExpr::isa(consumer)) {
+        if (site->outDataDstIndex() != 1) {
+            return false;
+        }
+        kind = Consumer::Assignment;
+    } else if (Expr::isa(consumer) && !MatrixReshapeValExpr::isa(consumer) &&
+               !MatrixReshapeExpr::isa(consumer) && !StripExpr::isa(consumer)) {
+        // Where the call's value goes makes no decision here.
+        kind = Consumer::Expression;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 MoxReplExprBuilder::MoxReplExprBuilder(const VekFacade* facade, Cfg* cfg, CG_Ctx* ctx,
@@ -146,6 +173,10 @@ MoxReplExprBuilder::MoxReplExprBuilder(const VekFacade* facade, Cfg* cfg, CG_Ctx
       m_targetInterface(targetInterface), m_nodes(m_cfg), m_types(ctx) {}
 
 // --- Small helpers ------------------------------------------------------------
+
+// The members of the rewrite's hot road that only this file calls are defined
+// inline: a function the library exports may be interposed, and is then never
+// inlined into its callers.
 
 Type* MoxReplExprBuilder::lowered(Type* type) const {
     return type != nullptr && m_flags.loweredTypes() ? VekTools::implementationTypeOf(type, m_ctx)
@@ -184,7 +215,8 @@ void MoxReplExprBuilder::insertStmt(InsertionPoint where, Stmt* stmt) {
     }
 }
 
-Expr* MoxReplExprBuilder::castTo(Expr* expr, const Type* toType, int direction, bool allowCast) {
+inline Expr* MoxReplExprBuilder::castTo(Expr* expr, const Type* toType, int direction,
+                                        bool allowCast) {
     if (VekTools::passesAsIs(expr->type(), toType)) {
         return expr;
     }
@@ -192,7 +224,7 @@ Expr* MoxReplExprBuilder::castTo(Expr* expr, const Type* toType, int direction, 
                                     direction, nullptr, nullptr);
 }
 
-int MoxReplExprBuilder::actualInputIndex(Expr* site, int conceptualIndex) const {
+inline int MoxReplExprBuilder::actualInputIndex(Expr* site, int conceptualIndex) const {
     return conceptualIndex - static_cast<int>(m_work.numConceptualOutputs) +
            (AbstractCallExpr::isa(site) ? 1 : 0);
 }
@@ -246,15 +278,15 @@ CImplementation* MoxReplExprBuilder::implementationFits(VekEntry* entry, Fcn* im
     return impl;
 }
 
-bool MoxReplExprBuilder::argumentsFit(std::size_t numImplArgs, bool onlyVoidArg,
-                                      const Fcn* implFcn) {
+inline bool MoxReplExprBuilder::argumentsFit(std::size_t numImplArgs, bool onlyVoidArg,
+                                             const Fcn* implFcn) {
     const std::size_t numInputs = static_cast<std::size_t>(implFcn->numInputs());
     const bool onlyVoid = numInputs == 0 && onlyVoidArg;
     return (numInputs == numImplArgs || onlyVoid) && implFcn->numOutputs() <= 1;
 }
 
-CImplementation* MoxReplExprBuilder::knownImplementationFits(VekEntry* entry, Fcn* implFcn,
-                                                             const EntryFacts& facts) const {
+inline CImplementation* MoxReplExprBuilder::knownImplementationFits(VekEntry* entry, Fcn* implFcn,
+                                                                    const EntryFacts& facts) const {
     if (entry->requiresAlignment() && m_cfg->isDataAlignmentPropagated()) {
         return nullptr;
     }
@@ -264,18 +296,9 @@ CImplementation* MoxReplExprBuilder::knownImplementationFits(VekEntry* entry, Fc
     return facts.impl;
 }
 
-void MoxReplExprBuilder::ArgSlots::reset(std::size_t count) {
-    m_size = count;
-    if (count <= kFew) {
-        std::fill_n(m_few, count, nullptr);
-    } else {
-        m_more.assign(count, nullptr);
-    }
-}
-
-void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* implFcn,
-                               InjConstMap* injConstMap, std::vector<Stmt*>* stmts,
-                               EntryFacts* facts) {
+inline void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* implFcn,
+                                      InjConstMap* injConstMap, std::vector<Stmt*>* stmts,
+                                      EntryFacts* facts) {
     m_work.entry = entry;
     m_work.facts = facts;
     m_work.impl = impl;
@@ -306,8 +329,11 @@ void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fcn* impl
 
 // --- Types ---------------------------------------------------------------------
 
-Type* MoxReplExprBuilder::returnTypeOf(Expr* site, int index) {
+Type* MoxReplExprBuilder::returnTypeOf(Expr* site, int index, bool* declaredOnly) {
     Type* result = site->type();
+    if (declaredOnly != nullptr) {
+        *declaredOnly = false;
+    }
     if (const AbstractCallExpr* call = AbstractCallExpr::cast(site)) {
         const Fcn* callee = call->calleeFcnOrNull();
         Type* declared = callee != nullptr && index >= 0 && index < callee->numOutputs()
@@ -317,6 +343,9 @@ Type* MoxReplExprBuilder::returnTypeOf(Expr* site, int index) {
             result = m_flags.loweredTypes() && FixptType::isa(declared)
                          ? VekTools::implementationTypeOf(declared, m_ctx)
                          : declared;
+            if (declaredOnly != nullptr) {
+                *declaredOnly = true;
+            }
         } else if (MultiOutputCallExpr::isa(site)) {
             result = VekTools::argTypeFromTypeName(m_ctx, site, true, index);
         } else if (UnknownType::isa(site->type())) {
@@ -434,6 +463,13 @@ Expr* MoxReplExprBuilder::buildReplacement(Expr*& exprToReplace, Fcn* implFcn, V
     }
     implFcn->setIsImported(true);
     begin(entry, impl, implFcn, injConstMap, stmts, facts);
+    if (facts != nullptr) {
+        if (const SitePlan* plan = planFor(exprToReplace)) {
+            return replay(*plan, exprToReplace);
+        }
+        m_work.recording =
+            facts->plans.size() < kMaxPlans && describeSite(exprToReplace, m_work.draft);
+    }
 
     Expr* site = normalizeCallSite(exprToReplace);
     mapArguments(site);
@@ -445,10 +481,138 @@ Expr* MoxReplExprBuilder::buildReplacement(Expr*& exprToReplace, Fcn* implFcn, V
                        : buildPlainCall(site, callee, replaced);
     result->derivedFrom(replaced);
     exprToReplace = replaced;
+    if (m_work.recording && m_work.moveOutToIn.empty()) {
+        facts->plans.push_back(m_work.draft);
+    }
+    m_work.recording = false;
     return result;
 }
 
-Fcn* MoxReplExprBuilder::replacementCallee(Expr* site, const TypeList* outputTypes) {
+// --- Replaying a plan ---------------------------------------------------------------
+
+bool MoxReplExprBuilder::describeSite(Expr* site, SitePlan& shape) const {
+    const CallExpr* call = CallExpr::cast(site);
+    if (call == nullptr || MultiOutputCallExpr::isa(site) ||
+        !describeConsumer(site, shape.consumer) || m_work.args.size() > SitePlan::kMaxArgs) {
+        return false;
+    }
+    const int numInputs = call->numInputs();
+    if (numInputs < 0 || static_cast<std::size_t>(numInputs) > SitePlan::kMaxArgs) {
+        return false;
+    }
+    shape.numInputs = static_cast<std::size_t>(numInputs);
+    for (int i = 0; i < numInputs; ++i) {
+        const Expr* input = call->input(i);
+        if (input == nullptr) {
+            return false;
+        }
+        shape.inputTypes[i] = input->type();
+    }
+    shape.siteCallee = call->calleeFcnOrNull();
+    shape.siteType = site->type();
+    shape.ctx = m_ctx;
+    shape.targetInterface = m_targetInterface;
+    shape.loweredTypes = m_flags.loweredTypes();
+    shape.hoistWithoutVirtualAssign = m_flags.hoistWithoutVirtualAssign();
+    shape.allowCast = m_work.allowCast;
+    shape.acceptExprInput = m_work.entry->getAcceptExprInput();
+    shape.numSlots = 0;
+    shape.asksInputs = false;
+    std::fill(shape.slots, shape.slots + SitePlan::kMaxArgs, SitePlan::Slot{});
+    shape.resultType = nullptr;
+    shape.resultAsIs = true;
+    return true;
+}
+
+inline const MoxReplExprBuilder::SitePlan* MoxReplExprBuilder::planFor(Expr* site) const {
+    const std::vector<SitePlan>& plans = m_work.facts->plans;
+    const CallExpr* call = CallExpr::cast(site);
+    SitePlan::Consumer consumer{};
+    if (plans.empty() || call == nullptr || MultiOutputCallExpr::isa(site) ||
+        !describeConsumer(site, consumer)) {
+        return nullptr;
+    }
+    const std::size_t numInputs = static_cast<std::size_t>(call->numInputs());
+    const Fcn* siteCallee = call->calleeFcnOrNull();
+    const bool acceptExprInput = m_work.entry->getAcceptExprInput();
+    for (const SitePlan& plan : plans) {
+        if (plan.siteCallee != siteCallee || plan.siteType != site->type() ||
+            plan.consumer != consumer || plan.numInputs != numInputs || plan.ctx != m_ctx ||
+            plan.targetInterface != m_targetInterface ||
+            plan.loweredTypes != m_flags.loweredTypes() ||
+            plan.hoistWithoutVirtualAssign != m_flags.hoistWithoutVirtualAssign() ||
+            plan.allowCast != m_work.allowCast || plan.acceptExprInput != acceptExprInput ||
+            plan.numSlots != m_work.args.size()) {
+            continue;
+        }
+        bool sameInputs = true;
+        for (std::size_t i = 0; sameInputs && i < numInputs; ++i) {
+            const Expr* input = call->input(static_cast<int>(i));
+            sameInputs = input != nullptr && input->type() == plan.inputTypes[i];
+        }
+        if (sameInputs) {
+            const bool asks = plan.asksInputs || m_targetInterface != nullptr;
+            return !asks || planHolds(plan, site) ? &plan : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+inline bool MoxReplExprBuilder::planHolds(const SitePlan& plan, Expr* site) const {
+    // The questions the mapping asks of the inputs themselves; a call whose
+    // input would go through a temporary takes the general road.
+    const std::vector<Argument*>& implArgs = m_work.impl->getArgs();
+    for (std::size_t j = 0; j < plan.numSlots; ++j) {
+        const SitePlan::Slot& slot = plan.slots[j];
+        if (slot.kind != SitePlan::SlotKind::Input) {
+            continue;
+        }
+        Expr* actual = site->inData(slot.operand);
+        if (slot.askPass && !VekTools::canPassInputToImplArg(actual, asVekArg(implArgs[j]),
+                                                             plan.acceptExprInput, true, nullptr)) {
+            return false;
+        }
+        if (m_targetInterface != nullptr &&
+            VekTools::implArgNeedsHoist(actual, m_work.entry, static_cast<int>(j),
+                                        m_targetInterface, nullptr)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline Expr* MoxReplExprBuilder::replay(const SitePlan& plan, Expr*& exprToReplace) {
+    VEK_ASSERT(VekTools::getVekControl(m_ctx) != nullptr, "vekCtrl!=0");
+    Expr* site = exprToReplace;
+    for (std::size_t j = 0; j < plan.numSlots; ++j) {
+        const SitePlan::Slot& slot = plan.slots[j];
+        if (slot.kind == SitePlan::SlotKind::Input) {
+            Expr* actual = site->inData(slot.operand);
+            m_work.args[j] =
+                slot.asIs ? actual : castTo(actual, slot.argType, slot.direction, plan.allowCast);
+        } else if (slot.kind == SitePlan::SlotKind::Constant) {
+            m_work.args[j] = makeConstantArgument(asVekArg(m_work.impl->getArgs()[j]),
+                                                  insertionPointOf(site), m_work.injConstMap);
+        }
+    }
+    Fcn* callee = replacementCallee(site, nullptr);
+    Expr* call =
+        buildCall(m_nodes, m_pool, callee, m_work.args.data(), m_work.args.size(), nullptr);
+    Expr* replaced = site;
+    Expr* result = call;
+    if (plan.consumer != SitePlan::Consumer::Statement) {
+        if (m_work.returnIndex < 0) {
+            replaced = static_cast<Expr*>(site->outData());
+        } else if (!plan.resultAsIs) {
+            result = castTo(call, plan.resultType, 1, plan.allowCast);
+        }
+    }
+    result->derivedFrom(replaced);
+    exprToReplace = replaced;
+    return result;
+}
+
+inline Fcn* MoxReplExprBuilder::replacementCallee(Expr* site, const TypeList* outputTypes) {
     Fcn* callee = m_work.implFcn;
     TagMoxMoveOutToIn* tag = nullptr;
     if (!m_work.moveOutToIn.empty()) {
@@ -470,7 +634,7 @@ Fcn* MoxReplExprBuilder::replacementCallee(Expr* site, const TypeList* outputTyp
     return callee;
 }
 
-bool MoxReplExprBuilder::tagKnownRight(const Fcn* callee) const {
+inline bool MoxReplExprBuilder::tagKnownRight(const Fcn* callee) const {
     const EntryFacts* facts = m_work.facts;
     if (facts == nullptr || facts->rightTag == nullptr) {
         return false;
@@ -531,13 +695,21 @@ Expr* MoxReplExprBuilder::buildPlainCall(Expr* site, Fcn* callee, Expr*& replace
                 Stmt* stmt = nullptr;
                 hoist(site, &stmt);
                 recordStmt(stmt);
+                stopRecording();
             }
             replaced = static_cast<Expr*>(site->outData());
         }
         return call;
     }
     VEK_ASSERT(!delayed, "!moiDelayed");
-    Expr* result = castTo(call, returnTypeOf(site, m_work.returnIndex), 1, m_work.allowCast);
+    bool declaredOnly = false;
+    Type* returnType = returnTypeOf(site, m_work.returnIndex, &declaredOnly);
+    if (m_work.recording) {
+        m_work.recording = declaredOnly;
+        m_work.draft.resultType = returnType;
+        m_work.draft.resultAsIs = VekTools::passesAsIs(call->type(), returnType);
+    }
+    Expr* result = castTo(call, returnType, 1, m_work.allowCast);
     if (multi != nullptr && m_work.returnIndex < multi->numOutputs()) {
         result = m_nodes.assignExpr(multi->output(m_work.returnIndex), result);
     }
@@ -588,6 +760,7 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
             continue;
         }
         if (indices.size() > 1) {
+            stopRecording();
             mapStructArgument(site, j, indices);
             continue;
         }
@@ -597,13 +770,18 @@ void MoxReplExprBuilder::mapArguments(Expr* site) {
                                                m_work.injConstMap);
             VEK_ASSERT(cExpr != nullptr, "cExpr!=0");
             m_work.args[j] = cExpr;
+            if (m_work.recording) {
+                m_work.draft.slots[j].kind = SitePlan::SlotKind::Constant;
+            }
         } else if (isOutputArg(
                        m_work.entry->getConceptualArgAtIndex(static_cast<std::size_t>(c)))) {
+            stopRecording();
             mapOutputArgument(site, j, c, siteIsStatement);
         } else {
             mapInputArgument(site, j, c);
         }
     }
+    m_work.draft.numSlots = m_work.args.size();
 }
 
 void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int conceptualIndex) {
@@ -625,18 +803,33 @@ void MoxReplExprBuilder::mapInputArgument(Expr* site, std::size_t implIndex, int
         actual = hoist(actual, &stmt);
         recordStmt(stmt);
         actual->setType(type);
+        stopRecording();
     }
 
     Type* argType = m_work.implFcn->inputType(static_cast<int>(implIndex));
     const PointerType* argPointer = PointerType::cast(argType);
-    if (pointsToMatrix(actual->type()) &&
-        ((argPointer != nullptr && !PointerType::isa(argPointer->base())) ||
-         MatrixType::isa(argType))) {
-        Var* var = namedVar(actual);
-        if (var != nullptr && PointerType::isa(var->type())) {
-            Type* matrix = PointerType::cast(actual->type())->base();
-            actual = wrapInPlace(actual, [&](Expr* e) { return m_nodes.derefExpr(e, matrix); });
+    if (pointsToMatrix(actual->type())) {
+        // Whether the input is read through its pointer depends on its variable.
+        stopRecording();
+        if ((argPointer != nullptr && !PointerType::isa(argPointer->base())) ||
+            MatrixType::isa(argType)) {
+            Var* var = namedVar(actual);
+            if (var != nullptr && PointerType::isa(var->type())) {
+                Type* matrix = PointerType::cast(actual->type())->base();
+                actual = wrapInPlace(actual, [&](Expr* e) { return m_nodes.derefExpr(e, matrix); });
+            }
         }
+    }
+    if (m_work.recording) {
+        SitePlan::Slot& slot = m_work.draft.slots[implIndex];
+        slot.kind = SitePlan::SlotKind::Input;
+        slot.operand = static_cast<std::uint8_t>(actualInputIndex(site, conceptualIndex));
+        slot.askPass =
+            VekTools::inputPassDependsOnExpr(actual->type(), implArg, entry->getAcceptExprInput());
+        m_work.draft.asksInputs = m_work.draft.asksInputs || slot.askPass;
+        slot.asIs = VekTools::passesAsIs(actual->type(), argType);
+        slot.direction = conceptual->getIOType();
+        slot.argType = argType;
     }
     m_work.args[implIndex] = castTo(actual, argType, conceptual->getIOType(), m_work.allowCast);
 }

@@ -11,6 +11,7 @@
 #include <ondo/nodefactory.h>
 #include <ondo/typefactory.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -63,6 +64,50 @@ public:
     MoxReplExprBuilder(const MoxReplExprBuilder&) = delete;
     MoxReplExprBuilder& operator=(const MoxReplExprBuilder&) = delete;
 
+    // The decisions of a rewrite of a call whose every implementation
+    // argument is a call input (passed as it is or converted) or a constant,
+    // and whose value is the new call (or its conversion): they hold for any
+    // call of the same shape, made under the same settings. What may depend
+    // on the input expressions themselves is asked again for each call.
+    struct SitePlan {
+        static constexpr std::size_t kMaxArgs = 8;
+        enum class Consumer : std::uint8_t { Statement, Assignment, Expression };
+        enum class SlotKind : std::uint8_t { Empty, Constant, Input };
+        struct Slot {
+            SlotKind kind = SlotKind::Empty;
+            // Whether the input's passing must be asked of the input itself.
+            bool askPass = false;
+            // Whether the input has the argument's type already.
+            bool asIs = false;
+            std::uint8_t operand = 0;
+            int direction = 0;
+            Type* argType = nullptr;
+        };
+
+        // The shape: callee, type, consumer and input types of the call.
+        const Fcn* siteCallee = nullptr;
+        const Type* siteType = nullptr;
+        Consumer consumer = Consumer::Statement;
+        std::size_t numInputs = 0;
+        const Type* inputTypes[kMaxArgs] = {};
+        // The settings the decisions were made under.
+        const CG_Ctx* ctx = nullptr;
+        const ZMKCG::VekCGInterface* targetInterface = nullptr;
+        bool loweredTypes = false;
+        bool hoistWithoutVirtualAssign = false;
+        bool allowCast = false;
+        bool acceptExprInput = false;
+        // One slot per implementation argument; whether any of them asks
+        // something of its input.
+        std::size_t numSlots = 0;
+        bool asksInputs = false;
+        Slot slots[kMaxArgs];
+        // The call's value: converted to resultType unless resultAsIs; the
+        // assignment is replaced when the implementation returns nothing.
+        Type* resultType = nullptr;
+        bool resultAsIs = true;
+    };
+
     // What a replacement derives of the entry and its implementation
     // function and would derive again for each of its calls. Kept by the
     // caller only while nothing the entry is made of changes (the model
@@ -83,6 +128,8 @@ public:
         int rightTagOperation = 0;
         const char* rightTagKey = nullptr;
         std::uint64_t tagWrites = 0;
+        // The plans of the call shapes rewritten so far, a few at most.
+        std::vector<SitePlan> plans;
     };
 
     // The replacement of the expression, or null when the expression belongs
@@ -113,7 +160,14 @@ private:
     class ArgSlots {
     public:
         // count empty slots
-        void reset(std::size_t count);
+        void reset(std::size_t count) {
+            m_size = count;
+            if (count <= kFew) {
+                std::fill_n(m_few, count, nullptr);
+            } else {
+                m_more.assign(count, nullptr);
+            }
+        }
         std::size_t size() const { return m_size; }
         Expr** data() { return m_size <= kFew ? m_few : m_more.data(); }
         Expr*& operator[](std::size_t index) { return data()[index]; }
@@ -141,6 +195,9 @@ private:
         std::size_t numConceptualOutputs = 0;
         // The caller's facts of the entry, or null.
         EntryFacts* facts = nullptr;
+        // The plan of this rewrite while it is being made and stays one.
+        bool recording = false;
+        SitePlan draft;
     };
 
     // The entry's C implementation when the entry and the function can make
@@ -154,6 +211,15 @@ private:
     static bool argumentsFit(std::size_t numImplArgs, bool onlyVoidArg, const Fcn* implFcn);
     void begin(ZMK_CORE::VekEntry* entry, ZMK_CORE::CImplementation* impl, Fcn* implFcn,
                InjConstMap* injConstMap, std::vector<Stmt*>* stmts, EntryFacts* facts = nullptr);
+    // The shape and settings of a call site that a plan can describe, or
+    // false.
+    bool describeSite(Expr* site, SitePlan& shape) const;
+    // The facts' plan for the call site, when its decisions hold for it.
+    const SitePlan* planFor(Expr* site) const;
+    bool planHolds(const SitePlan& plan, Expr* site) const;
+    // The rewrite of the call site by the plan's decisions.
+    Expr* replay(const SitePlan& plan, Expr*& exprToReplace);
+    void stopRecording() { m_work.recording = false; }
     // A call whose value reaches an assignment only through reshapes and
     // reinterpretations that keep its container type takes the chain's place.
     Expr* normalizeCallSite(Expr* site);
@@ -221,7 +287,9 @@ private:
     // a matrix one as the address of its first element.
     Expr* makeOutputTemporary(Type* type, const CG_Obj* origin);
     // The call site's output type at the index, in the builder's context.
-    Type* returnTypeOf(Expr* site, int index);
+    // declaredOnly, when given, tells whether the type is the callee's
+    // declared one (no type text of the call site was read).
+    Type* returnTypeOf(Expr* site, int index, bool* declaredOnly = nullptr);
     Expr* hoist(Expr* expr, Stmt** stmtOut);
     // The call site's data input that carries conceptual input c.
     Expr* actualInput(Expr* site, int conceptualIndex) const;

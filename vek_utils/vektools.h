@@ -380,6 +380,11 @@ public:
     // a hoist; with var, the variable behind it must be found.
     static bool canPassInputToImplArg(CG::Expr* input, const VekArg* implArg, bool acceptExprInput,
                                       bool core, CG::Var** var);
+    // Whether canPassInputToImplArg (core graph, no variable asked for) can
+    // answer other than true for an input of that type: else the answer
+    // does not depend on the input expression.
+    static bool inputPassDependsOnExpr(const CG::Type* inputType, const VekArg* implArg,
+                                       bool acceptExprInput);
     // Whether the expression must be hoisted so that the candidate's argument
     // gets its alignment.
     static bool implArgNeedsHoist(CG::Expr* expression, VekEntry* candidate, int implArgIndex,

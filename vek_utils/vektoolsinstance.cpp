@@ -151,6 +151,14 @@ bool VekTools::canPassInputToImplArg(CG::Expr* input, const VekArg* implArg, boo
     return true;
 }
 
+bool VekTools::inputPassDependsOnExpr(const CG::Type* inputType, const VekArg* implArg,
+                                      bool acceptExprInput) {
+    // The questions canPassInputToImplArg asks of the expression, in a core
+    // graph without a variable to find.
+    return CG::MatrixType::isa(inputType) || !acceptExprInput || implArg == nullptr ||
+           (implArg->isPointer() && implArg->getIOType() == Argument::ZMK_IO_INPUT_OUTPUT);
+}
+
 bool VekTools::implArgNeedsHoist(CG::Expr* expression, VekEntry* candidate, int implArgIndex,
                                  ZMKCG::VekCGInterface* target, CG::Var** var) {
     if (candidate == nullptr || implArgIndex < 0) {

@@ -50,6 +50,11 @@ protected:
         if (tag != nullptr) {
             CG::CoreVekFacade(m.cfg, nullptr).moveOutToIn(variant, tag);
         }
+        return emitAfterAndCompare(m, how);
+    }
+    // Emits the rewritten model with the control's used headers and compares
+    // it with the run before, with the used sources.
+    differential::Outcome emitAfterAndCompare(Model& m, const differential::DifferentialCase& how) {
         StringVector headers;
         control->getUsedHeaders(&headers);
         after = differential::emitProgram(m.fcn, texts(headers));
@@ -74,6 +79,51 @@ protected:
         made.name = name;
         made.comparison = differential::Comparison::bitwise();
         return made;
+    }
+
+    // Emits the model, rewrites its calls of the entry's function as the
+    // pass does, with one facade that keeps what it derived of the first
+    // call for the others, emits it again and compares the two runs.
+    differential::Outcome lowerAllAndCompare(Model& m, const std::vector<CG::CallExpr*>& sites,
+                                             const differential::DifferentialCase& how) {
+        load();
+        before = differential::emitProgram(m.fcn, {});
+        CG::CoreVekFacade facade(m.cfg, nullptr);
+        // One declaration serves the graph's calls, as in the pass.
+        CG::Fcn* implFcn = nullptr;
+        for (CG::CallExpr* site : sites) {
+            VekEntry* entry = facade.doVekLookup(site, false, CG::MoxLookupMode::Normal);
+            EXPECT_NE(entry, nullptr);
+            if (entry == nullptr) {
+                continue;
+            }
+            if (implFcn == nullptr) {
+                implFcn = facade.getImplementationFcn(entry, cg_c_vek_impl(ctx));
+            }
+            facade.lowerCallExpr(site, implFcn, entry);
+        }
+        return emitAfterAndCompare(m, how);
+    }
+    // A library function of double inputs and output, as the host declares it.
+    CG::Fcn* libraryFcn(const char* key, int numInputs) {
+        CG::FcnBuilder callee(cg_c_vek(ctx), key, nullptr, 1, false, true);
+        for (int i = 0; i < numInputs; ++i) {
+            callee.addInput(types->doubleType());
+        }
+        callee.addOutput(types->doubleType());
+        return callee.create();
+    }
+    // y = callee(arguments), appended to the model.
+    static CG::CallExpr* assignCallOf(Model& m, CG::Fcn* callee,
+                                      const std::vector<CG::Expr*>& arguments) {
+        CG::CallExprBuilder builder(m.cfg->pool(), m.nodes.get());
+        builder.setCallee(callee);
+        for (CG::Expr* argument : arguments) {
+            builder.addInput(argument);
+        }
+        CG::CallExpr* call = builder.create();
+        m.cfg->appendStmt(m.nodes->exprStmt(m.nodes->assignExpr(m.y(), call)));
+        return call;
     }
 
     differential::CProgram before;
@@ -173,6 +223,45 @@ TEST_F(FacadeRewriteDifferential, AnExpressionInputGoesThroughATemporary) {
     differential::Outcome outcome = rewriteAndCompare(m, site, bitwise("temporary"));
     EXPECT_TRUE(outcome.equal()) << outcome.summary();
     EXPECT_NE(after.unit.source.find("    real_T tempVar;\n    tempVar = a + b;\n"),
+              std::string::npos)
+        << after.unit.source;
+}
+
+// Calls of one function and shape in one graph: the later ones are rewritten
+// by the decisions of the first, and each reaches its own parameters.
+TEST_F(FacadeRewriteDifferential, CallsOfOneShapeRewrittenByOneFacade) {
+    addEntry("atan2", {"y1:double:out", "u1:double", "u2:double"}, "my_atan2_swapped",
+             "y1:double:out", args({"u2:double", "u1:double"}));
+    Model& m = model("f", 2);
+    CG::Fcn* atan2 = libraryFcn("atan2", 2);
+    const std::vector<CG::CallExpr*> sites = {assignCallOf(m, atan2, {m.input(0), m.input(1)}),
+                                              assignCallOf(m, atan2, {m.y(), m.input(0)}),
+                                              assignCallOf(m, atan2, {m.input(1), m.y()})};
+    differential::Outcome outcome = lowerAllAndCompare(m, sites, bitwise("one-shape"));
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+    const std::string& source = after.unit.source;
+    for (const char* line : {"y = my_atan2_swapped(b, a);", "y = my_atan2_swapped(a, y);",
+                             "y = my_atan2_swapped(y, b);"}) {
+        EXPECT_NE(source.find(line), std::string::npos) << line << "\n" << source;
+    }
+}
+
+// Between calls of one shape, an expression input that the entry does not
+// take goes through a temporary; the calls after it are rewritten as before.
+TEST_F(FacadeRewriteDifferential, AnExpressionInputAmongCallsOfOneShape) {
+    VekEntry* entry = addEntry("sqrt", {"y1:double:out", "u1:double"}, "my_sqrt", "y1:double:out",
+                               args({"u1:double"}));
+    entry->setAcceptExprInput(false);
+    Model& m = model("f", 2);
+    CG::Fcn* sqrtFcn = libraryFcn("sqrt", 1);
+    const std::vector<CG::CallExpr*> sites = {
+        assignCallOf(m, sqrtFcn, {m.input(0)}),
+        assignCallOf(m, sqrtFcn, {m.nodes->addExpr(m.y(), m.input(1))}),
+        assignCallOf(m, sqrtFcn, {m.y()})};
+    differential::Outcome outcome = lowerAllAndCompare(m, sites, bitwise("temporary-among"));
+    EXPECT_TRUE(outcome.equal()) << outcome.summary();
+    EXPECT_NE(after.unit.source.find("    y = my_sqrt(a);\n    tempVar = y + b;\n"
+                                     "    y = my_sqrt(tempVar);\n    y = my_sqrt(y);\n"),
               std::string::npos)
         << after.unit.source;
 }

@@ -152,4 +152,86 @@ TEST_F(RoadTest, AnExpressionInputGoesThroughATemporary) {
                                               "    y = my_sqrt(tempVar);\n}\n");
 }
 
+// The calls of a function lowered by a new facade each, which derives every
+// decision anew, and by one facade, which replays the decisions of the calls
+// of a shape it rewrote before: the same IR.
+TEST_F(RoadTest, AWarmFacadeLowersAsFreshFacadesDo) {
+    struct Case {
+        const char* key;
+        int numInputs;
+    };
+    addEntry("hypot", {"y1:double:out", "u1:double", "u2:double"}, "my_hypot", "y1:double:out",
+             args({"u2:double", "u1:double"}));
+    addEntry("log", {"y1:double:out", "u1:double"}, "my_logf", "y1:single:out",
+             args({"u1:single"}));
+    std::vector<Ptr<VekArg>> scaled = args({"u1:double"});
+    scaled.emplace_back(ZMK_CORE::createVekConstantArgFromTypeString("c", "double", 2, 0));
+    addEntry("cbrt", {"y1:double:out", "u1:double"}, "my_scaled_cbrt", "y1:double:out", scaled);
+    addEntry("sqrt", {"y1:double:out", "u1:double"}, "my_sqrt", "y1:double:out",
+             args({"u1:double"}))
+        ->setAcceptExprInput(false);
+    addEntry("exp", {"y1:double:out", "u1:double"}, "f_impl", nullptr,
+             args({"u1:double", "y1:double*:out"}));
+    load();
+    for (const Case& c :
+         {Case{"hypot", 2}, Case{"log", 1}, Case{"cbrt", 1}, Case{"sqrt", 1}, Case{"exp", 1}}) {
+        SCOPED_TRACE(c.key);
+        CG::TypeFactory factory(ctx);
+        CG::FcnBuilder declared(cg_c_vek(ctx), c.key, nullptr, 1, false, true);
+        for (int i = 0; i < c.numInputs; ++i) {
+            declared.addInput(factory.doubleType());
+        }
+        CG::Fcn* callee = declared.addOutput(factory.doubleType()).create();
+        // y = key(a, b); y = key(y, a); y = key(a + b, y); key(b, a);
+        auto calls = [&](Model& m) {
+            std::vector<CG::CallExpr*> sites;
+            const std::vector<std::vector<CG::Expr*>> inputs = {
+                {m.input(0), m.input(1)},
+                {m.y(), m.input(0)},
+                {m.nodes->addExpr(m.input(0), m.input(1)), m.y()},
+                {m.input(1), m.input(0)}};
+            for (std::size_t k = 0; k < inputs.size(); ++k) {
+                CG::CallExprBuilder builder(m.cfg->pool(), m.nodes.get());
+                builder.setCallee(callee);
+                for (int i = 0; i < c.numInputs; ++i) {
+                    builder.addInput(inputs[k][static_cast<std::size_t>(i)]);
+                }
+                CG::CallExpr* site = builder.create();
+                CG::Expr* root = site;
+                if (k + 1 < inputs.size()) {
+                    root = m.nodes->assignExpr(m.y(), site);
+                }
+                m.cfg->appendStmt(m.nodes->exprStmt(root));
+                sites.push_back(site);
+            }
+            return sites;
+        };
+        auto lower = [&](Model& m, const std::vector<CG::CallExpr*>& sites, bool warm) {
+            std::unique_ptr<CoreVekFacade> kept;
+            // One declaration serves the graph's calls, as in the pass.
+            CG::Fcn* implFcn = nullptr;
+            for (CG::CallExpr* site : sites) {
+                auto facade = std::make_unique<CoreVekFacade>(m.cfg, nullptr);
+                if (warm && !kept) {
+                    kept = std::move(facade);
+                }
+                CoreVekFacade& used = warm ? *kept : *facade;
+                VekEntry* entry = used.doVekLookup(site, false, kNormal);
+                ASSERT_NE(entry, nullptr);
+                if (implFcn == nullptr) {
+                    implFcn = used.getImplementationFcn(entry, cg_c_vek_impl(ctx));
+                }
+                used.lowerCallExpr(site, implFcn, entry);
+            }
+        };
+        Model& fresh = model("fresh", 2);
+        Model& warm = model("warm", 2);
+        lower(fresh, calls(fresh), false);
+        lower(warm, calls(warm), true);
+        EXPECT_EQ(body(warm), body(fresh));
+        EXPECT_EQ(CG::IRPrinter::toString(warm.fcn->localScope()),
+                  CG::IRPrinter::toString(fresh.fcn->localScope()));
+    }
+}
+
 } // namespace

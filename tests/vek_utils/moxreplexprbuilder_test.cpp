@@ -54,6 +54,16 @@ ArgRef real(const char* name, Argument::IOType io = kIn,
     return numeric(name, doubleType(), io, passBy);
 }
 
+// The structure argument s of double fields a and b, passed by pointer.
+ArgRef pairByPointer() {
+    auto* structure = new EmbeddedTypeSystem::StructType("S");
+    structure->addElement("a", doubleType());
+    structure->addElement("b", doubleType());
+    ArgRef packed = ArgRef::adopt(new ZMK_CORE::VekArgStruct("s", kIn, structure));
+    packed->setPassByType(VekArg::ZMK_PASSBY_POINTER);
+    return packed;
+}
+
 struct EntrySpec {
     std::vector<ArgRef> conceptual;
     std::vector<ArgRef> implArgs;
@@ -496,14 +506,9 @@ TEST_P(StructArgumentTest, InputsAreAssignedToFieldsBeforeTheCall) {
 INSTANTIATE_TEST_SUITE_P(CompleteOrNot, StructArgumentTest, ::testing::Bool());
 
 TEST_F(MoxReplExprBuilderTest, OutputFieldsAreReadAfterTheCall) {
-    auto* structure = new EmbeddedTypeSystem::StructType("S");
-    structure->addElement("a", doubleType());
-    structure->addElement("b", doubleType());
-    ArgRef packed = ArgRef::adopt(new ZMK_CORE::VekArgStruct("s", kIn, structure));
-    packed->setPassByType(VekArg::ZMK_PASSBY_POINTER);
     EntrySpec spec;
     spec.conceptual = {real("y1", kOut), real("u1")};
-    spec.implArgs = {packed};
+    spec.implArgs = {pairByPointer()};
     ZMK_CORE::VekEntry* e = entry(std::move(spec));
     qvArray map = qvArray::cellRow(
         {qvArray::string("s"), qvArray::cellRow({qvArray::string("a"), qvArray::string("y1"),
@@ -756,6 +761,240 @@ TEST_F(MoxReplExprBuilderTest, BrokenInvariantsAreAsserted) {
                                              nullptr);
               }),
               "vekCtrl!=0");
+}
+
+// The same calls rewritten by builders that decide everything anew and by one
+// builder that keeps the entry's facts, so that a call of a shape rewritten
+// before replays the decisions: the IR must be the same. Each graph holds
+// calls of one shape, of other consumers, and an expression input.
+class ReplayedRewriteTest : public MoxReplExprBuilderTest {
+protected:
+    struct Case {
+        const char* what;
+        std::function<ZMK_CORE::VekEntry*()> makeEntry;
+        // The type of the model's inputs and output.
+        CG::Type* type;
+        int numInputs;
+        // Whether calls of one shape are replayed (a plan is kept).
+        bool replayed;
+        // Calls as statements only (their outputs go by pointer).
+        bool statements = false;
+        // The model function lowers in place into its pointer input p.
+        bool inPlace = false;
+    };
+
+    // g(x1, x2, x3, p) -> y in a module of its own, and its calls of f.
+    struct Graph {
+        CG::Fcn* fcn = nullptr;
+        CG::Cfg* cfg = nullptr;
+        std::unique_ptr<CG::NodeFactory> nodes;
+        std::vector<CG::CallExpr*> sites;
+    };
+
+    Graph graph(const Case& c, const char* moduleName, CG::Fcn* calleeFcn) {
+        Graph made;
+        CG::Scope* scope = ctx->createModuleScope(moduleName);
+        made.fcn = CG::FcnBuilder(scope, "g", nullptr, 1, false, false)
+                       .addInput(c.type, "x1")
+                       .addInput(c.type, "x2")
+                       .addInput(c.type, "x3")
+                       .addInput(types->pointerType(c.type), "p")
+                       .addOutput(c.type, "y")
+                       .create();
+        if (c.inPlace) {
+            made.fcn->setIsMoxFcnInPlace(true);
+            made.fcn->setRefParamMap({3});
+            CG::TagMoxLookup::getOrCreateTag(made.fcn);
+        }
+        made.cfg = made.fcn->createCfg();
+        made.nodes = std::make_unique<CG::NodeFactory>(made.cfg);
+        CG::NodeFactory& n = *made.nodes;
+        auto in = [&](int k) { return n.varExpr(made.fcn->inputs()[static_cast<std::size_t>(k)]); };
+        auto out = [&] { return n.varExpr(made.fcn->outputs()[0]); };
+        auto site = [&](int first, CG::Expr* firstInput) {
+            std::vector<CG::Expr*> inputs;
+            for (int j = 0; j < c.numInputs; ++j) {
+                inputs.push_back(j == 0 && firstInput != nullptr ? firstInput
+                                                                 : in((first + j) % 3));
+            }
+            made.sites.push_back(call(calleeFcn, inputs, &n));
+            return made.sites.back();
+        };
+        if (c.statements) {
+            for (int k = 0; k < 3; ++k) {
+                made.cfg->appendStmt(n.exprStmt(site(k, nullptr)));
+            }
+            return made;
+        }
+        // y = f(x1); y = f(x2); f(x3); y = f(x1) + x2; y = f(x1 + x2); y = f(x3);
+        made.cfg->appendStmt(n.exprStmt(n.assignExpr(out(), site(0, nullptr))));
+        made.cfg->appendStmt(n.exprStmt(n.assignExpr(out(), site(1, nullptr))));
+        made.cfg->appendStmt(n.exprStmt(site(2, nullptr)));
+        made.cfg->appendStmt(n.exprStmt(n.assignExpr(out(), n.addExpr(site(0, nullptr), in(1)))));
+        made.cfg->appendStmt(n.exprStmt(n.assignExpr(out(), site(0, n.addExpr(in(0), in(1))))));
+        made.cfg->appendStmt(n.exprStmt(n.assignExpr(out(), site(2, nullptr))));
+        return made;
+    }
+
+    // Rewrites every call of the graph; with facts, through one builder that
+    // keeps them, else through a new builder each.
+    void lower(Graph& made, ZMK_CORE::VekEntry* e, CG::Fcn* implFcn,
+               MoxReplExprBuilder::EntryFacts* facts) {
+        std::unique_ptr<MoxReplExprBuilder> kept;
+        for (CG::CallExpr* site : made.sites) {
+            auto fresh = std::make_unique<MoxReplExprBuilder>(
+                facade.get(), made.cfg, ctx, facade->pool(), control->getCGInterface());
+            if (facts != nullptr && !kept) {
+                kept = std::move(fresh);
+            }
+            MoxReplExprBuilder& b = facts != nullptr ? *kept : *fresh;
+            CG::Expr* ref = site;
+            CG::Expr* replacement =
+                b.buildReplacement(ref, implFcn, e, &CoreVekFacade::injConstMap(), nullptr, facts);
+            ASSERT_NE(replacement, nullptr) << CG::IRPrinter::toString(site);
+            ref->markAndReplaceWith(replacement);
+        }
+    }
+
+    void expectSameRewrites(const Case& c) {
+        SCOPED_TRACE(c.what);
+        ZMK_CORE::VekEntry* e = c.makeEntry();
+        CG::Fcn* calleeFcn = callee(c.numInputs, c.type);
+        Graph general = graph(c, (std::string("general_") + c.what).c_str(), calleeFcn);
+        Graph replayed = graph(c, (std::string("replayed_") + c.what).c_str(), calleeFcn);
+        lower(general, e, implFcnOf(e), nullptr);
+        MoxReplExprBuilder::EntryFacts facts;
+        lower(replayed, e, implFcnOf(e), &facts);
+        EXPECT_EQ(CG::IRPrinter::toString(replayed.fcn), CG::IRPrinter::toString(general.fcn));
+        EXPECT_EQ(!facts.plans.empty(), c.replayed);
+        // Calls that go back to the general road leave no second plan of the
+        // shape they share with a planned one.
+        EXPECT_LE(facts.plans.size(), 3u);
+    }
+
+    ZMK_CORE::VekEntry* constantEntry(VekArg::PassByType passBy) {
+        EntrySpec spec;
+        spec.conceptual = {real("y1", kOut), real("u1")};
+        ArgRef constant =
+            ArgRef::adopt(ZMK_CORE::createVekConstantArgFromTypeString("c", "double", 2.5, 0));
+        constant->setPassByType(passBy);
+        spec.implArgs = {constant, real("u1")};
+        spec.implReturn = real("y1", kOut);
+        return entry(std::move(spec));
+    }
+};
+
+TEST_F(ReplayedRewriteTest, ReplayedDecisionsGiveTheIROfTheGeneralRoad) {
+    CG::Type* i16 = types->integerType(16, true);
+    const std::vector<Case> cases = {
+        {"returned", [&] { return returningEntry(); }, dbl, 1, true},
+        {"reordered",
+         [&] {
+             EntrySpec spec;
+             spec.conceptual = {real("y1", kOut), real("u1"), real("u2")};
+             spec.implArgs = {real("u2"), real("u1")};
+             spec.implReturn = real("y1", kOut);
+             return entry(std::move(spec));
+         },
+         dbl, 2, true},
+        {"cast",
+         [&] {
+             EntrySpec spec;
+             spec.conceptual = {numeric("y1", int16(), kOut), numeric("u1", int16())};
+             spec.implArgs = {numeric("u1", integer(true, 32))};
+             spec.implReturn = numeric("y1", integer(true, 32), kOut);
+             return entry(std::move(spec));
+         },
+         i16, 1, true},
+        {"constant by value", [&] { return constantEntry(VekArg::ZMK_PASSBY_AUTO); }, dbl, 1, true},
+        {"constant by pointer", [&] { return constantEntry(VekArg::ZMK_PASSBY_POINTER); }, dbl, 1,
+         true},
+        {"no expression input",
+         [&] {
+             ZMK_CORE::VekEntry* e = returningEntry();
+             e->setAcceptExprInput(false);
+             return e;
+         },
+         dbl, 1, true},
+        {"nothing returned",
+         [&] {
+             EntrySpec spec;
+             spec.conceptual = {real("y1", kOut), real("u1")};
+             spec.implArgs = {real("u1")};
+             return entry(std::move(spec));
+         },
+         dbl, 1, true},
+        {"more arguments than a plan holds",
+         [&] {
+             EntrySpec spec;
+             spec.conceptual = {real("y1", kOut)};
+             std::vector<std::string> names;
+             for (int k = 1; k <= 10; ++k) {
+                 names.push_back("u" + std::to_string(k));
+             }
+             for (const std::string& name : names) {
+                 spec.conceptual.push_back(real(name.c_str()));
+             }
+             for (auto name = names.rbegin(); name != names.rend(); ++name) {
+                 spec.implArgs.push_back(real(name->c_str()));
+             }
+             spec.implReturn = real("y1", kOut);
+             return entry(std::move(spec));
+         },
+         dbl, 10, false},
+        {"output by pointer", [&] { return pointerOutputEntry(); }, dbl, 1, false},
+        {"packed structure",
+         [&] {
+             EntrySpec spec;
+             spec.conceptual = {real("y1", kOut), real("u1"), real("u2")};
+             spec.implArgs = {pairByPointer()};
+             spec.implReturn = real("y1", kOut);
+             ZMK_CORE::VekEntry* e = entry(std::move(spec));
+             qvArray map = qvArray::cellRow(
+                 {qvArray::string("s"),
+                  qvArray::cellRow({qvArray::string("a"), qvArray::string("u1"),
+                                    qvArray::string("b"), qvArray::string("u2")})});
+             implOf(e).setStructPackingMapProp(&map);
+             return e;
+         },
+         dbl, 2, false},
+        {"output statements", [&] { return pointerOutputEntry(); }, dbl, 1, false, true},
+        {"in place", [&] { return pointerOutputEntry(); }, dbl, 1, false, true, true},
+    };
+    for (const Case& c : cases) {
+        expectSameRewrites(c);
+    }
+}
+
+// A plan holds for its shape only: a call of another input type, consumer
+// or callee is rewritten as new and adds its own plan.
+TEST_F(ReplayedRewriteTest, EachShapeHasItsOwnPlan) {
+    ZMK_CORE::VekEntry* e = returningEntry();
+    CG::Fcn* implFcn = implFcnOf(e);
+    CG::Fcn* f = callee(1, dbl);
+    MoxReplExprBuilder::EntryFacts facts;
+    MoxReplExprBuilder b = builder();
+    auto rewrite = [&](CG::CallExpr* site) {
+        CG::Expr* ref = site;
+        CG::Expr* replacement =
+            b.buildReplacement(ref, implFcn, e, &CoreVekFacade::injConstMap(), nullptr, &facts);
+        ASSERT_NE(replacement, nullptr);
+        ref->markAndReplaceWith(replacement);
+    };
+    rewrite(assignCall(nodes->varExpr(y()), call(f, {read(0)})));
+    rewrite(assignCall(nodes->varExpr(y()), call(f, {read(1)})));
+    EXPECT_EQ(facts.plans.size(), 1u);
+    CG::CallExpr* statement = call(f, {read(2)});
+    cfg->appendStmt(nodes->exprStmt(statement));
+    rewrite(statement);
+    EXPECT_EQ(facts.plans.size(), 2u);
+    rewrite(assignCall(nodes->varExpr(y()), call(callee(1, dbl), {read(0)})));
+    EXPECT_EQ(facts.plans.size(), 3u);
+    CG::Type* i16 = types->integerType(16, true);
+    rewrite(assignCall(nodes->varExpr(y()), call(f, {nodes->castExpr(read(0), i16)})));
+    EXPECT_EQ(facts.plans.size(), 4u);
+    EXPECT_EQ(body(), "y = f_impl(x1);\ny = f_impl(x2);\nf_impl(x3);\ny = f_impl(x1);\n"
+                      "y = f_impl((real_T)(int16_T)x1);\n");
 }
 
 } // namespace

@@ -633,4 +633,41 @@ TEST_F(InstanceChecksTest, PassingInputsToImplementationArguments) {
     }
 }
 
+// Where the answer cannot depend on the input expression, every input of the
+// type is passed: a rewrite may then skip the question.
+TEST_F(InstanceChecksTest, AnInputsPassingDependsOnTheExpressionOnlyWhereSaid) {
+    Ref<VekArg> value = arg<VekArgNumeric>("u", kIn, doubleType());
+    Ref<VekArg> inOut =
+        arg<VekArgPointer>("p", Argument::ZMK_IO_INPUT_OUTPUT, pointerTo(doubleType()));
+    CG::Var* readOnly = CG::VarFactory(cfg->scope()).createVar(x->type(), "r");
+    readOnly->setReadOnly(true);
+    CG::Var* matrix =
+        CG::VarFactory(cfg->scope()).createVar(types->staticMatrixType(x->type(), {3}), "m");
+    CG::TagNonAddressableVar::getOrCreateTag(matrix);
+    const std::vector<CG::Expr*> scalars = {nodes->varExpr(x), nodes->varExpr(readOnly),
+                                            nodes->addExpr(nodes->varExpr(x), nodes->varExpr(x)),
+                                            nodes->numericConstExpr(2, x->type())};
+    for (const VekArg* implArg : {value.get(), inOut.get()}) {
+        for (bool accept : {true, false}) {
+            SCOPED_TRACE(std::string(implArg->getName()) + (accept ? " accepting" : ""));
+            const bool depends = VekTools::inputPassDependsOnExpr(x->type(), implArg, accept);
+            EXPECT_EQ(depends, implArg == inOut.get() || !accept);
+            bool allPass = true;
+            for (CG::Expr* input : scalars) {
+                allPass = allPass &&
+                          VekTools::canPassInputToImplArg(input, implArg, accept, true, nullptr);
+            }
+            if (!depends) {
+                EXPECT_TRUE(allPass);
+            } else {
+                EXPECT_FALSE(allPass) << "some input of the type is not passed";
+            }
+            EXPECT_TRUE(VekTools::inputPassDependsOnExpr(matrix->type(), implArg, accept));
+        }
+    }
+    EXPECT_FALSE(
+        VekTools::canPassInputToImplArg(nodes->varExpr(matrix), value.get(), true, true, nullptr))
+        << "a matrix input depends on its variable";
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <ivra/cosscript.h>
 
+#include <deque>
+
 namespace {
 
 using ivra_test::raisedIdentifier;
@@ -82,10 +84,11 @@ TEST(Packages, DeclaringASubclassDeclaresItsSuperclassFirst) {
     static std::vector<std::string> written;
     written.clear();
     // Class descriptions stay registered for the process.
-    auto* base = new ChainClass("Base", "handle", written);
-    auto* sub = new ChainClass("Sub", package + ".Base", written);
-    ASSERT_TRUE(ivra::COSPackage::addClass(package.c_str(), base));
-    ASSERT_TRUE(ivra::COSPackage::addClass(package.c_str(), sub));
+    static std::deque<ChainClass> descriptions;
+    ChainClass& base = descriptions.emplace_back("Base", "handle", written);
+    ChainClass& sub = descriptions.emplace_back("Sub", package + ".Base", written);
+    ASSERT_TRUE(ivra::COSPackage::addClass(package.c_str(), &base));
+    ASSERT_TRUE(ivra::COSPackage::addClass(package.c_str(), &sub));
     const ivra::COSClass* cls = ivra::COSClass::getClass((package + ".Sub").c_str());
     ASSERT_NE(cls, nullptr);
     EXPECT_TRUE(written.empty());
