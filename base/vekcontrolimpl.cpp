@@ -17,6 +17,7 @@
 #include <libzent/memory.h>
 #include <ondo/ctx.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -136,6 +137,11 @@ VekControlImpl::VekControlImpl(const VekControlImpl& other)
 }
 
 void VekControlImpl::initializeOwnState() {
+    // Each implementation counts its changes from a base of its own: a caller
+    // that remembered an earlier implementation of the same control by its
+    // lookup generation never takes this one for it.
+    static std::atomic<std::uint64_t> implementations{0};
+    fLookupChanges = (implementations.fetch_add(1) + 1) << kGenerationBaseBits;
     fFcnXformNotSupported.insert("strcpy");
     TypeNameMap& typeNames = getTypeNameMap();
     if (typeNames.empty()) {
@@ -291,10 +297,6 @@ void VekControlImpl::clearLookupHistory() {
         fMissCache->clearTable();
     }
     fMissSet.clear();
-}
-
-std::uint64_t VekControlImpl::lookupGeneration() const {
-    return fLookupChanges + fCsoCache->generation();
 }
 
 void VekControlImpl::dropQueryKeyedState() {

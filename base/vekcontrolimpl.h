@@ -5,7 +5,9 @@
 // lands here.
 #pragma once
 
+#include "base/csocache.h"
 #include "base/vekcontrol.h"
+#include "base/vekcontrolimplhithint.h"
 #include "base/vekrsvid.h"
 #include "vek_utils/alignmentqueries.h"
 #include <ondo_vek/base/peerref.h>
@@ -136,6 +138,10 @@ public:
     // entry stays owned by its table or the hit cache. The query must not be
     // null.
     VekEntry* getImplementation(VekEntry* query, LookupMode mode);
+    // The same, taking the query's hit record from the hint when it holds
+    // one and leaving the record there when the index has one (the hint
+    // must have been taken under the current lookup generation).
+    VekEntry* getImplementation(VekEntry* query, LookupMode mode, VekControlImplHitHint& hint);
     // The scripting form: looks up the canonical query of a script-built one.
     VekEntry* getImplementationMethod(VekEntry* entry);
     // Null for a customization.
@@ -161,7 +167,8 @@ public:
 
     // Canonical query entries from the call-site cache, each with one
     // reference for the caller (freeReference when done), or null.
-    std::uint64_t lookupGeneration() const;
+    // Asked on every call lookup.
+    std::uint64_t lookupGeneration() const { return fLookupChanges + fCsoCache->generation(); }
     VekEntry* createVekFcnEntry(const CG::VekFacade::Intrinsic& intrinsic, const char* key,
                                 TypeList* inputs, TypeList* outputs,
                                 CG::AlgorithmVekInfo* algorithmInfo, CG::Expr* expr);
@@ -306,7 +313,11 @@ private:
     // The tables' own answer, walked.
     bool tablesRegister(const CG::VekFacade::Intrinsic& intrinsic) const;
     inline void countUse(VekEntry* entry);
-    inline VekEntry* findInHitIndex(VekEntry* query, LookupMode mode);
+    inline HitRecord* findHitRecord(VekEntry* query);
+    inline VekEntry* answerFromHitRecord(VekEntry* query, HitRecord& record, LookupMode mode);
+    // The lookup once the hit index had no answer: the miss set, the tables
+    // and the implicit candidates.
+    VekEntry* lookUpBeyondIndex(VekEntry* query, LookupMode mode);
     // True when the hit cache took over the caller's reference on a fresh
     // copy.
     bool addToHitCache(VekEntry* entry, LookupMode mode);
@@ -361,8 +372,10 @@ private:
     ZMKCG::VekCGInterface* fCGInterface = nullptr;
     CG_Ctx* fCGCtx = nullptr;
     std::unique_ptr<CsoCache> fCsoCache;
-    // Changes of tables, options and lookup history; the call-site cache
-    // counts its own clearing.
+    // Changes of tables, options and lookup history, from this
+    // implementation's own base; the call-site cache counts its own
+    // clearing.
+    static constexpr int kGenerationBaseBits = 40;
     std::uint64_t fLookupChanges = 0;
     std::set<std::string> fBlockKeys;
     std::multiset<std::string> fRegisteredKeyNames;

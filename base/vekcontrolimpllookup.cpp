@@ -157,16 +157,17 @@ inline void VekControlImpl::countUse(VekEntry* entry) {
 
 // --- The lookup ------------------------------------------------------------------------------
 
-// Asked first on every lookup.
-inline VekEntry* VekControlImpl::findInHitIndex(VekEntry* query, LookupMode mode) {
+// Asked first on every lookup without a hint.
+inline VekControlImpl::HitRecord* VekControlImpl::findHitRecord(VekEntry* query) {
     if (!fHitCache) {
         return nullptr;
     }
     auto const found = fHitIndex.find(query);
-    if (found == fHitIndex.end()) {
-        return nullptr;
-    }
-    HitRecord& record = found->second;
+    return found != fHitIndex.end() ? &found->second : nullptr;
+}
+
+inline VekEntry* VekControlImpl::answerFromHitRecord(VekEntry* query, HitRecord& record,
+                                                     LookupMode mode) {
     VekEntry* best =
         record.keptRevision == ModelRevision::current() ? record.kept : chooseHit(query, record);
     if (best == nullptr) {
@@ -196,10 +197,42 @@ VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode) {
     }
     VekCOperationEntry::resetMatchParameters();
     fOptions.implicitCandidates = nullptr;
-
-    if (VekEntry* cached = findInHitIndex(query, mode)) {
-        return cached;
+    if (HitRecord* record = findHitRecord(query)) {
+        if (VekEntry* cached = answerFromHitRecord(query, *record, mode)) {
+            return cached;
+        }
     }
+    return lookUpBeyondIndex(query, mode);
+}
+
+VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode,
+                                            VekControlImplHitHint& hint) {
+    VEK_ASSERT(query != nullptr, "query != nullptr");
+    if (!hasUsableTables()) {
+        return nullptr;
+    }
+    VekCOperationEntry::resetMatchParameters();
+    fOptions.implicitCandidates = nullptr;
+    // A record once made stays in the index at the same place until the
+    // generation moves: the hint never goes stale before the caller drops it.
+    if (hint.empty()) {
+        hint.m_record = findHitRecord(query);
+    }
+    if (hint.m_record != nullptr) {
+        if (VekEntry* cached =
+                answerFromHitRecord(query, *static_cast<HitRecord*>(hint.m_record), mode)) {
+            return cached;
+        }
+    }
+    VekEntry* answer = lookUpBeyondIndex(query, mode);
+    if (hint.empty() && answer != nullptr) {
+        // A hit has made the query's record.
+        hint.m_record = findHitRecord(query);
+    }
+    return answer;
+}
+
+VekEntry* VekControlImpl::lookUpBeyondIndex(VekEntry* query, LookupMode mode) {
     if (fMissSet.count(query) != 0) {
         if (fOptions.trace) {
             query->updateMissTraces(nullptr);

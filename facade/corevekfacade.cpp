@@ -1,5 +1,6 @@
 #include "facade/corevekfacade.h"
 #include "base/vekassert.h"
+#include "base/vekcontrolimpl.h"
 #include "facade/corevekfacadeassert.h"
 
 #include "base/vektable.h"
@@ -148,6 +149,23 @@ bool CoreVekFacade::keyIsReplaceable(const char* name) const {
     }
     const CoreVekFacadeLookupMemo::Name& known = knownName(name);
     return !known.excluded && nameIsRegistered(known);
+}
+
+const CoreVekFacadeLookupMemo::Name* CoreVekFacade::replaceableName(const char* name) const {
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    if (name == nullptr || m_impl->control == nullptr) {
+        return nullptr;
+    }
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
+    memo.follow(m_impl->control, m_impl->control->impl()->lookupGeneration());
+    const CoreVekFacadeLookupMemo::Name* known = memo.findName(name);
+    if (known == nullptr) {
+        known = &knownName(name);
+    }
+    const bool registered = known->registrationKnownAt(ZMK_CORE::VekTable::registrationGeneration())
+                                ? known->registered()
+                                : nameIsRegistered(*known);
+    return !known->excluded && registered ? known : nullptr;
 }
 
 const CoreVekFacadeLookupMemo::Name& CoreVekFacade::knownName(const char* name) const {

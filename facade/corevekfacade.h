@@ -85,6 +85,10 @@ public:
     bool keyIsReplaceable(const Intrinsic& key) const;
     bool keyIsReplaceable(const Intrinsic& key, ZMK_CORE::VekControl::TypeEntryCheck check) const;
     bool keyIsReplaceable(const char* name) const;
+    // keyIsReplaceable(name) that hands back what the facade knows of the
+    // name, for the doVekLookup of a call of it that follows with nothing
+    // else asked of the facade in between; null when it is not replaceable.
+    const CoreVekFacadeLookupMemo::Name* replaceableName(const char* name) const;
     bool opIsReplaceable(OP::Code op, bool matrix) const;
     // A zero key takes the key of the expression's operator.
     bool exprIsReplaceable(Expr* expr, Intrinsic key) const;
@@ -113,6 +117,11 @@ public:
     // query, queryOut receives the query (kept alive by the call-site cache).
     ZMK_CORE::VekEntry* doVekLookup(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
                                     ZMK_CORE::VekEntry** queryOut = nullptr);
+    // doVekLookup of a call of `callee` (the call's callee) whose name
+    // replaceableName just answered with `known`.
+    ZMK_CORE::VekEntry* doVekLookup(AbstractCallExpr* call, Fcn* callee,
+                                    const CoreVekFacadeLookupMemo::Name& known, bool deriveTypes,
+                                    MoxLookupMode::Mode mode, ZMK_CORE::VekEntry** queryOut);
     ZMK_CORE::VekEntry* doVekOpLookup(const Intrinsic& key, Expr* expr, TypeList* inTypes,
                                       TypeList* outTypes, OverflowMode overflow,
                                       fxpModeRounding rounding, AlgorithmVekInfo* info,
@@ -289,6 +298,18 @@ private:
     ZMK_CORE::VekEntry* lookupOperator(Expr* expr);
     ZMK_CORE::VekEntry* lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
                                    AlgorithmVekInfo* info, ZMK_CORE::VekEntry** queryOut);
+    // lookupCall of the call's callee, with what is known of its name (null:
+    // found here).
+    ZMK_CORE::VekEntry* lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
+                                        const CoreVekFacadeLookupMemo::Name* known,
+                                        bool deriveTypes, MoxLookupMode::Mode mode,
+                                        AlgorithmVekInfo* info, ZMK_CORE::VekEntry** queryOut);
+    // Its part for a signature the memo does not answer.
+    ZMK_CORE::VekEntry* lookupNewSignature(AbstractCallExpr* call, Fcn* callee,
+                                           const CoreVekFacadeLookupMemo::Name& known,
+                                           Intrinsic nameKey, AlgorithmVekInfo* info, bool usual,
+                                           bool deriveTypes, MoxLookupMode::Mode mode,
+                                           ZMK_CORE::VekEntry** queryOut);
 
     std::unique_ptr<Impl> m_impl;
 };

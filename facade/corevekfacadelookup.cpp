@@ -1,4 +1,5 @@
 #include "base/vekassert.h"
+#include "base/vekcontrolimpl.h"
 #include "base/vektable.h"
 #include "facade/corevekfacade.h"
 #include "facade/corevekfacadeassert.h"
@@ -239,50 +240,34 @@ VekEntry* CoreVekFacade::doVekLookup(Expr* expr, bool deriveTypes, MoxLookupMode
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     VEK_ASSERT(expr != 0, "expr!=0");
     VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
-    if (!AbstractCallExpr::isa(expr)) {
+    auto* call = AbstractCallExpr::cast(expr);
+    if (call == nullptr) {
         return lookupOperator(expr);
     }
-    return lookupCall(expr, deriveTypes, mode, nullptr, queryOut);
-}
-
-VekEntry* CoreVekFacade::lookupOperator(Expr* expr) {
-    if (!exprIsReplaceable(expr, Intrinsic())) {
-        return nullptr;
-    }
-    MemPool* pool = m_impl->pool;
-    auto* inTypes = pool->make<TypeList>(pool);
-    for (int i = 0; i < expr->numInData(); ++i) {
-        inTypes->append(expr->inDataType(i));
-    }
-    auto* outTypes = pool->make<TypeList>(pool, std::initializer_list<Type*>{expr->type()});
-    const bool matrix = expr->type() != nullptr && MatrixType::isa(expr->type());
-    Intrinsic key = VekTools::intrinsicFromOp(expr->op(), matrix);
-    std::vector<fxpModeRounding> roundings{static_cast<fxpModeRounding>(expr->rndMode())};
-    VekEntry* query =
-        createOpCSOVekEntry(key, expr, inTypes, outTypes, expr->overflowMode(), roundings, nullptr);
-    // Operators always count their hits, whatever the caller's mode.
-    return answerAndRelease(query, MoxLookupMode::Normal);
-}
-
-VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
-                                    AlgorithmVekInfo* info, VekEntry** queryOut) {
-    auto* call = AbstractCallExpr::cast(expr);
     Fcn* callee = call->calleeFcnOrNull();
-    if (callee == nullptr) {
-        return nullptr;
-    }
-    const char* name = callee->name();
+    return callee != nullptr
+               ? lookupNamedCall(call, callee, nullptr, deriveTypes, mode, nullptr, queryOut)
+               : nullptr;
+}
+
+VekEntry* CoreVekFacade::lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
+                                         const CoreVekFacadeLookupMemo::Name* known,
+                                         bool deriveTypes, MoxLookupMode::Mode mode,
+                                         AlgorithmVekInfo* info, VekEntry** queryOut) {
+    Expr* expr = call;
     ZMK_CORE::VekControl* control = m_impl->control;
-    // The name's intrinsic, converted once per name and facade for the tag,
-    // the registration test and the keys, with the control's exclusion.
     CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
-    const CoreVekFacadeLookupMemo::Name* known = nullptr;
-    if (name != nullptr) {
-        // The memo's own probe first: a known name costs no call.
-        memo.follow(control);
-        known = memo.findName(name);
-        if (known == nullptr) {
-            known = &knownName(name);
+    if (known == nullptr) {
+        // The name's intrinsic, converted once per name and facade for the
+        // tag, the registration test and the keys, with the control's
+        // exclusion.
+        if (const char* name = callee->name()) {
+            // The memo's own probe first: a known name costs no call.
+            memo.follow(control);
+            known = memo.findName(name);
+            if (known == nullptr) {
+                known = &knownName(name);
+            }
         }
     }
     const Intrinsic nameKey = known != nullptr ? known->key : Intrinsic();
@@ -310,16 +295,33 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
     const bool usual = info == nullptr && !known->operation;
     CoreVekFacadeLookupMemo::Signature signature;
     if (usual && knownTypesSignature(*call, *callee, deriveTypes, nameId, signature)) {
-        if (VekEntry* query = memo.findQuery(signature)) {
+        if (CoreVekFacadeLookupMemo::RememberedQuery* remembered = memo.findRemembered(signature)) {
             // What the call-site cache does for a known signature.
+            VekEntry* query = remembered->query;
             query->setCGExpr(expr);
             if (queryOut != nullptr) {
                 *queryOut = query;
             }
-            return control->getImplementation(query, mode);
+            return control->impl()->getImplementation(query, mode, remembered->hint);
         }
     }
 
+    return lookupNewSignature(call, callee, *known, nameKey, info, usual, deriveTypes, mode,
+                              queryOut);
+}
+
+// A call whose signature the memo does not know yet, or not usual.
+VekEntry* CoreVekFacade::lookupNewSignature(AbstractCallExpr* call, Fcn* callee,
+                                            const CoreVekFacadeLookupMemo::Name& known,
+                                            Intrinsic nameKey, AlgorithmVekInfo* info, bool usual,
+                                            bool deriveTypes, MoxLookupMode::Mode mode,
+                                            VekEntry** queryOut) {
+    Expr* expr = call;
+    const char* name = callee->name();
+    ZMK_CORE::VekControl* control = m_impl->control;
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
+    const std::uint32_t nameId = known.id;
+    CoreVekFacadeLookupMemo::Signature signature;
     CG_Ctx* ctx = m_impl->ctx;
     const CallTypeLists lists(m_impl->pool, m_impl->lookupInTypes, m_impl->lookupOutTypes,
                               m_impl->lookupTypesTaken);
@@ -399,6 +401,49 @@ VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode:
         }
     }
     return nullptr;
+}
+
+VekEntry* CoreVekFacade::doVekLookup(AbstractCallExpr* call, Fcn* callee,
+                                     const CoreVekFacadeLookupMemo::Name& known, bool deriveTypes,
+                                     MoxLookupMode::Mode mode, VekEntry** queryOut) {
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    VEK_ASSERT(call != 0, "expr!=0");
+    // The record holds only while the memo stands and names this callee.
+    ZMK_CORE::VekControl* control = m_impl->control;
+    if (callee == nullptr || callee->name() != known.pointer || control == nullptr ||
+        m_impl->lookupMemo.follow(control, control->impl()->lookupGeneration())) {
+        return doVekLookup(call, deriveTypes, mode, queryOut);
+    }
+    return lookupNamedCall(call, callee, &known, deriveTypes, mode, nullptr, queryOut);
+}
+
+VekEntry* CoreVekFacade::lookupOperator(Expr* expr) {
+    if (!exprIsReplaceable(expr, Intrinsic())) {
+        return nullptr;
+    }
+    MemPool* pool = m_impl->pool;
+    auto* inTypes = pool->make<TypeList>(pool);
+    for (int i = 0; i < expr->numInData(); ++i) {
+        inTypes->append(expr->inDataType(i));
+    }
+    auto* outTypes = pool->make<TypeList>(pool, std::initializer_list<Type*>{expr->type()});
+    const bool matrix = expr->type() != nullptr && MatrixType::isa(expr->type());
+    Intrinsic key = VekTools::intrinsicFromOp(expr->op(), matrix);
+    std::vector<fxpModeRounding> roundings{static_cast<fxpModeRounding>(expr->rndMode())};
+    VekEntry* query =
+        createOpCSOVekEntry(key, expr, inTypes, outTypes, expr->overflowMode(), roundings, nullptr);
+    // Operators always count their hits, whatever the caller's mode.
+    return answerAndRelease(query, MoxLookupMode::Normal);
+}
+
+VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
+                                    AlgorithmVekInfo* info, VekEntry** queryOut) {
+    auto* call = AbstractCallExpr::cast(expr);
+    Fcn* callee = call->calleeFcnOrNull();
+    if (callee == nullptr) {
+        return nullptr;
+    }
+    return lookupNamedCall(call, callee, nullptr, deriveTypes, mode, info, queryOut);
 }
 
 VekEntry* CoreVekFacade::doVekOpLookup(const Intrinsic& key, Expr* expr, TypeList* inTypes,

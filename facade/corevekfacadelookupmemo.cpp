@@ -72,14 +72,16 @@ void CoreVekFacadeLookupMemo::addQuery(const Signature& signature, ZMK_CORE::Vek
     const std::size_t mask = m_queries.size() - 1;
     for (std::size_t slot = signature.hash() & mask;; slot = (slot + 1) & mask) {
         QuerySlot& candidate = m_queries[slot];
-        if (candidate.query == nullptr) {
+        if (candidate.remembered.query == nullptr) {
             candidate.signature = signature;
-            candidate.query = query;
+            candidate.remembered.query = query;
+            candidate.remembered.hint.reset();
             ++m_numQueries;
             return;
         }
         if (candidate.signature == signature) {
-            candidate.query = query;
+            candidate.remembered.query = query;
+            candidate.remembered.hint.reset();
             return;
         }
     }
@@ -91,8 +93,8 @@ void CoreVekFacadeLookupMemo::growQueries() {
     m_queries.resize(old.empty() ? kFirstCapacity : 2 * old.size());
     m_numQueries = 0;
     for (const QuerySlot& slot : old) {
-        if (slot.query != nullptr) {
-            addQuery(slot.signature, slot.query);
+        if (slot.remembered.query != nullptr) {
+            addQuery(slot.signature, slot.remembered.query);
         }
     }
 }

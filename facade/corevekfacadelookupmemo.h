@@ -10,10 +10,12 @@
 #include <ondo/vekfacade.h>
 
 #include "base/vekcontrol.h"
+#include "base/vekcontrolimplhithint.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZMK_CORE {
@@ -106,12 +108,17 @@ public:
     static bool takesFreshAlgorithmInfo(const Intrinsic& key);
 
     // Empties the memo when the control or its lookup generation is not the
-    // one it was filled under.
-    void follow(ZMK_CORE::VekControl* control) {
-        if (control != m_control ||
-            (control != nullptr && control->lookupGeneration() != m_generation)) {
+    // one it was filled under; true when it did.
+    bool follow(ZMK_CORE::VekControl* control) {
+        return follow(control, control != nullptr ? control->lookupGeneration() : 0);
+    }
+    // The same with the control's generation asked by the caller.
+    bool follow(ZMK_CORE::VekControl* control, std::uint64_t generation) {
+        if (control != m_control || generation != m_generation) {
             restart(control);
+            return true;
         }
+        return false;
     }
 
     // The record of the name, or null when there is none.
@@ -127,16 +134,33 @@ public:
     // memo is emptied or another name is recorded.
     const Name* addName(const char* name, Intrinsic key, bool excluded, bool registeredByText);
 
+    // A remembered query with where the control's hit index keeps its
+    // record (taken under the memo's generation, like the query).
+    struct RememberedQuery {
+        ZMK_CORE::VekEntry* query = nullptr;
+        ZMK_CORE::VekControlImplHitHint hint;
+    };
+
     // The remembered query of the signature, or null.
     ZMK_CORE::VekEntry* findQuery(const Signature& signature) const {
+        const RememberedQuery* found = findRemembered(signature);
+        return found != nullptr ? found->query : nullptr;
+    }
+    RememberedQuery* findRemembered(const Signature& signature) {
+        return const_cast<RememberedQuery*>(std::as_const(*this).findRemembered(signature));
+    }
+    const RememberedQuery* findRemembered(const Signature& signature) const {
         if (m_queries.empty()) {
             return nullptr;
         }
         const std::size_t mask = m_queries.size() - 1;
         for (std::size_t slot = signature.hash() & mask;; slot = (slot + 1) & mask) {
             const QuerySlot& candidate = m_queries[slot];
-            if (candidate.query == nullptr || candidate.signature == signature) {
-                return candidate.query;
+            if (candidate.remembered.query == nullptr) {
+                return nullptr;
+            }
+            if (candidate.signature == signature) {
+                return &candidate.remembered;
             }
         }
     }
@@ -153,7 +177,7 @@ private:
     };
     struct QuerySlot {
         Signature signature;
-        ZMK_CORE::VekEntry* query = nullptr;
+        RememberedQuery remembered;
     };
 
     static bool sameText(const char* a, const char* b) {

@@ -91,8 +91,10 @@ private:
 // The place a call takes in the IR, to find what a lowering put there.
 class CallPlace {
 public:
-    explicit CallPlace(AbstractCallExpr* call)
-        : m_call(call), m_callee(call->calleeFcnOrNull()), m_consumer(call->outData()),
+    explicit CallPlace(AbstractCallExpr* call) : CallPlace(call, call->calleeFcnOrNull()) {}
+    // With the call's callee already at hand.
+    CallPlace(AbstractCallExpr* call, const Fcn* callee)
+        : m_call(call), m_callee(callee), m_consumer(call->outData()),
           m_index(call->outDataDstIndex()) {}
 
     // Whether the lowering rewrote the call: it left its place, or it calls

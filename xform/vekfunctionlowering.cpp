@@ -29,6 +29,7 @@
 #include <ondo/var.h>
 #include <ondo/vekcontrolhost.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -179,21 +180,58 @@ public:
     EntryRecordCache(const EntryRecordCache&) = delete;
     EntryRecordCache& operator=(const EntryRecordCache&) = delete;
 
-    LoweredEntryRecord* find(const VekEntry* entry) const {
+    LoweredEntryRecord* find(const VekEntry* entry) {
+        // Records are never dropped during a run: a remembered one stays the
+        // entry's own.
+        std::size_t slot = recentSlot(entry);
+        for (; m_recent[slot].entry != nullptr; slot = (slot + 1) & (kRecentSlots - 1)) {
+            if (m_recent[slot].entry == entry) {
+                return m_recent[slot].record;
+            }
+        }
         const std::vector<const void*>* values = m_map->values(entry);
-        return values != nullptr && !values->empty()
-                   ? static_cast<LoweredEntryRecord*>(const_cast<void*>(values->front()))
-                   : nullptr;
+        if (values == nullptr || values->empty()) {
+            return nullptr;
+        }
+        auto* record = static_cast<LoweredEntryRecord*>(const_cast<void*>(values->front()));
+        remember(slot, entry, record);
+        return record;
     }
     LoweredEntryRecord* add(const LoweredEntryRecord& record) {
         auto* stored = m_pool->make<LoweredEntryRecord>(record);
         m_map->add(record.entry, stored);
+        std::size_t slot = recentSlot(record.entry);
+        while (m_recent[slot].entry != nullptr) {
+            slot = (slot + 1) & (kRecentSlots - 1);
+        }
+        remember(slot, record.entry, stored);
         return stored;
     }
 
 private:
+    // The first records found, by the entry's address (open addressing,
+    // linear probing); the map answers for the others.
+    static constexpr std::size_t kRecentSlots = 64;
+    static constexpr std::size_t kMostRecent = kRecentSlots / 2;
+    struct Recent {
+        const VekEntry* entry = nullptr;
+        LoweredEntryRecord* record = nullptr;
+    };
+    static std::size_t recentSlot(const VekEntry* entry) {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entry));
+        return static_cast<std::size_t>((bits * 0x9e3779b97f4a7c15ULL) >> 58);
+    }
+    void remember(std::size_t emptySlot, const VekEntry* entry, LoweredEntryRecord* record) {
+        if (m_numRecent < kMostRecent) {
+            m_recent[emptySlot] = Recent{entry, record};
+            ++m_numRecent;
+        }
+    }
+
     MemPool* m_pool;
     OneToManyPtrMap* m_map;
+    Recent m_recent[kRecentSlots] = {};
+    std::size_t m_numRecent = 0;
 };
 
 // The state of one run: what it was asked to do and what it found so far.
@@ -207,9 +245,19 @@ struct LoweringRun {
         }
     }
 
+    // The context's scope of target library functions; made when first
+    // asked for, as cg_c_vek makes it, and the same ever after.
+    Scope* cVekScope() {
+        if (cVek == nullptr) {
+            cVek = cg_c_vek(ctx);
+        }
+        return cVek;
+    }
+
     Scope* scope;
     CG_Ctx* ctx;
     MemPool* pool;
+    Scope* cVek = nullptr;
     // Kept but not read.
     const char* name;
     bool replace;
@@ -552,12 +600,14 @@ void FcnLoweringPass::lowerCall(CoreVekFacade& facade, Fcn* fcn, AbstractCallExp
         EffectTools::raiseClassicFcnLevel(callee, 2);
     }
     AbstractCallExpr* target = call;
+    const Fcn* targetCallee = callee;
     if (m_run.mode == VEK_LOWER_MATRIX_WRAPPER) {
         target = buildWrapperCall(call, callee);
+        targetCallee = target->calleeFcnOrNull();
         call->markAndReplaceWith(target);
         moveCallSite({found.query, record->entry}, call, target);
     }
-    CallPlace place(target);
+    CallPlace place(target, targetCallee);
     facade.lowerCallExpr(target, implFcn, record->entry);
     keyName.restore();
     if (place.rewritten()) {
@@ -887,18 +937,21 @@ Lookup FcnLoweringPass::lookUp(CoreVekFacade& facade, AbstractCallExpr* call, Fc
                                MoxLookupMode::Mode mode) {
     Lookup found;
     const char* key = callee->name();
-    if (outputsMovedToInputs(callee) || key == nullptr || key[0] == '\0' ||
-        !facade.keyIsReplaceable(key)) {
+    if (outputsMovedToInputs(callee) || key == nullptr || key[0] == '\0') {
         return found;
     }
-    if (callee->scope() != cg_c_vek(m_run.ctx) && !IntrinsicFcn::isa(callee) &&
+    const CoreVekFacadeLookupMemo::Name* known = facade.replaceableName(key);
+    if (known == nullptr) {
+        return found;
+    }
+    if (callee->scope() != m_run.cVekScope() && !IntrinsicFcn::isa(callee) &&
         !LibraryFcn::isa(callee) && !callee->allowMoxLookup() &&
         m_run.mode != VEK_LOWER_MATRIX_WRAPPER) {
         return found;
     }
     VEK_ASSERT(callee != nullptr, "aFcn != 0");
-    VekEntry* entry =
-        facade.doVekLookup(call, m_run.mode == VEK_LOWER_MATRIX_WRAPPER, mode, &found.query);
+    VekEntry* entry = facade.doVekLookup(
+        call, callee, *known, m_run.mode == VEK_LOWER_MATRIX_WRAPPER, mode, &found.query);
     if (entry != nullptr && !entry->isCustomization()) {
         found.record = recordOf(entry, found.query, callee);
     }

@@ -2,6 +2,7 @@
 
 #include "base/moxmissinfo.h"
 #include "base/vekarg.h"
+#include "base/vekcontrolimpl.h"
 #include "base/vekentryinfo.h"
 #include "base/vekmisstracing.h"
 #include "base/vektracemanager.h"
@@ -258,6 +259,71 @@ TEST_F(VekControlLookupTest, IndexEntriesThatAllFailTheirCheckFallBackToTheTable
     EXPECT_TRUE(impl().isInMissSet(q.get()));
     EXPECT_EQ(impl().getHitIndexEntries(q.get()), (std::vector<VekEntry*>{probe, probe}));
 }
+
+// A caller that keeps a hint of the query's hit record is answered, counted
+// and kept exactly as one that has the index find the record each time,
+// through priority changes, a second indexed entry, a refused call site and
+// the fall back to the tables.
+class HintedLookupTest : public VekControlLookupTest, public ::testing::WithParamInterface<bool> {
+protected:
+    VekEntry* ask(VekEntry* query, CG::MoxLookupMode::Mode mode = kCounted) {
+        return GetParam() ? impl().getImplementation(query, mode, m_hint)
+                          : control->getImplementation(query, mode);
+    }
+
+    ZMK_CORE::VekControlImplHitHint m_hint;
+};
+
+TEST_P(HintedLookupTest, AnswersCountsAndKeptChoicesAreThoseOfTheIndex) {
+    CallSites sites;
+    VekEntry* first = addFunction(*m_table, "sin", "double", "a_sin", "a_sin.h");
+    VekEntry* second = addFunction(*m_table, "sin", "double", "b_sin", "b_sin.h");
+    load();
+    PeerRef<VekEntry> q = query("sin", "double");
+    q->setCGExpr(sites.call("sin", sites.real, nullptr));
+    ASSERT_EQ(ask(q.get()), first);
+    EXPECT_EQ(m_hint.empty(), !GetParam());
+    control->recordHit(second, q.get(), kNoEffect);
+    EXPECT_EQ(ask(q.get()), first);
+    EXPECT_EQ(ask(q.get(), kNoEffect), first);
+    second->setPriority(50);
+    EXPECT_EQ(ask(q.get()), second);
+    first->setPriority(10);
+    EXPECT_EQ(ask(q.get()), first);
+    EXPECT_EQ(ask(q.get(), kQueryOnly), first);
+    EXPECT_EQ(first->getUsageCount(), 3);
+    EXPECT_EQ(second->getUsageCount(), 1);
+
+    // Both refuse the call site from now on: the tables are asked, refuse as
+    // well, and the query misses.
+    for (VekEntry* entry : {first, second}) {
+        auto* input = static_cast<ZMK_CORE::VekArg*>(entry->getImplementation()->getArgs().at(0));
+        input->setArgForInPlaceUse("y1");
+    }
+    EXPECT_EQ(ask(q.get()), nullptr);
+    EXPECT_TRUE(impl().isInMissSet(q.get()));
+    EXPECT_EQ(ask(q.get()), nullptr);
+    EXPECT_EQ(first->getUsageCount(), 3);
+    EXPECT_EQ(second->getUsageCount(), 1);
+    EXPECT_EQ(impl().getHitIndexEntries(q.get()), (std::vector<VekEntry*>{first, second}));
+    q->setCGExpr(nullptr);
+}
+
+// A query that only misses leaves no hint: there is no record to point at.
+TEST_P(HintedLookupTest, AMissLeavesTheHintEmpty) {
+    addFunction(*m_table, "sin", "single", "my_sinf", "my_sinf.h");
+    load();
+    PeerRef<VekEntry> q = query("sin", "double");
+    EXPECT_EQ(ask(q.get()), nullptr);
+    EXPECT_EQ(ask(q.get()), nullptr);
+    EXPECT_TRUE(m_hint.empty());
+    EXPECT_EQ(q->getUsageCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, HintedLookupTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "hinted" : "plain");
+                         });
 
 // --- Misses --------------------------------------------------------------------------------------
 

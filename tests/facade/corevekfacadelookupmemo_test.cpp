@@ -3,9 +3,12 @@
 #include "base/vekcontroltestsupport.h"
 #include "base/vektracemanager.h"
 
+#include <ondo_vek/base/implementation.h>
+
 #include <ondo/expr.h>
 #include <ondo/vekcontrolhost.h>
 
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +19,16 @@ namespace {
 
 using namespace control_test;
 using CG::CoreVekFacade;
+
+// The pass's lookup of a call: the name first, then the call with what the
+// facade answered of it; null for a name that is not replaceable.
+VekEntry* lookUpByName(CoreVekFacade& facade, CG::CallExpr* call, VekEntry** query) {
+    const CG::CoreVekFacadeLookupMemo::Name* known =
+        facade.replaceableName(call->calleeFcnOrNull()->name());
+    return known != nullptr
+               ? facade.doVekLookup(call, call->calleeFcnOrNull(), *known, false, kCounted, query)
+               : nullptr;
+}
 
 // A control with sin(double) -> my_sin and cos(single) -> my_cosf; calls of
 // sin hit, calls of cos(double) miss.
@@ -122,6 +135,38 @@ TEST_F(LookupMemoTest, AnotherControlIsAskedAfresh) {
     EXPECT_EQ(facade.doVekLookup(call, false, kCounted), sine);
 }
 
+// An assignment gives the control a new implementation (tables copied, no
+// lookup history): what the facade remembered of the old one is not asked,
+// however many changes the new one has seen.
+TEST_F(LookupMemoTest, AControlAssignedAnotherIsAskedAfresh) {
+    CG::CallExpr* call = sites.call("sin", sites.real, nullptr);
+    CoreVekFacade facade(sites.cfg, nullptr);
+    ASSERT_EQ(facade.doVekLookup(call, false, kCounted), sine);
+    ASSERT_NE(lookUpByName(facade, call, nullptr), nullptr);
+
+    VekControl other;
+    setWidths(other, 8, 16, 32, 64, 64);
+    PeerRef<VekTable> table = makeTable("U");
+    VekEntry* replacement = addFunction(*table, "sin", "double", "other_sin", "other_sin.h");
+    other.registerTable(table.get());
+    const std::uint64_t before = control->lookupGeneration();
+    *control = other;
+    // Changes of the new one bring its count of changes where the old one's
+    // stood.
+    while (control->lookupGeneration() < before) {
+        control->trace(false);
+    }
+    VekEntry* query = nullptr;
+    VekEntry* found = lookUpByName(facade, call, &query);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::string(found->getImplementation()->getName()), "other_sin");
+    EXPECT_NE(found, replacement) << "the assigned control holds copies of the tables";
+    EXPECT_EQ(found->getUsageCount(), 1);
+    EXPECT_EQ(query->getCGExpr(), call);
+    EXPECT_EQ(facade.doVekLookup(call, false, kCounted), found);
+    control->clearAllVekTables();
+}
+
 TEST(LookupMemoNames, ANewTextAtAKnownAddressIsNotKnown) {
     CG::CoreVekFacadeLookupMemo memo;
     char name[] = "sin";
@@ -209,39 +254,74 @@ struct RunCase {
 
 class LookupMemoRecordTest : public ::testing::TestWithParam<RunCase> {};
 
-// Two lookups of each of three call sites, all through one facade or each
-// through a facade of its own: the entries remember the same either way.
-Records recordsOfRun(bool trace, bool oneFacade) {
-    Records records;
-    VekControl control;
+// How a run asks: each lookup through a facade of its own, all through one
+// facade, or all through one facade by the name it answered replaceable (the
+// lowering's way).
+enum class Road { FacadePerLookup, OneFacade, OneFacadeByName };
+
+VekEntry* lookUpBy(Road road, CoreVekFacade& facade, CG::CallExpr* call, VekEntry** query) {
+    return road == Road::OneFacadeByName ? lookUpByName(facade, call, query)
+                                         : facade.doVekLookup(call, false, kCounted, query);
+}
+
+// Call sites of a context whose host object hands out the control while
+// they live.
+struct HostedSites {
+    explicit HostedSites(VekControl& control) : host(&control) {
+        sites.ctx->setVekControlHost(&host);
+    }
+    ~HostedSites() { sites.ctx->setVekControlHost(nullptr); }
+    HostedSites(const HostedSites&) = delete;
+    HostedSites& operator=(const HostedSites&) = delete;
+
+    // A call of each name in turn, of double, at "model:1", "model:2", ...
+    std::vector<CG::CallExpr*> calls(std::initializer_list<const char*> names) {
+        std::vector<CG::CallExpr*> made;
+        for (const char* name : names) {
+            const std::string tvid = "model:" + std::to_string(made.size() + 1);
+            made.push_back(sites.call(name, sites.real, tvid.c_str()));
+        }
+        return made;
+    }
+
+    CallSites sites;
+    CG::SimpleVekControlHost host;
+};
+
+// Loads the table into a control of 32-bit ints that records hit locations.
+void loadTable(VekControl& control, VekTable& table, bool trace) {
     VekControl::Options_tag options = control.getOptions();
     options.intBits = 32;
     options.trace = trace;
     options.recordHitSourceLocations = true;
     control.setOptions(options);
+    control.registerTable(&table);
+    control.resetUsageCounts();
+}
+
+// Two lookups of each of three call sites, by one of the roads: the entries
+// remember the same whichever it is.
+Records recordsOfRun(bool trace, Road road) {
+    Records records;
+    VekControl control;
     PeerRef<VekTable> table = makeTable("T");
     VekEntry* sine = addFunction(*table, "sin", "double", "my_sin", "my_sin.h");
     VekEntry* cosine = addFunction(*table, "cos", "single", "my_cosf", "my_cosf.h");
-    control.registerTable(table.get());
-    control.resetUsageCounts();
+    loadTable(control, *table, trace);
     {
-        CallSites sites;
-        CG::SimpleVekControlHost host(&control);
-        sites.ctx->setVekControlHost(&host);
-        const std::vector<CG::CallExpr*> calls = {sites.call("sin", sites.real, "model:1"),
-                                                  sites.call("sin", sites.real, "model:2"),
-                                                  sites.call("cos", sites.real, "model:3")};
-        auto shared = std::make_unique<CoreVekFacade>(sites.cfg, nullptr);
+        HostedSites hosted(control);
+        const std::vector<CG::CallExpr*> calls = hosted.calls({"sin", "sin", "cos"});
+        auto shared = std::make_unique<CoreVekFacade>(hosted.sites.cfg, nullptr);
         VekEntry* missed = nullptr;
         for (int round = 0; round < 2; ++round) {
             for (CG::CallExpr* call : calls) {
                 std::unique_ptr<CoreVekFacade> own;
-                if (!oneFacade) {
-                    own = std::make_unique<CoreVekFacade>(sites.cfg, nullptr);
+                if (road == Road::FacadePerLookup) {
+                    own = std::make_unique<CoreVekFacade>(hosted.sites.cfg, nullptr);
                 }
-                CoreVekFacade& facade = oneFacade ? *shared : *own;
+                CoreVekFacade& facade = own ? *own : *shared;
                 VekEntry* query = nullptr;
-                if (facade.doVekLookup(call, false, kCounted, &query) == nullptr) {
+                if (lookUpBy(road, facade, call, &query) == nullptr) {
                     missed = query;
                 }
             }
@@ -251,16 +331,16 @@ Records recordsOfRun(bool trace, bool oneFacade) {
         records.sineMisses = missesOf(*sine);
         records.cosineMisses = missesOf(*cosine);
         records.missedQueryUses = missed != nullptr ? missed->getUsageCount() : -1;
-        sites.ctx->setVekControlHost(nullptr);
     }
     control.clearAllVekTables();
     return records;
 }
 
 TEST_P(LookupMemoRecordTest, OneFacadeRecordsAsAFacadePerLookup) {
-    const Records perLookup = recordsOfRun(GetParam().trace, false);
-    const Records shared = recordsOfRun(GetParam().trace, true);
+    const Records perLookup = recordsOfRun(GetParam().trace, Road::FacadePerLookup);
+    const Records shared = recordsOfRun(GetParam().trace, Road::OneFacade);
     EXPECT_TRUE(shared == perLookup);
+    EXPECT_TRUE(recordsOfRun(GetParam().trace, Road::OneFacadeByName) == perLookup);
     EXPECT_EQ(shared.sineUses, 4);
     EXPECT_EQ(shared.sineHits, (std::set<std::string>{"model:1", "model:2"}));
     if (GetParam().trace) {
@@ -271,6 +351,81 @@ TEST_P(LookupMemoRecordTest, OneFacadeRecordsAsAFacadePerLookup) {
     } else {
         EXPECT_TRUE(shared.cosineMisses.empty());
     }
+}
+
+// What one step of a changing run saw: per call site the implementation
+// that answered (or "-") and the answer's uses so far.
+using StepAnswers = std::vector<std::pair<std::string, int>>;
+
+// One facade asks three call sites by one road while the tables, entries and
+// priorities change between the rounds.
+std::vector<StepAnswers> answersOfChangingRun(Road road) {
+    std::vector<StepAnswers> steps;
+    VekControl control;
+    PeerRef<VekTable> table = makeTable("T");
+    addFunction(*table, "sin", "double", "my_sin", "my_sin.h", 100);
+    loadTable(control, *table, false);
+    {
+        HostedSites hosted(control);
+        const std::vector<CG::CallExpr*> calls = hosted.calls({"sin", "tan", "sin"});
+        CoreVekFacade facade(hosted.sites.cfg, nullptr);
+        auto round = [&]() {
+            StepAnswers answers;
+            for (CG::CallExpr* call : calls) {
+                VekEntry* query = nullptr;
+                VekEntry* found = lookUpBy(road, facade, call, &query);
+                answers.emplace_back(found != nullptr && found->getImplementation() != nullptr
+                                         ? found->getImplementation()->getName()
+                                         : "-",
+                                     found != nullptr ? found->getUsageCount() : 0);
+            }
+            steps.push_back(answers);
+        };
+        round();
+        round();
+        VekEntry* tangent = addFunction(*table, "tan", "double", "my_tan", "my_tan.h", 100);
+        round();
+        // A better sine in the same table, taken once the history goes; then
+        // the first one better again.
+        VekEntry* better = addFunction(*table, "sin", "double", "fast_sin", "fast_sin.h", 50);
+        round();
+        control.resetUsageCounts();
+        round();
+        better->setPriority(120);
+        round();
+        control.resetUsageCounts();
+        round();
+        tangent->setPriority(10);
+        round();
+        table->setUseInAccelOnly(true);
+        round();
+        table->setCurrentModeIsAccel(true);
+        round();
+        control.clearVekTable("T");
+        round();
+        PeerRef<VekTable> other = makeTable("U");
+        addFunction(*other, "sin", "double", "other_sin", "other_sin.h");
+        control.registerTable(other.get());
+        round();
+        control.resetUsageCounts();
+        round();
+        round();
+    }
+    control.clearAllVekTables();
+    return steps;
+}
+
+TEST(LookupMemoRoads, TheLookupByNameAnswersAsTheUsualOneThroughTableEntryAndPriorityChanges) {
+    const std::vector<StepAnswers> usual = answersOfChangingRun(Road::OneFacade);
+    const std::vector<StepAnswers> byName = answersOfChangingRun(Road::OneFacadeByName);
+    EXPECT_EQ(byName, usual);
+    ASSERT_EQ(usual.size(), 14u);
+    // The run does see its changes: the tangent arrives, the sine improves.
+    EXPECT_EQ(usual[0][1].first, "-");
+    EXPECT_EQ(usual[2][1].first, "my_tan");
+    EXPECT_EQ(usual[1][0], (std::pair<std::string, int>("my_sin", 3)));
+    EXPECT_EQ(usual[4][0].first, "fast_sin");
+    EXPECT_EQ(usual[6][0].first, "my_sin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracing, LookupMemoRecordTest,
