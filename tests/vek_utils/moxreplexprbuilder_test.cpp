@@ -125,6 +125,23 @@ protected:
         return *dynamic_cast<CImplementation*>(e->getImplementation());
     }
 
+    // y = f(u1, ..., un), implemented as double f_impl(double un, ..., double u1).
+    ZMK_CORE::VekEntry* reversedInputsEntry(int inputs) {
+        EntrySpec spec;
+        spec.conceptual = {real("y1", kOut)};
+        std::vector<std::string> names;
+        for (int k = 1; k <= inputs; ++k) {
+            names.push_back("u" + std::to_string(k));
+        }
+        for (const std::string& name : names) {
+            spec.conceptual.push_back(real(name.c_str()));
+        }
+        for (auto name = names.rbegin(); name != names.rend(); ++name) {
+            spec.implArgs.push_back(real(name->c_str()));
+        }
+        spec.implReturn = real("y1", kOut);
+        return entry(std::move(spec));
+    }
     // y = f(x), implemented as void f_impl(double u1, double* y1).
     ZMK_CORE::VekEntry* pointerOutputEntry() {
         EntrySpec spec;
@@ -371,20 +388,7 @@ TEST_F(MoxReplExprBuilderTest, ArgumentsFollowTheImplementationsOrder) {
 // More arguments than the builder keeps in itself, then fewer again, with
 // one builder.
 TEST_F(MoxReplExprBuilderTest, ManyArgumentsFollowTheImplementationsOrderToo) {
-    EntrySpec many;
-    many.conceptual = {real("y1", kOut)};
-    std::vector<std::string> names;
-    for (int k = 1; k <= 10; ++k) {
-        names.push_back("u" + std::to_string(k));
-    }
-    for (const std::string& name : names) {
-        many.conceptual.push_back(real(name.c_str()));
-    }
-    for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        many.implArgs.push_back(real(name->c_str()));
-    }
-    many.implReturn = real("y1", kOut);
-    ZMK_CORE::VekEntry* manyEntry = entry(std::move(many));
+    ZMK_CORE::VekEntry* manyEntry = reversedInputsEntry(10);
     EntrySpec two;
     two.conceptual = {real("y1", kOut), real("u1"), real("u2")};
     two.implArgs = {real("u2"), real("u1")};
@@ -924,24 +928,8 @@ TEST_F(ReplayedRewriteTest, ReplayedDecisionsGiveTheIROfTheGeneralRoad) {
              return entry(std::move(spec));
          },
          dbl, 1, true},
-        {"more arguments than a plan holds",
-         [&] {
-             EntrySpec spec;
-             spec.conceptual = {real("y1", kOut)};
-             std::vector<std::string> names;
-             for (int k = 1; k <= 10; ++k) {
-                 names.push_back("u" + std::to_string(k));
-             }
-             for (const std::string& name : names) {
-                 spec.conceptual.push_back(real(name.c_str()));
-             }
-             for (auto name = names.rbegin(); name != names.rend(); ++name) {
-                 spec.implArgs.push_back(real(name->c_str()));
-             }
-             spec.implReturn = real("y1", kOut);
-             return entry(std::move(spec));
-         },
-         dbl, 10, false},
+        {"more arguments than a plan holds", [&] { return reversedInputsEntry(10); }, dbl, 10,
+         false},
         {"output by pointer", [&] { return pointerOutputEntry(); }, dbl, 1, false},
         {"packed structure",
          [&] {
