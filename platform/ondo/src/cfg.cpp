@@ -132,8 +132,11 @@ void* Cfg::allocateNode(std::size_t size, std::size_t alignment) {
         const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(m_ownBlocks.back().get());
         return reinterpret_cast<void*>((at + alignment - 1) & ~(alignment - 1));
     }
-    // Taken first, so that a failure leaves the graph as it was.
-    m_nodeBlocks.reserve(m_nodeBlocks.size() + 1);
+    // Room taken first, so that a failure leaves the graph as it was; grown
+    // by doubling, as a large graph takes thousands of blocks.
+    if (m_nodeBlocks.size() == m_nodeBlocks.capacity()) {
+        m_nodeBlocks.reserve(2 * m_nodeBlocks.size() + 16);
+    }
     unsigned char* block = NodeBlockStock::instance().take();
     m_nodeBlocks.push_back(block);
     m_blockNext = block;
