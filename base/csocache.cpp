@@ -296,8 +296,8 @@ CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic, const
     // The cheap tests first, the type and information comparisons last.
     for (const Record& record : bucket->second) {
         if (record->intrinsic != intrinsic || record->kind != kind ||
-            record->inputTypes->size() != inputTypes.size() ||
-            record->outputTypes->size() != outputTypes.size() ||
+            record->inputTypes.size() != inputTypes.size() ||
+            record->outputTypes.size() != outputTypes.size() ||
             record->overflowMode != overflowMode ||
             record->roundingModes.size() != numRoundingModes ||
             !std::equal(roundingModes, roundingModes + numRoundingModes,
@@ -307,8 +307,8 @@ CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic, const
         if (intrinsic.isNone() && !sameText(key, record->key.c_str())) {
             continue;
         }
-        if (!sameTypes(inputTypes, *record->inputTypes) ||
-            !sameTypes(outputTypes, *record->outputTypes)) {
+        if (!sameTypes(inputTypes, record->inputTypes) ||
+            !sameTypes(outputTypes, record->outputTypes)) {
             continue;
         }
         if ((algorithmInfo == nullptr) != (record->algorithmInfo == nullptr)) {
@@ -333,7 +333,7 @@ CsoCache::Record CsoCache::newRecord(CG::VekFacade::Intrinsic intrinsic, const c
                                      std::size_t numRoundingModes,
                                      const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind,
                                      const BlockPropertyValues* blockPropertyValues) {
-    Record record = boost::make_shared<CacheCsoEntryT>();
+    Record record = boost::make_shared<CacheCsoEntryT>(m_pool);
     if (blockPropertyValues != nullptr) {
         for (const auto& value : *blockPropertyValues) {
             record->blockPropertyValues[value.first] = qvDuplicateArray(value.second);
@@ -347,19 +347,17 @@ CsoCache::Record CsoCache::newRecord(CG::VekFacade::Intrinsic intrinsic, const c
     if (algorithmInfo != nullptr) {
         record->algorithmInfo = algorithmInfo->getCopy(m_pool);
     }
-    record->inputTypes = copyTypes(inputTypes);
-    record->outputTypes = copyTypes(outputTypes);
+    copyTypes(inputTypes, record->inputTypes);
+    copyTypes(outputTypes, record->outputTypes);
     return record;
 }
 
-CsoCache::TypeArray* CsoCache::copyTypes(const TypeArray& types) {
-    TypeArray* copies = TypeArray::create(m_pool);
+void CsoCache::copyTypes(const TypeArray& types, TypeArray& copies) {
     // One allocation of the final size.
-    copies->resize(types.size());
+    copies.resize(types.size());
     for (int i = 0; i < types.size(); ++i) {
-        (*copies)[i] = VekTools::copyTypeToContext(types[i], m_ctx, m_scope);
+        copies[i] = VekTools::copyTypeToContext(types[i], m_ctx, m_scope);
     }
-    return copies;
 }
 
 VekEntry* CsoCache::build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intrinsic,
@@ -372,17 +370,17 @@ VekEntry* CsoCache::build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intri
     switch (record.kind) {
     case FunctionQuery:
         entry = VekTools::createFcnEntryKey(
-            intrinsic, record.key.empty() ? nullptr : record.key.c_str(), record.inputTypes,
-            record.outputTypes, record.algorithmInfo, m_typeConversionMap, expr);
+            intrinsic, record.key.empty() ? nullptr : record.key.c_str(), &record.inputTypes,
+            &record.outputTypes, record.algorithmInfo, m_typeConversionMap, expr);
         break;
     case OperatorQuery:
-        entry = VekTools::createOpEntryKey(intrinsic, record.inputTypes, record.outputTypes,
+        entry = VekTools::createOpEntryKey(intrinsic, &record.inputTypes, &record.outputTypes,
                                            record.overflowMode, record.roundingModes,
                                            record.algorithmInfo, m_typeConversionMap, expr);
         break;
     case BlockQuery:
-        entry = VekTools::createBlockEntryKey(record.key.c_str(), record.inputTypes,
-                                              record.outputTypes, blockPropertyValues,
+        entry = VekTools::createBlockEntryKey(record.key.c_str(), &record.inputTypes,
+                                              &record.outputTypes, blockPropertyValues,
                                               blockPropertyFlags, m_typeConversionMap, expr);
         break;
     default:
@@ -442,15 +440,11 @@ void CsoCache::releaseRecord(CacheCsoEntryT& record) {
         record.queryEntry->freeReference();
         record.queryEntry = nullptr;
     }
-    m_pool->destroy(record.inputTypes);
-    m_pool->destroy(record.outputTypes);
     m_pool->destroy(record.algorithmInfo);
     for (auto& value : record.blockPropertyValues) {
         qvDestroyArray(value.second);
     }
     record.blockPropertyValues.clear();
-    record.inputTypes = nullptr;
-    record.outputTypes = nullptr;
     record.algorithmInfo = nullptr;
 }
 

@@ -56,13 +56,16 @@ public:
 
     // One signature and the query entry built for it.
     struct CacheCsoEntryT {
+        explicit CacheCsoEntryT(MemPool* pool) : inputTypes(pool), outputTypes(pool) {}
+
         // Records of all intrinsics share the hash buckets.
         CG::VekFacade::Intrinsic intrinsic;
         // Empty for operators.
         std::string key;
-        // Copies in the cache's context, in the cache's pool.
-        TypeArray* inputTypes = nullptr;
-        TypeArray* outputTypes = nullptr;
+        // Copies in the cache's context; the lists' storage is in the cache's
+        // pool.
+        TypeArray inputTypes;
+        TypeArray outputTypes;
         CG::OverflowMode overflowMode = CG::OVERFLOW_WRAP;
         std::vector<fxpModeRounding_tag> roundingModes;
         // A copy in the cache's pool, or null.
@@ -146,7 +149,7 @@ private:
                      CG::OverflowMode overflowMode, const fxpModeRounding_tag* roundingModes,
                      std::size_t numRoundingModes, const CG::AlgorithmVekInfo* algorithmInfo,
                      QueryKind kind, const BlockPropertyValues* blockPropertyValues);
-    TypeArray* copyTypes(const TypeArray& types);
+    void copyTypes(const TypeArray& types, TypeArray& copies);
     // Runs the record's builder; the builder's reference goes to the caller
     // and the record takes one of its own.
     VekEntry* build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intrinsic, CG::Expr* expr,
