@@ -356,8 +356,22 @@ void CsoCache::copyTypes(const TypeArray& types, TypeArray& copies) {
     // One allocation of the final size.
     copies.resize(types.size());
     for (int i = 0; i < types.size(); ++i) {
-        copies[i] = VekTools::copyTypeToContext(types[i], m_ctx, m_scope);
+        copies[i] = copyType(types[i]);
     }
+}
+
+CG::Type* CsoCache::copyType(const CG::Type* type) {
+    if (type == nullptr || type->name() != nullptr || !hasNoParts(type->kind())) {
+        return VekTools::copyTypeToContext(type, m_ctx, m_scope);
+    }
+    const auto kind = static_cast<std::size_t>(type->kind());
+    VEK_ASSERT(kind < kNumPartlessKinds, "kind < kNumPartlessKinds");
+    CG::Type*& copy =
+        m_partlessCopies[kind][(type->isReadOnly() ? 1 : 0) + (type->isVolatile() ? 2 : 0)];
+    if (copy == nullptr) {
+        copy = VekTools::copyTypeToContext(type, m_ctx, m_scope);
+    }
+    return copy;
 }
 
 VekEntry* CsoCache::build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intrinsic,
@@ -432,6 +446,8 @@ void CsoCache::clear() {
     }
     m_records.clear();
     m_numRecords = 0;
+    std::fill(&m_partlessCopies[0][0],
+              &m_partlessCopies[0][0] + sizeof m_partlessCopies / sizeof(CG::Type*), nullptr);
     destroyConversionMap();
 }
 

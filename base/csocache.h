@@ -150,6 +150,7 @@ private:
                      std::size_t numRoundingModes, const CG::AlgorithmVekInfo* algorithmInfo,
                      QueryKind kind, const BlockPropertyValues* blockPropertyValues);
     void copyTypes(const TypeArray& types, TypeArray& copies);
+    CG::Type* copyType(const CG::Type* type);
     // Runs the record's builder; the builder's reference goes to the caller
     // and the record takes one of its own.
     VekEntry* build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intrinsic, CG::Expr* expr,
@@ -166,6 +167,10 @@ private:
     MemPool* m_pool;
     // Created on demand; owns the embedded types stored in it.
     CG::EmbeddedTypeConversionMap* m_typeConversionMap = nullptr;
+    // The copy of each unnamed type without parts, by kind and qualifiers:
+    // such a copy depends on nothing else, and the cache's context keeps it.
+    static constexpr int kNumPartlessKinds = 9;
+    CG::Type* m_partlessCopies[kNumPartlessKinds][4] = {};
 };
 
 } // namespace ZMK_CORE

@@ -355,6 +355,69 @@ TEST_F(CsoCacheTest, ManySignaturesOfOneIntrinsicStayApart) {
     }
 }
 
+// Scalars of one kind that differ in qualifiers or name, from two contexts and
+// in both orders: each keeps a signature of its own, and its entry's arguments
+// are those that a cache meeting it first builds.
+TEST_F(CsoCacheTest, CopiesOfScalarsKeepQualifiersAndNamesApart) {
+    CG_Ctx* other = cg_ctx_create(nullptr, nullptr, nullptr, CG::WordLengths(), CG::WordLengths());
+    const auto scalars = [](CG::TypeFactory& f) {
+        const CG::TypeQualifiers readOnly{true, false};
+        const CG::TypeQualifiers both{true, true};
+        return std::vector<Type*>{
+            f.doubleType(),
+            f.withQualifiers(f.doubleType(), readOnly),
+            f.withQualifiers(f.doubleType(), {false, true}),
+            f.withQualifiers(f.doubleType(), both),
+            f.withName(f.doubleType(), "real_T"),
+            f.withQualifiers(f.withName(f.doubleType(), "real_T"), readOnly),
+            f.singleType(),
+            f.withQualifiers(f.singleType(), readOnly),
+            f.booleanType(),
+            f.charType(),
+            f.integerType(32, true),
+        };
+    };
+    CG::TypeFactory otherTypes(other);
+    const std::vector<Type*> here = scalars(*types);
+    const std::vector<Type*> there = scalars(otherTypes);
+    const auto query = [this](Type* type) {
+        Query q = sine();
+        q.inputs = {type};
+        q.outputs = {type};
+        return q;
+    };
+    std::vector<Entry> entries;
+    for (Type* type : here) {
+        entries.push_back(ask(query(type)));
+        ASSERT_TRUE(entries.back());
+    }
+    EXPECT_EQ(cache->numRecords(), here.size());
+    for (std::size_t i = here.size(); i-- > 0;) {
+        EXPECT_EQ(ask(query(there[i])).get(), entries[i].get()) << i;
+    }
+    EXPECT_EQ(cache->numRecords(), here.size());
+
+    cache->clear();
+    for (std::size_t i = here.size(); i-- > 0;) {
+        Entry again = ask(query(there[i]));
+        ASSERT_TRUE(again) << i;
+        EXPECT_NE(again.get(), entries[i].get()) << i;
+        CsoCache first(own, own->globalScope(), own->pool());
+        Entry alone = Entry::adopt(first.getQueryEntry(146, "sin", list({here[i]}), list({here[i]}),
+                                                       CG::OVERFLOW_WRAP, Rounding{FXP_ROUND_FLOOR},
+                                                       nullptr, nullptr, CsoCache::FunctionQuery));
+        ASSERT_TRUE(alone) << i;
+        ASSERT_EQ(again->getNumConceptualArgs(), alone->getNumConceptualArgs()) << i;
+        for (std::size_t a = 0; a < alone->getNumConceptualArgs(); ++a) {
+            EXPECT_TRUE(*again->getConceptualArgAtIndex(a)->getType() ==
+                        *alone->getConceptualArgAtIndex(a)->getType())
+                << i << " argument " << a;
+        }
+    }
+    EXPECT_EQ(cache->numRecords(), here.size());
+    cg_ctx_destroy(other);
+}
+
 // --- Block queries ------------------------------------------------------------------------------
 
 struct OwnedValue {
