@@ -14,6 +14,7 @@
 #include <ondo/vekfacade.h>
 #include <tv_types/fxpmodes.h>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
@@ -134,8 +135,9 @@ public:
 
 private:
     using Record = boost::shared_ptr<CacheCsoEntryT>;
-    // Records by signature hash; a bucket keeps insertion order.
-    using RecordMap = std::unordered_map<std::size_t, std::vector<Record>>;
+    // Records by signature hash; a bucket keeps insertion order. Nearly every
+    // bucket holds one record, kept in the map's node.
+    using RecordMap = std::unordered_map<std::size_t, boost::container::small_vector<Record, 1>>;
 
     // The record in its bucket, or null; valid until the map changes.
     const Record* findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic, const char* key,
