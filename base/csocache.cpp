@@ -296,8 +296,8 @@ CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic, const
     // The cheap tests first, the type and information comparisons last.
     for (const Record& record : bucket->second) {
         if (record->intrinsic != intrinsic || record->kind != kind ||
-            record->inputTypes.size() != inputTypes.size() ||
-            record->outputTypes.size() != outputTypes.size() ||
+            record->inputTypes->size() != inputTypes.size() ||
+            record->outputTypes->size() != outputTypes.size() ||
             record->overflowMode != overflowMode ||
             record->roundingModes.size() != numRoundingModes ||
             !std::equal(roundingModes, roundingModes + numRoundingModes,
@@ -307,8 +307,8 @@ CsoCache::findRecord(std::size_t hash, CG::VekFacade::Intrinsic intrinsic, const
         if (intrinsic.isNone() && !sameText(key, record->key.c_str())) {
             continue;
         }
-        if (!sameTypes(inputTypes, record->inputTypes) ||
-            !sameTypes(outputTypes, record->outputTypes)) {
+        if (!sameTypes(inputTypes, *record->inputTypes) ||
+            !sameTypes(outputTypes, *record->outputTypes)) {
             continue;
         }
         if ((algorithmInfo == nullptr) != (record->algorithmInfo == nullptr)) {
@@ -333,7 +333,7 @@ CsoCache::Record CsoCache::newRecord(CG::VekFacade::Intrinsic intrinsic, const c
                                      std::size_t numRoundingModes,
                                      const CG::AlgorithmVekInfo* algorithmInfo, QueryKind kind,
                                      const BlockPropertyValues* blockPropertyValues) {
-    Record record = boost::make_shared<CacheCsoEntryT>(m_pool);
+    Record record = boost::make_shared<CacheCsoEntryT>();
     if (blockPropertyValues != nullptr) {
         for (const auto& value : *blockPropertyValues) {
             record->blockPropertyValues[value.first] = qvDuplicateArray(value.second);
@@ -347,17 +347,31 @@ CsoCache::Record CsoCache::newRecord(CG::VekFacade::Intrinsic intrinsic, const c
     if (algorithmInfo != nullptr) {
         record->algorithmInfo = algorithmInfo->getCopy(m_pool);
     }
-    copyTypes(inputTypes, record->inputTypes);
-    copyTypes(outputTypes, record->outputTypes);
+    record->inputTypes = copyTypes(inputTypes);
+    record->outputTypes = copyTypes(outputTypes);
     return record;
 }
 
-void CsoCache::copyTypes(const TypeArray& types, TypeArray& copies) {
-    // One allocation of the final size.
-    copies.resize(types.size());
-    for (int i = 0; i < types.size(); ++i) {
-        copies[i] = copyType(types[i]);
+const CsoCache::TypeArray* CsoCache::copyTypes(const TypeArray& types) {
+    boost::container::small_vector<CG::Type*, 4> copies;
+    std::size_t hash = static_cast<std::size_t>(types.size());
+    for (const CG::Type* type : types) {
+        copies.push_back(copyType(type));
+        hash = combine(hash, reinterpret_cast<std::uintptr_t>(copies.back()));
     }
+    auto& bucket = m_typeLists[hash];
+    for (const TypeArray* list : bucket) {
+        if (static_cast<std::size_t>(list->size()) == copies.size() &&
+            std::equal(copies.begin(), copies.end(), list->begin())) {
+            return list;
+        }
+    }
+    TypeArray* list = TypeArray::create(m_pool);
+    // One allocation of the final size.
+    list->resize(static_cast<int>(copies.size()));
+    std::copy(copies.begin(), copies.end(), list->begin());
+    bucket.push_back(list);
+    return list;
 }
 
 CG::Type* CsoCache::copyType(const CG::Type* type) {
@@ -384,17 +398,17 @@ VekEntry* CsoCache::build(CacheCsoEntryT& record, CG::VekFacade::Intrinsic intri
     switch (record.kind) {
     case FunctionQuery:
         entry = VekTools::createFcnEntryKey(
-            intrinsic, record.key.empty() ? nullptr : record.key.c_str(), &record.inputTypes,
-            &record.outputTypes, record.algorithmInfo, m_typeConversionMap, expr);
+            intrinsic, record.key.empty() ? nullptr : record.key.c_str(), record.inputTypes,
+            record.outputTypes, record.algorithmInfo, m_typeConversionMap, expr);
         break;
     case OperatorQuery:
-        entry = VekTools::createOpEntryKey(intrinsic, &record.inputTypes, &record.outputTypes,
+        entry = VekTools::createOpEntryKey(intrinsic, record.inputTypes, record.outputTypes,
                                            record.overflowMode, record.roundingModes,
                                            record.algorithmInfo, m_typeConversionMap, expr);
         break;
     case BlockQuery:
-        entry = VekTools::createBlockEntryKey(record.key.c_str(), &record.inputTypes,
-                                              &record.outputTypes, blockPropertyValues,
+        entry = VekTools::createBlockEntryKey(record.key.c_str(), record.inputTypes,
+                                              record.outputTypes, blockPropertyValues,
                                               blockPropertyFlags, m_typeConversionMap, expr);
         break;
     default:
@@ -446,6 +460,12 @@ void CsoCache::clear() {
     }
     m_records.clear();
     m_numRecords = 0;
+    for (auto& bucket : m_typeLists) {
+        for (TypeArray* list : bucket.second) {
+            m_pool->destroy(list);
+        }
+    }
+    m_typeLists.clear();
     std::fill(&m_partlessCopies[0][0],
               &m_partlessCopies[0][0] + sizeof m_partlessCopies / sizeof(CG::Type*), nullptr);
     destroyConversionMap();
@@ -461,6 +481,8 @@ void CsoCache::releaseRecord(CacheCsoEntryT& record) {
         qvDestroyArray(value.second);
     }
     record.blockPropertyValues.clear();
+    record.inputTypes = nullptr;
+    record.outputTypes = nullptr;
     record.algorithmInfo = nullptr;
 }
 

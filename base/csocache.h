@@ -57,16 +57,14 @@ public:
 
     // One signature and the query entry built for it.
     struct CacheCsoEntryT {
-        explicit CacheCsoEntryT(MemPool* pool) : inputTypes(pool), outputTypes(pool) {}
-
         // Records of all intrinsics share the hash buckets.
         CG::VekFacade::Intrinsic intrinsic;
         // Empty for operators.
         std::string key;
-        // Copies in the cache's context; the lists' storage is in the cache's
-        // pool.
-        TypeArray inputTypes;
-        TypeArray outputTypes;
+        // Copies in the cache's context, in lists that records with the same
+        // copies share; the cache owns the lists until clear.
+        const TypeArray* inputTypes = nullptr;
+        const TypeArray* outputTypes = nullptr;
         CG::OverflowMode overflowMode = CG::OVERFLOW_WRAP;
         std::vector<fxpModeRounding_tag> roundingModes;
         // A copy in the cache's pool, or null.
@@ -151,7 +149,8 @@ private:
                      CG::OverflowMode overflowMode, const fxpModeRounding_tag* roundingModes,
                      std::size_t numRoundingModes, const CG::AlgorithmVekInfo* algorithmInfo,
                      QueryKind kind, const BlockPropertyValues* blockPropertyValues);
-    void copyTypes(const TypeArray& types, TypeArray& copies);
+    // The shared list of the copies of `types`.
+    const TypeArray* copyTypes(const TypeArray& types);
     CG::Type* copyType(const CG::Type* type);
     // Runs the record's builder; the builder's reference goes to the caller
     // and the record takes one of its own.
@@ -173,6 +172,8 @@ private:
     // such a copy depends on nothing else, and the cache's context keeps it.
     static constexpr int kNumPartlessKinds = 9;
     CG::Type* m_partlessCopies[kNumPartlessKinds][4] = {};
+    // The lists of copies, in the cache's pool, by a hash of their elements.
+    std::unordered_map<std::size_t, boost::container::small_vector<TypeArray*, 1>> m_typeLists;
 };
 
 } // namespace ZMK_CORE

@@ -418,6 +418,48 @@ TEST_F(CsoCacheTest, CopiesOfScalarsKeepQualifiersAndNamesApart) {
     cg_ctx_destroy(other);
 }
 
+// Signatures whose lists hold the same copies in other orders, numbers or
+// sides: each keeps its own entry, with its arguments where a cache meeting it
+// first puts them.
+TEST_F(CsoCacheTest, SignaturesWithTheSameTypesInOtherListsStayApart) {
+    Type* i16 = types->integerType(16, true);
+    const std::vector<std::pair<std::vector<Type*>, std::vector<Type*>>> lists = {
+        {{real}, {real}}, {{real, i16}, {real}}, {{i16, real}, {real}},
+        {{real}, {i16}},  {{i16}, {real}},       {{real, real}, {real}},
+        {{}, {real}},     {{real}, {real, i16}}, {{real}, {i16, real}},
+    };
+    const auto query = [this](const std::pair<std::vector<Type*>, std::vector<Type*>>& types) {
+        Query q = sine();
+        q.inputs = types.first;
+        q.outputs = types.second;
+        return q;
+    };
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Entry> entries;
+        for (const auto& types : lists) {
+            entries.push_back(ask(query(types)));
+            ASSERT_TRUE(entries.back()) << entries.size();
+        }
+        EXPECT_EQ(cache->numRecords(), lists.size()) << round;
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            EXPECT_EQ(ask(query(lists[i])).get(), entries[i].get()) << i;
+            CsoCache first(own, own->globalScope(), own->pool());
+            Entry alone = Entry::adopt(first.getQueryEntry(
+                146, "sin", list(lists[i].first), list(lists[i].second), CG::OVERFLOW_WRAP,
+                Rounding{FXP_ROUND_FLOOR}, nullptr, nullptr, CsoCache::FunctionQuery));
+            ASSERT_TRUE(alone) << i;
+            ASSERT_EQ(entries[i]->getNumConceptualArgs(), alone->getNumConceptualArgs()) << i;
+            for (std::size_t a = 0; a < alone->getNumConceptualArgs(); ++a) {
+                const VekArg* got = entries[i]->getConceptualArgAtIndex(a);
+                const VekArg* expected = alone->getConceptualArgAtIndex(a);
+                EXPECT_STREQ(got->getName(), expected->getName()) << i << " argument " << a;
+                EXPECT_TRUE(*got->getType() == *expected->getType()) << i << " argument " << a;
+            }
+        }
+        cache->clear();
+    }
+}
+
 // --- Block queries ------------------------------------------------------------------------------
 
 struct OwnedValue {
