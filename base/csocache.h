@@ -11,6 +11,7 @@
 #include <ondo/array.h>
 #include <ondo/embeddedtypeconversion.h>
 #include <ondo/mathmodes.h>
+#include <ondo/type.h>
 #include <ondo/vekfacade.h>
 #include <tv_types/fxpmodes.h>
 
@@ -170,7 +171,9 @@ private:
     CG::EmbeddedTypeConversionMap* m_typeConversionMap = nullptr;
     // The copy of each unnamed type without parts, by kind and qualifiers:
     // such a copy depends on nothing else, and the cache's context keeps it.
-    static constexpr int kNumPartlessKinds = 9;
+    // Indexed by kind: no partless kind comes after String.
+    static constexpr std::size_t kNumPartlessKinds =
+        static_cast<std::size_t>(CG::TypeKind::String) + 1;
     CG::Type* m_partlessCopies[kNumPartlessKinds][4] = {};
     // The lists of copies, in the cache's pool, by a hash of their elements.
     std::unordered_map<std::size_t, boost::container::small_vector<TypeArray*, 1>> m_typeLists;
