@@ -76,13 +76,19 @@ void Expr::replaceWith(Expr* replacement) {
     // consumer before wrapping and sets the wrapper there.
     assertAt(!holds(replacement, this), "ondo/expr", __LINE__,
              "the replacement does not hold the replaced expression");
-    Node* consumer = outData();
-    int index = outDataDstIndex();
     replacement->detach();
-    detach();
-    if (consumer != nullptr) {
-        consumer->setChild(index, replacement);
+    Node* consumer = outData();
+    if (consumer == nullptr) {
+        return;
     }
+    if (consumer->isDropped()) {
+        // A dropped consumer given an input is noted for compaction.
+        const int index = outDataDstIndex();
+        detach();
+        consumer->setChild(index, replacement);
+        return;
+    }
+    passSlotTo(replacement);
 }
 
 void Expr::markAndReplaceWith(Expr* replacement) {

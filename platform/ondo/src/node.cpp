@@ -51,20 +51,6 @@ void Node::setChild(int index, Expr* input) {
     attachChild(slot, index, input);
 }
 
-void Node::attachChild(Expr*& slot, int index, Expr* input) {
-    if (input != nullptr) {
-        CG_ASSERT_AT("ondo/node", input != static_cast<Node*>(this));
-        CG_ASSERT_AT("ondo/node", input->m_cfg == m_cfg);
-        // Taken from its consumer (possibly this node, at another slot).
-        if (Node* consumer = input->m_consumer) {
-            consumer->childSlots()[input->m_consumerIndex] = nullptr;
-        }
-        input->m_consumer = this;
-        input->m_consumerIndex = index;
-    }
-    slot = input;
-}
-
 void Node::replaceChild(int index, Expr* input) {
     Expr*& slot = childSlots()[index];
     if (slot != nullptr) {
@@ -75,6 +61,18 @@ void Node::replaceChild(int index, Expr* input) {
     if (input != nullptr && m_dropped) {
         noteChanged(this);
     }
+}
+
+void Node::passSlotTo(Expr* input) {
+    Node* consumer = m_consumer;
+    const int index = m_consumerIndex;
+    Expr*& slot = consumer->childSlots()[index];
+    // Released as release would, without its calls: every replacement does it.
+    m_consumer = nullptr;
+    m_consumerIndex = -1;
+    m_cfg->noteChanged(this);
+    slot = nullptr;
+    consumer->attachChild(slot, index, input);
 }
 
 void Node::detachChild(int index) {

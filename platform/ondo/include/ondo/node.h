@@ -130,6 +130,7 @@ protected:
     void setOp(OP::Code op) { m_op = op; }
 
 private:
+    friend class CallExprBuilder;
     friend class Cfg;
     friend class Expr;
     friend class Stmt;
@@ -142,10 +143,17 @@ private:
     void noteMarkedWhileLinked();
     // The child loses its consumer; the graph notes it for compaction.
     [[gnu::noinline]] static void release(Node* child);
-    // Sets an empty slot of a node that is not garbage.
+    // Sets an empty slot of a node that is not garbage (these two inline ones
+    // are defined in expr.h, where an expression is known to be a node).
     inline void attachChild(Expr*& slot, int index, Expr* input);
     // Sets a slot that holds a child, or one of a dropped node.
     [[gnu::noinline, gnu::visibility("hidden")]] void replaceChild(int index, Expr* input);
+    // As setChild for each of the inputs from the slot on, in a node just made
+    // (its slots are empty and it is not dropped).
+    inline void setChildrenOfNew(int first, Expr* const* inputs, int count);
+    // This expression's consumer, not dropped, takes the detached input in its
+    // place: as this expression's detach and then setChild there.
+    void passSlotTo(Expr* input);
     [[gnu::noinline]] static void noteChanged(Node* node);
 
     Cfg* m_cfg;
