@@ -1,6 +1,7 @@
 #include <ondo/sourcelocation.h>
 
 #include <ondo/assert.h>
+#include <ondo/cfg.h>
 #include <ondo/classicnode.h>
 #include <ondo/ctx.h>
 #include <ondo/node.h>
@@ -31,7 +32,7 @@ TagSourceLocation* getNearbyTagNoDummy(const Node* node) {
 }
 
 TagCreatorSourceLocationPropagator::TagCreatorSourceLocationPropagator(const Node* node)
-    : m_ctx(node ? node->ctx() : nullptr) {
+    : m_ctx(node ? node->cfg()->ctx() : nullptr) {
     if (m_ctx != nullptr) {
         m_ctx->pushLocationSource(node);
     }
