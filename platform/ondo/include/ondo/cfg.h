@@ -164,10 +164,13 @@ public:
 private:
     // The expressions below the node, inputs before their consumer.
     template <class Visit> static void visitPostOrder(const Node* node, Visit& visit) {
-        const int count = node->numChildren();
-        for (int i = 0; i < count; ++i) {
-            if (Expr* input = node->childSlots()[i]) {
-                visitPostOrder(input, visit);
+        Expr* const* slots = node->childSlots();
+        for (int i = 0, count = node->m_numChildren; i < count; ++i) {
+            if (Expr* input = slots[i]) {
+                // A leaf (most inputs are reads and constants) needs no call.
+                if (input->m_numChildren > 0) {
+                    visitPostOrder(input, visit);
+                }
                 visit(static_cast<Node*>(input));
             }
         }
