@@ -506,3 +506,57 @@ TEST_F(TwinGraphTest, ABuiltCallTakesItsInputsAsSettingThemOneByOne) {
 }
 
 } // namespace
+
+namespace {
+
+// A node's first few child slots live in the node, more on the heap; the
+// outputs of a multi-output call are slots added after the inputs, so they
+// move the slots there or grow them. Every child stays where it was put.
+TEST_F(RewriteTest, ChildSlotsKeepTheirChildrenWhereverTheyLive) {
+    for (int numInputs = 0; numInputs <= 4; ++numInputs) {
+        for (int numOutputs = 0; numOutputs <= 9; numOutputs += 3) {
+            SCOPED_TRACE(std::to_string(numInputs) + " inputs, " + std::to_string(numOutputs) +
+                         " outputs");
+            CG::FcnBuilder builder(cg_c_vek(ctx), "many", nullptr, 1, false, true);
+            for (int i = 0; i < numInputs; ++i) {
+                builder.addInput(real);
+            }
+            for (int i = 0; i < numOutputs; ++i) {
+                builder.addOutput(real);
+            }
+            CG::MultiOutputCallExprBuilder multi(cfg->pool(), nodes.get());
+            multi.setCallee(builder.create());
+            std::vector<CG::Expr*> inputs, outputs;
+            std::string args, results;
+            for (int i = 0; i < numInputs; ++i) {
+                if (i % 2 == 0) {
+                    inputs.push_back(nodes->varExpr(x));
+                } else {
+                    inputs.push_back(nodes->numericConstExpr(i, real));
+                }
+                multi.addInput(inputs.back());
+                args += (i > 0 ? ", " : "") + (i % 2 == 0 ? std::string("x") : std::to_string(i));
+            }
+            for (int i = 0; i < numOutputs; ++i) {
+                outputs.push_back(nodes->varExpr(i % 2 == 0 ? y : x));
+                multi.addOutput(outputs.back());
+                results += (i > 0 ? ", " : "") + std::string(i % 2 == 0 ? "y" : "x");
+            }
+            CG::MultiOutputCallExpr* c = multi.create();
+            ASSERT_EQ(c->numChildren(), 1 + numInputs + numOutputs);
+            for (int i = 0; i < numInputs; ++i) {
+                EXPECT_EQ(c->input(i), inputs[static_cast<std::size_t>(i)]);
+                EXPECT_EQ(c->input(i)->outDataDstIndex(), i + 1);
+            }
+            for (int i = 0; i < numOutputs; ++i) {
+                EXPECT_EQ(c->output(i), outputs[static_cast<std::size_t>(i)]);
+                EXPECT_EQ(c->output(i)->outData(), c);
+            }
+            const std::string text = "many(" + args + ") -> (" + results + ")";
+            EXPECT_EQ(CG::IRPrinter::toString(c), text);
+            EXPECT_EQ(CG::IRPrinter::toString(c->clone()), text);
+        }
+    }
+}
+
+} // namespace

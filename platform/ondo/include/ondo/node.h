@@ -160,15 +160,14 @@ private:
     Type* m_type;
     Node* m_consumer = nullptr;
     // Most nodes have a few inputs: those live in the node itself, so that a
-    // new node costs no heap block of its own; more move all slots to
-    // m_moreChildren (owned, m_moreCapacity long).
+    // new node costs no heap block of its own; more move all slots to a heap
+    // array (owned, m_moreCapacity long). m_slots points at the slots in use,
+    // so that reading a child needs no test of where they are.
     static constexpr int kFewChildren = 3;
-    Expr** childSlots() { return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren; }
-    Expr* const* childSlots() const {
-        return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren;
-    }
+    Expr** childSlots() { return m_slots; }
+    Expr* const* childSlots() const { return m_slots; }
     Expr* m_fewChildren[kFewChildren] = {};
-    Expr** m_moreChildren = nullptr;
+    Expr** m_slots = m_fewChildren;
     OP::Code m_op;
     int m_moreCapacity = 0;
     int m_numChildren;
