@@ -125,12 +125,6 @@ std::unique_ptr<Expr> MemberExpr::makeEmptyCopy() const {
     return std::make_unique<MemberExpr>(cfg(), op(), type(), m_fieldIndex, m_fieldName);
 }
 
-Fcn* AbstractCallExpr::calleeFcn() const {
-    Fcn* fcn = calleeFcnOrNull();
-    CG_ASSERT_AT("ondo/expr", fcn != nullptr);
-    return fcn;
-}
-
 std::unique_ptr<Expr> CallExpr::makeEmptyCopy() const {
     return std::make_unique<CallExpr>(cfg(), op(), type(), numInputs());
 }

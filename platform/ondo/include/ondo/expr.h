@@ -188,7 +188,11 @@ public:
     Expr* input(int index) const { return inData(index + 1); }
     void setInput(int index, Expr* argument) { setInData(index + 1, argument); }
     // The called function; a broken invariant when the callee is no function.
-    Fcn* calleeFcn() const;
+    Fcn* calleeFcn() const {
+        Fcn* fcn = calleeFcnOrNull();
+        CG_ASSERT_AT("ondo/expr", fcn != nullptr);
+        return fcn;
+    }
     Fcn* calleeFcnOrNull() const {
         const Expr* callee = numInData() > 0 ? inData(0) : nullptr;
         if (callee == nullptr || callee->op() != OP::CONST || callee->isClassicNode()) {
