@@ -66,6 +66,18 @@ void Expr::swap(Expr* other) {
     }
 }
 
+inline void Node::passSlotTo(Expr* input) {
+    Node* consumer = m_consumer;
+    const int index = m_consumerIndex;
+    Expr*& slot = consumer->childSlots()[index];
+    // Released as release would, without its calls: every replacement does it.
+    m_consumer = nullptr;
+    m_consumerIndex = -1;
+    m_cfg->noteChanged(this);
+    slot = nullptr;
+    consumer->attachChild(slot, index, input);
+}
+
 void Expr::replaceWith(Expr* replacement) {
     CG_ASSERT_AT("ondo/expr", replacement != nullptr);
     CG_ASSERT_AT("ondo/expr", !isClassicNode() && !replacement->isClassicNode());

@@ -65,18 +65,6 @@ void Node::replaceChild(int index, Expr* input) {
     }
 }
 
-void Node::passSlotTo(Expr* input) {
-    Node* consumer = m_consumer;
-    const int index = m_consumerIndex;
-    Expr*& slot = consumer->childSlots()[index];
-    // Released as release would, without its calls: every replacement does it.
-    m_consumer = nullptr;
-    m_consumerIndex = -1;
-    m_cfg->noteChanged(this);
-    slot = nullptr;
-    consumer->attachChild(slot, index, input);
-}
-
 void Node::detachChild(int index) {
     Expr*& slot = childSlots()[index];
     if (slot != nullptr) {

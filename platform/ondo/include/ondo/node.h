@@ -153,7 +153,8 @@ private:
     inline void setChildrenOfNew(int first, Expr* const* inputs, int count);
     // This expression's consumer, not dropped, takes the detached input in its
     // place: as this expression's detach and then setChild there.
-    void passSlotTo(Expr* input);
+    // Defined in expr.cpp, where replaceWith, its one user, inlines it.
+    inline void passSlotTo(Expr* input);
     [[gnu::noinline]] static void noteChanged(Node* node);
 
     Cfg* m_cfg;
