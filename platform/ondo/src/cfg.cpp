@@ -275,6 +275,8 @@ int Cfg::makeCompact() {
     // consumer or was unlinked since; or it was garbage already, and then a
     // dropped node of its tree was given the input that leads to what is new.
     int dropped = 0;
+    // Most roots are noted ones: room for them at once.
+    m_garbageRoots.reserve(m_changed.size());
     auto consider = [this, &dropped](Node* root) {
         if (!root->m_linked && !root->m_reached) {
             root->m_reached = true;
