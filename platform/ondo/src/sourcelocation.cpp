@@ -1,7 +1,6 @@
 #include <ondo/sourcelocation.h>
 
 #include <ondo/assert.h>
-#include <ondo/cfg.h>
 #include <ondo/classicnode.h>
 #include <ondo/ctx.h>
 #include <ondo/node.h>
@@ -29,19 +28,6 @@ TagSourceLocation* getNearbyTagNoDummy(const Node* node) {
         }
     }
     return nullptr;
-}
-
-TagCreatorSourceLocationPropagator::TagCreatorSourceLocationPropagator(const Node* node)
-    : m_ctx(node ? node->cfg()->ctx() : nullptr) {
-    if (m_ctx != nullptr) {
-        m_ctx->pushLocationSource(node);
-    }
-}
-
-TagCreatorSourceLocationPropagator::~TagCreatorSourceLocationPropagator() {
-    if (m_ctx != nullptr) {
-        m_ctx->popLocationSource();
-    }
 }
 
 } // namespace CG
