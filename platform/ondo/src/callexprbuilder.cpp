@@ -43,11 +43,9 @@ CallExpr* CallExprBuilder::create() {
     CallExpr* call =
         m_factory->make<CallExpr>(m_factory->cfg(), m_opaque ? OP::OPAQUE_CALL : OP::CALL, type,
                                   static_cast<int>(m_numInputs));
-    call->setInData(0, m_calleeExpr ? m_calleeExpr : m_factory->fcnExpr(m_callee));
-    Expr* const* inputs = inputSlots();
-    for (std::size_t i = 0; i < m_numInputs; ++i) {
-        call->setInput(static_cast<int>(i), inputs[i]);
-    }
+    Expr* callee = m_calleeExpr ? m_calleeExpr : m_factory->fcnExpr(m_callee);
+    call->setChildrenOfNew(0, &callee, 1);
+    call->setChildrenOfNew(1, inputSlots(), static_cast<int>(m_numInputs));
     return call;
 }
 

@@ -232,6 +232,22 @@ void Cfg::visitClassicChain(const std::function<void(Node*)>& visit) const {
     }
 }
 
+inline int Cfg::dropGarbageTree(Node* root) {
+    int dropped = dropNode(root);
+    Expr* const* slots = root->childSlots();
+    for (int i = 0, count = root->m_numChildren; i < count; ++i) {
+        if (Expr* child = slots[i]) {
+            // Most garbage children are leaves (the old callee constants).
+            dropped += child->m_numChildren > 0 ? dropGarbageSubtree(child) : dropNode(child);
+        }
+    }
+    return dropped;
+}
+
+int Cfg::dropGarbageSubtree(Node* root) {
+    return dropGarbageTree(root);
+}
+
 int Cfg::makeCompact() {
     if (isClassic()) {
         return makeCompactClassic();
@@ -259,6 +275,8 @@ int Cfg::makeCompact() {
     // consumer or was unlinked since; or it was garbage already, and then a
     // dropped node of its tree was given the input that leads to what is new.
     int dropped = 0;
+    // Most roots are noted ones: room for them at once.
+    m_garbageRoots.reserve(m_changed.size());
     auto consider = [this, &dropped](Node* root) {
         if (!root->m_linked && !root->m_reached) {
             root->m_reached = true;
@@ -290,31 +308,6 @@ int Cfg::makeCompact() {
     // Marked nodes that a live tree still holds stay: their consumer uses them.
     if (dropped > 0) {
         markDirty();
-    }
-    return dropped;
-}
-
-int Cfg::dropGarbageTree(Node* root) {
-    int dropped = 0;
-    if (!root->m_dropped) {
-        root->m_dropped = true;
-        root->m_markedForDeletion = true;
-        dropped = 1;
-    }
-    Expr* const* slots = root->childSlots();
-    for (int i = 0, count = root->m_numChildren; i < count; ++i) {
-        Expr* child = slots[i];
-        if (child == nullptr) {
-            continue;
-        }
-        if (child->m_numChildren > 0) {
-            dropped += dropGarbageTree(child);
-        } else if (!child->m_dropped) {
-            // Most garbage children are leaves (the old callee constants).
-            child->m_dropped = true;
-            child->m_markedForDeletion = true;
-            ++dropped;
-        }
     }
     return dropped;
 }

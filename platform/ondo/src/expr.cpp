@@ -66,6 +66,18 @@ void Expr::swap(Expr* other) {
     }
 }
 
+inline void Node::passSlotTo(Expr* input) {
+    Node* consumer = m_consumer;
+    const int index = m_consumerIndex;
+    Expr*& slot = consumer->childSlots()[index];
+    // Released as release would, without its calls: every replacement does it.
+    m_consumer = nullptr;
+    m_consumerIndex = -1;
+    m_cfg->noteChanged(this);
+    slot = nullptr;
+    consumer->attachChild(slot, index, input);
+}
+
 void Expr::replaceWith(Expr* replacement) {
     CG_ASSERT_AT("ondo/expr", replacement != nullptr);
     CG_ASSERT_AT("ondo/expr", !isClassicNode() && !replacement->isClassicNode());
@@ -76,13 +88,19 @@ void Expr::replaceWith(Expr* replacement) {
     // consumer before wrapping and sets the wrapper there.
     assertAt(!holds(replacement, this), "ondo/expr", __LINE__,
              "the replacement does not hold the replaced expression");
-    Node* consumer = outData();
-    int index = outDataDstIndex();
     replacement->detach();
-    detach();
-    if (consumer != nullptr) {
-        consumer->setChild(index, replacement);
+    Node* consumer = outData();
+    if (consumer == nullptr) {
+        return;
     }
+    if (consumer->isDropped()) {
+        // A dropped consumer given an input is noted for compaction.
+        const int index = outDataDstIndex();
+        detach();
+        consumer->setChild(index, replacement);
+        return;
+    }
+    passSlotTo(replacement);
 }
 
 void Expr::markAndReplaceWith(Expr* replacement) {
@@ -117,12 +135,6 @@ MemberExpr::MemberExpr(Cfg* cfg, OP::Code op, Type* type, int fieldIndex, const 
 
 std::unique_ptr<Expr> MemberExpr::makeEmptyCopy() const {
     return std::make_unique<MemberExpr>(cfg(), op(), type(), m_fieldIndex, m_fieldName);
-}
-
-Fcn* AbstractCallExpr::calleeFcn() const {
-    Fcn* fcn = calleeFcnOrNull();
-    CG_ASSERT_AT("ondo/expr", fcn != nullptr);
-    return fcn;
 }
 
 std::unique_ptr<Expr> CallExpr::makeEmptyCopy() const {

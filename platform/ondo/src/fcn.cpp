@@ -14,20 +14,28 @@
 namespace CG {
 
 Fcn::Fcn(Scope* scope, const char* name, int fcnKind, bool variadic, bool external)
-    : Fcn(FcnKind::Plain, scope, name) {
+    : Fcn(Untyped{}, scope, name, fcnKind, variadic, external) {
+    updateType();
+}
+
+Fcn::Fcn(Untyped, Scope* scope, const char* name, int fcnKind, bool variadic, bool external)
+    : Fcn(Untyped{}, FcnKind::Plain, scope, name) {
     m_fcnKind = fcnKind;
     m_variadic = variadic;
     m_external = external;
 }
 
-Fcn::Fcn(FcnKind fcnClass, Scope* scope, const char* name)
+Fcn::Fcn(FcnKind fcnClass, Scope* scope, const char* name) : Fcn(Untyped{}, fcnClass, scope, name) {
+    updateType();
+}
+
+Fcn::Fcn(Untyped, FcnKind fcnClass, Scope* scope, const char* name)
     : Const(nullptr), m_class(fcnClass), m_scope(scope) {
     CG_ASSERT_AT("ondo/fcn", scope != nullptr);
     CG_Ctx* context = scope->ctx();
     m_name = context->cgString(name ? name : "");
     m_ioScope = std::make_unique<Scope>(context, ScopeKind::InputOutput, m_name, scope);
     m_localScope = std::make_unique<Scope>(context, ScopeKind::Local, m_name, m_ioScope.get());
-    updateType();
 }
 
 Fcn::~Fcn() {
@@ -57,22 +65,28 @@ Type* Fcn::voidType() const {
     return TypeFactory(ctx()).voidType();
 }
 
-Var* Fcn::addInput(Type* type, const char* name) {
+Var* Fcn::addArgument(std::vector<Var*>& arguments, Type* type, const char* name) {
     Var* var = VarFactory(m_ioScope.get()).createVarWithExactName(type, name);
-    m_inputs.push_back(var);
+    arguments.push_back(var);
+    return var;
+}
+
+Var* Fcn::addInput(Type* type, const char* name) {
+    Var* var = addArgument(m_inputs, type, name);
     updateType();
     return var;
 }
 
 Var* Fcn::addOutput(Type* type, const char* name) {
-    Var* var = VarFactory(m_ioScope.get()).createVarWithExactName(type, name);
-    m_outputs.push_back(var);
+    Var* var = addArgument(m_outputs, type, name);
     updateType();
     return var;
 }
 
 void Fcn::updateType() {
     std::vector<Type*> inputs, outputs;
+    inputs.reserve(m_inputs.size());
+    outputs.reserve(m_outputs.size());
     for (Var* var : m_inputs) {
         inputs.push_back(var->type());
     }
@@ -230,13 +244,20 @@ FcnBuilder& FcnBuilder::addOutput(Type* type, const char* name) {
 }
 
 Fcn* FcnBuilder::create() {
-    auto fcn = std::make_unique<Fcn>(m_scope, m_name, m_fcnKind, m_variadic, m_external);
+    // As the public constructor and addInput/addOutput would make it, with
+    // the type set once at the end.
+    std::unique_ptr<Fcn> fcn(
+        new Fcn(Fcn::Untyped{}, m_scope, m_name, m_fcnKind, m_variadic, m_external));
+    fcn->m_ioScope->reserveSymbols(m_inputs.size() + m_outputs.size());
+    fcn->m_inputs.reserve(m_inputs.size());
+    fcn->m_outputs.reserve(m_outputs.size());
     for (const Arg& arg : m_inputs) {
-        fcn->addInput(arg.type, arg.name);
+        fcn->addArgument(fcn->m_inputs, arg.type, arg.name);
     }
     for (const Arg& arg : m_outputs) {
-        fcn->addOutput(arg.type, arg.name);
+        fcn->addArgument(fcn->m_outputs, arg.type, arg.name);
     }
+    fcn->updateType();
     return static_cast<Fcn*>(m_scope->addSymbol(std::move(fcn)));
 }
 

@@ -16,13 +16,87 @@ MemPool::~MemPool() {
         m_destructors.pop_back();
         last.run(last.object);
     }
-    for (auto& block : m_blocks) {
+    m_blocks.forEach([this](void* address, const Block&) {
         if (m_ctx) {
-            m_ctx->clientFree(block.first);
+            m_ctx->clientFree(address);
         } else {
-            std::free(block.first);
+            std::free(address);
+        }
+    });
+}
+
+std::size_t MemPool::BlockTable::home(const void* address) const {
+    // Fibonacci hashing of the address without its alignment bits: the top
+    // bits of the product pick the slot.
+    const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
+    return static_cast<std::size_t>(((key >> 4) * 0x9E3779B97F4A7C15ull) >> m_shift);
+}
+
+void MemPool::BlockTable::grow() {
+    std::vector<Entry> old = std::move(m_entries);
+    const std::size_t capacity = old.empty() ? 16 : 2 * old.size();
+    m_entries.assign(capacity, Entry());
+    m_shift = 64;
+    for (std::size_t bits = capacity; bits > 1; bits >>= 1) {
+        --m_shift;
+    }
+    m_size = 0;
+    for (const Entry& entry : old) {
+        if (entry.address != nullptr) {
+            insert(entry.address, entry.block);
         }
     }
+}
+
+void MemPool::BlockTable::insert(void* address, Block block) {
+    if (2 * (m_size + 1) > m_entries.size()) {
+        grow();
+    }
+    const std::size_t mask = m_entries.size() - 1;
+    std::size_t at = home(address);
+    while (m_entries[at].address != nullptr) {
+        at = (at + 1) & mask;
+    }
+    m_entries[at].address = address;
+    m_entries[at].block = block;
+    ++m_size;
+}
+
+MemPool::Block* MemPool::BlockTable::find(void* address) {
+    if (m_entries.empty() || address == nullptr) {
+        return nullptr;
+    }
+    const std::size_t mask = m_entries.size() - 1;
+    for (std::size_t at = home(address);; at = (at + 1) & mask) {
+        if (m_entries[at].address == address) {
+            return &m_entries[at].block;
+        }
+        if (m_entries[at].address == nullptr) {
+            return nullptr;
+        }
+    }
+}
+
+void MemPool::BlockTable::erase(void* address) {
+    const std::size_t mask = m_entries.size() - 1;
+    std::size_t hole = home(address);
+    while (m_entries[hole].address != address) {
+        hole = (hole + 1) & mask;
+    }
+    // Later entries of the run move back into the hole unless their home lies
+    // after the hole (cyclically, up to where they stand).
+    for (std::size_t next = (hole + 1) & mask; m_entries[next].address != nullptr;
+         next = (next + 1) & mask) {
+        const std::size_t want = home(m_entries[next].address);
+        const bool stays =
+            hole <= next ? (hole < want && want <= next) : (hole < want || want <= next);
+        if (!stays) {
+            m_entries[hole] = m_entries[next];
+            hole = next;
+        }
+    }
+    m_entries[hole] = Entry();
+    --m_size;
 }
 
 void* MemPool::allocate(std::size_t size) {
@@ -35,7 +109,7 @@ void* MemPool::allocate(std::size_t size) {
         throw std::bad_alloc();
     }
     std::memset(block, 0, bytes);
-    m_blocks.emplace(block, Block{bytes, false});
+    m_blocks.insert(block, Block{bytes, false});
     return block;
 }
 
@@ -45,8 +119,8 @@ void MemPool::recycle(void* block) {
     }
     // Only blocks that make filled hold an object to destroy; the others go
     // back without a search of the objects.
-    auto const found = m_blocks.find(block);
-    if (found != m_blocks.end() && found->second.hasDestructor) {
+    const Block* found = m_blocks.find(block);
+    if (found != nullptr && found->hasDestructor) {
         destroyObject(block);
         return;
     }
@@ -65,9 +139,8 @@ void MemPool::destroyObject(void* object) {
 }
 
 void MemPool::release(void* block) {
-    auto found = m_blocks.find(block);
-    CG_ASSERT_AT("ondo/mempool", found != m_blocks.end());
-    m_blocks.erase(found);
+    CG_ASSERT_AT("ondo/mempool", m_blocks.find(block) != nullptr);
+    m_blocks.erase(block);
     if (m_ctx) {
         m_ctx->clientFree(block);
     } else {

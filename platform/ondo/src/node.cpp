@@ -11,12 +11,14 @@
 namespace CG {
 
 void Node::allocateMoreChildren() {
-    m_moreChildren = new Expr*[static_cast<std::size_t>(m_numChildren)]();
+    m_slots = new Expr*[static_cast<std::size_t>(m_numChildren)]();
     m_moreCapacity = m_numChildren;
 }
 
 Node::~Node() {
-    delete[] m_moreChildren;
+    if (m_moreCapacity > 0) {
+        delete[] m_slots;
+    }
 }
 
 CG_Ctx* Node::ctx() const {
@@ -49,20 +51,6 @@ void Node::setChild(int index, Expr* input) {
         return;
     }
     attachChild(slot, index, input);
-}
-
-void Node::attachChild(Expr*& slot, int index, Expr* input) {
-    if (input != nullptr) {
-        CG_ASSERT_AT("ondo/node", input != static_cast<Node*>(this));
-        CG_ASSERT_AT("ondo/node", input->m_cfg == m_cfg);
-        // Taken from its consumer (possibly this node, at another slot).
-        if (Node* consumer = input->m_consumer) {
-            consumer->childSlots()[input->m_consumerIndex] = nullptr;
-        }
-        input->m_consumer = this;
-        input->m_consumerIndex = index;
-    }
-    slot = input;
 }
 
 void Node::replaceChild(int index, Expr* input) {
@@ -114,20 +102,18 @@ void Node::addChildSlot(bool isDataInput) {
         CG_ASSERT_AT("ondo/node", m_numInData == numChildren());
         ++m_numInData;
     }
-    if (m_numChildren < kFewChildren) {
-        m_fewChildren[m_numChildren] = nullptr;
-    } else {
-        if (m_numChildren == m_moreCapacity || m_moreChildren == nullptr) {
-            // Grows by doubling; the slots so far move along.
-            const int capacity = std::max(2 * m_numChildren, 2 * kFewChildren);
-            Expr** grown = new Expr*[static_cast<std::size_t>(capacity)]();
-            std::copy(childSlots(), childSlots() + m_numChildren, grown);
-            delete[] m_moreChildren;
-            m_moreChildren = grown;
-            m_moreCapacity = capacity;
+    if (m_numChildren == (m_moreCapacity > 0 ? m_moreCapacity : kFewChildren)) {
+        // Grows by doubling; the slots so far move along.
+        const int capacity = std::max(2 * m_numChildren, 2 * kFewChildren);
+        Expr** grown = new Expr*[static_cast<std::size_t>(capacity)]();
+        std::copy(m_slots, m_slots + m_numChildren, grown);
+        if (m_moreCapacity > 0) {
+            delete[] m_slots;
         }
-        m_moreChildren[m_numChildren] = nullptr;
+        m_slots = grown;
+        m_moreCapacity = capacity;
     }
+    m_slots[m_numChildren] = nullptr;
     ++m_numChildren;
 }
 

@@ -102,10 +102,8 @@ CG_Ctx* NodeFactory::ctx() const {
     return m_cfg->ctx();
 }
 
-void NodeFactory::takeLocation(const Node* source, Node* node) {
-    if (Tag* location = source->findTag(TagKind::SourceLocation)) {
-        node->addTag(location->clone());
-    }
+void NodeFactory::takeLocation(const Tag* location, Node* node) {
+    node->addTag(location->clone());
 }
 
 template <class T>

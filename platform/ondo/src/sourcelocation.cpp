@@ -30,17 +30,4 @@ TagSourceLocation* getNearbyTagNoDummy(const Node* node) {
     return nullptr;
 }
 
-TagCreatorSourceLocationPropagator::TagCreatorSourceLocationPropagator(const Node* node)
-    : m_ctx(node ? node->ctx() : nullptr) {
-    if (m_ctx != nullptr) {
-        m_ctx->pushLocationSource(node);
-    }
-}
-
-TagCreatorSourceLocationPropagator::~TagCreatorSourceLocationPropagator() {
-    if (m_ctx != nullptr) {
-        m_ctx->popLocationSource();
-    }
-}
-
 } // namespace CG

@@ -121,6 +121,17 @@ T* TypeFactory::intern(const std::string& key, const char* name, TypeQualifiers 
                                      m_scope, m_ctx->cgString(name), quals));
 }
 
+template <class T> T* TypeFactory::plainType(TypeKind kind) {
+    if (m_scope != nullptr) {
+        return intern<T>(KeyBuilder(kind, m_scope, nullptr, {}).str(), nullptr, {});
+    }
+    Type*& known = m_ctx->typeTable().plainWithoutScope(kind);
+    if (known == nullptr) {
+        known = intern<T>(KeyBuilder(kind, nullptr, nullptr, {}).str(), nullptr, {});
+    }
+    return static_cast<T*>(known);
+}
+
 UnknownType* TypeFactory::unknownType(const char* name) {
     KeyBuilder key(TypeKind::Unknown, m_scope, name, {});
     return intern<UnknownType>(key.str(), name, {});
@@ -131,31 +142,27 @@ UnknownType* TypeFactory::nodeResultType() {
 }
 
 VoidType* TypeFactory::voidType() {
-    return intern<VoidType>(KeyBuilder(TypeKind::Void, m_scope, nullptr, {}).str(), nullptr, {});
+    return plainType<VoidType>(TypeKind::Void);
 }
 
 BooleanType* TypeFactory::booleanType() {
-    return intern<BooleanType>(KeyBuilder(TypeKind::Boolean, m_scope, nullptr, {}).str(), nullptr,
-                               {});
+    return plainType<BooleanType>(TypeKind::Boolean);
 }
 
 CharType* TypeFactory::charType() {
-    return intern<CharType>(KeyBuilder(TypeKind::Char, m_scope, nullptr, {}).str(), nullptr, {});
+    return plainType<CharType>(TypeKind::Char);
 }
 
 DoubleType* TypeFactory::doubleType() {
-    return intern<DoubleType>(KeyBuilder(TypeKind::Double, m_scope, nullptr, {}).str(), nullptr,
-                              {});
+    return plainType<DoubleType>(TypeKind::Double);
 }
 
 SingleType* TypeFactory::singleType() {
-    return intern<SingleType>(KeyBuilder(TypeKind::Single, m_scope, nullptr, {}).str(), nullptr,
-                              {});
+    return plainType<SingleType>(TypeKind::Single);
 }
 
 StringType* TypeFactory::stringType() {
-    return intern<StringType>(KeyBuilder(TypeKind::String, m_scope, nullptr, {}).str(), nullptr,
-                              {});
+    return plainType<StringType>(TypeKind::String);
 }
 
 IntegerType* TypeFactory::integerType(int bits, bool isSigned) {

@@ -3,6 +3,7 @@
 
 #include <ondo/type.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,8 +29,13 @@ public:
     }
     std::size_t size() const { return m_types.size(); }
 
+    // The interned type of a kind alone without a scope, once asked for: the
+    // factory answers those (double most of all) without building a key.
+    Type*& plainWithoutScope(TypeKind kind) { return m_plain[static_cast<std::size_t>(kind)]; }
+
 private:
     std::unordered_map<std::string, std::unique_ptr<Type>> m_types;
+    Type* m_plain[static_cast<std::size_t>(TypeKind::Function) + 1] = {};
 };
 
 } // namespace CG

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,45 @@ TEST(MemPool, GivingBackAForeignBlockIsABrokenInvariant) {
     int local = 0;
     EXPECT_THROW(pool.recycle(&local), CG::AssertionFailure);
     pool.recycle(nullptr);
+}
+
+// Many blocks given and given back in a mixed order: the pool knows exactly
+// the live ones (each can be given back once, a freed one not again) and
+// frees the rest when it ends.
+TEST(MemPool, KnowsItsLiveBlocksThroughManyAllocationsAndReturns) {
+    CG::ScopedThrowingAssertionHandler throwing;
+    int destroyed = 0;
+    int made = 0;
+    {
+        MemPool pool(nullptr, "test", 1);
+        std::vector<void*> live;
+        std::mt19937 random(7);
+        for (int round = 0; round < 3000; ++round) {
+            const unsigned pick = random() % 8;
+            if (pick < 5 || live.empty()) {
+                if (pick == 0) {
+                    live.push_back(pool.make<Tracked>(&destroyed));
+                    ++made;
+                } else {
+                    live.push_back(pool.allocate(1 + random() % 64));
+                }
+            } else {
+                const std::size_t at = random() % live.size();
+                void* block = live[at];
+                live[at] = live.back();
+                live.pop_back();
+                pool.recycle(block);
+                if (pick == 7) {
+                    EXPECT_THROW(pool.recycle(block), CG::AssertionFailure);
+                }
+            }
+            ASSERT_EQ(pool.liveBlocks(), live.size());
+        }
+        int local = 0;
+        EXPECT_THROW(pool.recycle(&local), CG::AssertionFailure);
+        EXPECT_EQ(pool.liveBlocks(), live.size());
+    }
+    EXPECT_EQ(destroyed, made);
 }
 
 TEST(Array, GrowsAndChecksItsIndex) {

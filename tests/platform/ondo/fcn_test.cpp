@@ -5,6 +5,9 @@
 #include <ondo/pst.h>
 #include <ondo/vekfacade.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using ondo_test::IrTest;
@@ -75,6 +78,48 @@ TEST_F(IrTest, FunctionBuilderDeclaresEachTime) {
     EXPECT_EQ(first->numInputs(), 1);
     EXPECT_EQ(first->outputType(0), real);
     EXPECT_EQ(first->cfg(), nullptr);
+}
+
+// The builder sets the type once after all arguments; a function given its
+// arguments one by one updates it each time. Both end alike.
+TEST_F(IrTest, ABuiltFunctionIsTheOneMadeArgumentByArgument) {
+    CG::Type* single = types->singleType();
+    const std::vector<std::vector<CG::Type*>> inputLists = {{}, {real}, {real, single, real}};
+    const std::vector<std::vector<CG::Type*>> outputLists = {{}, {single}, {real, real}};
+    int made = 0;
+    for (const auto& inputs : inputLists) {
+        for (const auto& outputs : outputLists) {
+            const std::string name = "h" + std::to_string(made++);
+            CG::FcnBuilder builder(module, name.c_str(), nullptr, 2, true, false);
+            auto plain = std::make_unique<CG::Fcn>(module, name.c_str(), 2, true, false);
+            // The builder keeps the names until it creates.
+            const char* const inputNames[] = {"u0", "u1", "u2"};
+            const char* const outputNames[] = {"y0", "y1"};
+            for (std::size_t i = 0; i < inputs.size(); ++i) {
+                builder.addInput(inputs[i], inputNames[i]);
+                plain->addInput(inputs[i], inputNames[i]);
+            }
+            for (std::size_t i = 0; i < outputs.size(); ++i) {
+                builder.addOutput(outputs[i], outputNames[i]);
+                plain->addOutput(outputs[i], outputNames[i]);
+            }
+            CG::Fcn* built = builder.create();
+            SCOPED_TRACE(name);
+            EXPECT_EQ(built->type(), plain->type());
+            EXPECT_EQ(built->fcnKind(), plain->fcnKind());
+            EXPECT_EQ(built->isVariadic(), plain->isVariadic());
+            EXPECT_EQ(built->isExternal(), plain->isExternal());
+            EXPECT_EQ(CG::IRPrinter::toString(built), CG::IRPrinter::toString(plain.get()));
+            ASSERT_EQ(built->ioScope()->symbols().size(), plain->ioScope()->symbols().size());
+            for (std::size_t i = 0; i < built->ioScope()->symbols().size(); ++i) {
+                const auto* a = CG::Var::cast(built->ioScope()->symbols()[i]);
+                const auto* b = CG::Var::cast(plain->ioScope()->symbols()[i]);
+                ASSERT_TRUE(a != nullptr && b != nullptr);
+                EXPECT_EQ(a->name(), b->name());
+                EXPECT_EQ(a->type(), b->type());
+            }
+        }
+    }
 }
 
 TEST_F(IrTest, EffectLevels) {

@@ -3,6 +3,11 @@
 #include <ondo/exprtools.h>
 #include <ondo/exprwalk.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using ondo_test::IrTest;
@@ -278,3 +283,280 @@ TEST_F(RewriteTest, AWideCallKeepsItsInputsInOrderWhenBuiltOutOfOrderAndCloned) 
     appendAssign(x, copy);
     EXPECT_EQ(body(), "y = wide(x, y, x, y, x, y);\nx = wide(x, y, x, y, x, y);\n");
 }
+
+namespace {
+
+// The same rewrite on two graphs that start alike: one by the operation under
+// test, the other by the steps it stands for. Both must end alike, before and
+// after compaction. The fixture's f, cfg, nodes, x and y name one graph at a
+// time.
+class TwinGraphTest : public RewriteTest {
+protected:
+    void SetUp() override {
+        RewriteTest::SetUp();
+        twin = CG::FcnBuilder(module, "g", nullptr, 1, false, false)
+                   .addInput(real, "x")
+                   .addOutput(real, "y")
+                   .create();
+        twinNodes = std::make_unique<CG::NodeFactory>(twin->createCfg());
+    }
+    void TearDown() override {
+        twinNodes.reset();
+        RewriteTest::TearDown();
+    }
+
+    void switchGraphs() {
+        std::swap(f, twin);
+        std::swap(nodes, twinNodes);
+        cfg = f->cfg();
+        x = f->inputs()[0];
+        y = f->outputs()[0];
+    }
+    // Both functions get empty bodies; the fixture names the first one.
+    void emptyBodies() {
+        for (int i = 0; i < 2; ++i) {
+            f->removeCfg();
+            nodes->reset(f->createCfg());
+            switchGraphs();
+        }
+    }
+    // Runs the build on each graph; returns the first's parts, then the twin's.
+    template <class Parts> std::pair<Parts, Parts> buildBoth(const std::function<Parts()>& build) {
+        emptyBodies();
+        Parts first = build();
+        switchGraphs();
+        Parts second = build();
+        switchGraphs();
+        // Compacted first, so that the next compaction sees only what the
+        // rewrite noted.
+        expectSameAfterCompaction();
+        return {first, second};
+    }
+
+    // Text of the body and of each detached tree of interest.
+    static std::string state(const CG::Cfg* graph,
+                             std::initializer_list<const CG::Node*> detached) {
+        std::string text = CG::IRPrinter::toString(graph);
+        for (const CG::Node* node : detached) {
+            text += "| ";
+            text += node->outData() != nullptr ? "held" : CG::IRPrinter::toString(node);
+        }
+        return text;
+    }
+    void expectSameAfterCompaction() {
+        CG::Cfg* other = twin->cfg();
+        EXPECT_EQ(cfg->makeCompact(), other->makeCompact());
+        EXPECT_EQ(cfg->numNodes(), other->numNodes());
+        EXPECT_EQ(CG::IRPrinter::toString(cfg), CG::IRPrinter::toString(other));
+    }
+
+    CG::Fcn* twin = nullptr;
+    std::unique_ptr<CG::NodeFactory> twinNodes;
+};
+
+// replaceWith against detaching both and setting the replacement where the
+// replaced expression was.
+TEST_F(TwinGraphTest, ReplaceWithIsDetachAndSetChildWhereTheExpressionWas) {
+    using Pair = std::pair<CG::Expr*, CG::Expr*>;
+    struct Case {
+        const char* name;
+        // Builds the graph; returns the replaced expression and its replacement.
+        std::function<Pair()> build;
+    };
+    const Case cases[] = {
+        {"a new call for a call in a sum",
+         [this] {
+             CG::CallExpr* s = call(sinFcn, {nodes->varExpr(x)});
+             appendAssign(y, nodes->addExpr(s, nodes->varExpr(x)));
+             return Pair(s, call(cosFcn, {s->input(0)}));
+         }},
+        {"a sibling in the same consumer",
+         [this] {
+             CG::Expr* a = nodes->varExpr(x);
+             CG::Expr* b = nodes->varExpr(y);
+             appendAssign(y, nodes->minusExpr(a, b));
+             return Pair(a, b);
+         }},
+        {"an input of the replaced expression",
+         [this] {
+             CG::CallExpr* s = call(sinFcn, {nodes->varExpr(x)});
+             appendAssign(y, s);
+             return Pair(s, s->input(0));
+         }},
+        {"an expression of another statement",
+         [this] {
+             CG::CallExpr* s = call(sinFcn, {nodes->varExpr(x)});
+             appendAssign(y, s);
+             CG::CallExpr* c = call(cosFcn, {nodes->varExpr(y)});
+             appendAssign(x, c);
+             return Pair(s, c);
+         }},
+        {"a detached expression",
+         [this] {
+             CG::CallExpr* s = call(sinFcn, {nodes->varExpr(x)});
+             CG::CallExpr* c = call(cosFcn, {nodes->varExpr(y)});
+             appendAssign(y, c);
+             return Pair(s, c);
+         }},
+        {"an expression in a dropped tree",
+         [this] {
+             CG::CallExpr* s = call(sinFcn, {nodes->varExpr(x)});
+             cfg->removeStmt(appendAssign(y, nodes->addExpr(s, nodes->varExpr(x))));
+             cfg->makeCompact();
+             return Pair(s, call(cosFcn, {nodes->varExpr(y)}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [a, b] = buildBoth(c.build);
+
+        a.first->markAndReplaceWith(a.second);
+
+        CG::Node* consumer = b.first->outData();
+        const int index = b.first->outDataDstIndex();
+        b.second->detach();
+        b.first->detach();
+        if (consumer != nullptr) {
+            consumer->setChild(index, b.second);
+        }
+        b.first->markForDeletion();
+
+        EXPECT_EQ(state(cfg, {a.first, a.second}), state(twin->cfg(), {b.first, b.second}));
+        EXPECT_EQ(a.first->outData(), nullptr);
+        EXPECT_EQ(a.second->outDataDstIndex(), b.second->outDataDstIndex());
+        EXPECT_EQ(a.second->isLive(), b.second->isLive());
+        expectSameAfterCompaction();
+    }
+}
+
+// A built call against a call node made plainly and given its inputs one by
+// one: the inputs are taken from their consumers alike.
+TEST_F(TwinGraphTest, ABuiltCallTakesItsInputsAsSettingThemOneByOne) {
+    // The callee expression (null: a new one) and the inputs.
+    using Parts = std::pair<CG::ConstExpr*, std::vector<CG::Expr*>>;
+    struct Case {
+        const char* name;
+        std::function<Parts()> build;
+    };
+    const Case cases[] = {
+        {"new inputs",
+         [this] {
+             return Parts(nullptr, {nodes->varExpr(x), nodes->varExpr(y)});
+         }},
+        {"one input twice",
+         [this] {
+             CG::Expr* read = nodes->varExpr(x);
+             return Parts(nullptr, {read, read});
+         }},
+        {"an input taken from a statement",
+         [this] {
+             CG::Expr* read = nodes->varExpr(x);
+             appendAssign(y, read);
+             return Parts(nullptr, {nodes->varExpr(y), read});
+         }},
+        {"a none input",
+         [this] {
+             return Parts(nullptr, {nullptr, nodes->varExpr(y)});
+         }},
+        {"the callee of another call",
+         [this] {
+             CG::CallExpr* s = call(cosFcn, {nodes->varExpr(x)});
+             appendAssign(y, s);
+             return Parts(s->calleeExpr(), {nodes->varExpr(y), nodes->varExpr(x)});
+         }},
+    };
+    CG::Fcn* two = libraryFcn("hypot", 2, real);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [a, b] = buildBoth(c.build);
+
+        CG::CallExprBuilder builder(cfg->pool(), nodes.get());
+        if (a.first != nullptr) {
+            builder.setCalleeExpr(a.first);
+        } else {
+            builder.setCallee(two);
+        }
+        for (std::size_t i = 0; i < a.second.size(); ++i) {
+            builder.setInput(static_cast<int>(i), a.second[i]);
+        }
+        CG::CallExpr* built = builder.create();
+
+        switchGraphs();
+        CG::CallExpr* plain =
+            nodes->make<CG::CallExpr>(cfg, CG::OP::CALL, real, static_cast<int>(b.second.size()));
+        plain->setInData(0, b.first != nullptr ? b.first : nodes->fcnExpr(two));
+        for (std::size_t i = 0; i < b.second.size(); ++i) {
+            plain->setInput(static_cast<int>(i), b.second[i]);
+        }
+        switchGraphs();
+
+        EXPECT_EQ(state(cfg, {built}), state(twin->cfg(), {plain}));
+        for (std::size_t i = 0; i < a.second.size(); ++i) {
+            if (a.second[i] != nullptr) {
+                EXPECT_EQ(a.second[i]->outData() == built, b.second[i]->outData() == plain);
+                EXPECT_EQ(a.second[i]->outDataDstIndex(), b.second[i]->outDataDstIndex());
+            }
+        }
+        appendAssign(x, built);
+        switchGraphs();
+        appendAssign(x, plain);
+        switchGraphs();
+        expectSameAfterCompaction();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A node's first few child slots live in the node, more on the heap; the
+// outputs of a multi-output call are slots added after the inputs, so they
+// move the slots there or grow them. Every child stays where it was put.
+TEST_F(RewriteTest, ChildSlotsKeepTheirChildrenWhereverTheyLive) {
+    for (int numInputs = 0; numInputs <= 4; ++numInputs) {
+        for (int numOutputs = 0; numOutputs <= 9; numOutputs += 3) {
+            SCOPED_TRACE(std::to_string(numInputs) + " inputs, " + std::to_string(numOutputs) +
+                         " outputs");
+            CG::FcnBuilder builder(cg_c_vek(ctx), "many", nullptr, 1, false, true);
+            for (int i = 0; i < numInputs; ++i) {
+                builder.addInput(real);
+            }
+            for (int i = 0; i < numOutputs; ++i) {
+                builder.addOutput(real);
+            }
+            CG::MultiOutputCallExprBuilder multi(cfg->pool(), nodes.get());
+            multi.setCallee(builder.create());
+            std::vector<CG::Expr*> inputs, outputs;
+            std::string args, results;
+            for (int i = 0; i < numInputs; ++i) {
+                if (i % 2 == 0) {
+                    inputs.push_back(nodes->varExpr(x));
+                } else {
+                    inputs.push_back(nodes->numericConstExpr(i, real));
+                }
+                multi.addInput(inputs.back());
+                args += (i > 0 ? ", " : "") + (i % 2 == 0 ? std::string("x") : std::to_string(i));
+            }
+            for (int i = 0; i < numOutputs; ++i) {
+                outputs.push_back(nodes->varExpr(i % 2 == 0 ? y : x));
+                multi.addOutput(outputs.back());
+                results += (i > 0 ? ", " : "") + std::string(i % 2 == 0 ? "y" : "x");
+            }
+            CG::MultiOutputCallExpr* c = multi.create();
+            ASSERT_EQ(c->numChildren(), 1 + numInputs + numOutputs);
+            for (int i = 0; i < numInputs; ++i) {
+                EXPECT_EQ(c->input(i), inputs[static_cast<std::size_t>(i)]);
+                EXPECT_EQ(c->input(i)->outDataDstIndex(), i + 1);
+            }
+            for (int i = 0; i < numOutputs; ++i) {
+                EXPECT_EQ(c->output(i), outputs[static_cast<std::size_t>(i)]);
+                EXPECT_EQ(c->output(i)->outData(), c);
+            }
+            const std::string text = "many(" + args + ") -> (" + results + ")";
+            EXPECT_EQ(CG::IRPrinter::toString(c), text);
+            EXPECT_EQ(CG::IRPrinter::toString(c->clone()), text);
+        }
+    }
+}
+
+} // namespace

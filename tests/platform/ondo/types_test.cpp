@@ -50,6 +50,42 @@ TEST_F(IrTest, PlainTypesAreTheFactorysUnqualifiedTypes) {
     EXPECT_EQ(cg_type_plain_type(nullptr), nullptr);
 }
 
+// The types of a kind alone are kept per context once made without a scope;
+// with a scope, in another context, or copied there and back, each
+// description is still one object of its own.
+TEST_F(IrTest, TypesOfAKindAloneAreOneObjectPerContextAndScope) {
+    using Make = CG::Type* (*)(CG::TypeFactory&);
+    const Make makers[] = {
+        [](CG::TypeFactory& f) -> CG::Type* { return f.voidType(); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.booleanType(); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.charType(); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.doubleType(); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.singleType(); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.stringType(); },
+    };
+    CG_Ctx* other = cg_ctx_create(nullptr, nullptr, nullptr, {}, {});
+    for (Make make : makers) {
+        CG::TypeFactory inModule(ctx, module);
+        CG::TypeFactory elsewhere(other);
+        // The scoped one first: the one without a scope is not made by it.
+        CG::Type* there = make(inModule);
+        CG::Type* here = make(*types);
+        SCOPED_TRACE(here->toString());
+        EXPECT_EQ(here->scope(), nullptr);
+        EXPECT_EQ(there->scope(), module);
+        EXPECT_NE(here, there);
+        EXPECT_EQ(make(*types), here);
+        EXPECT_EQ(CG::TypeFactory(ctx).withQualifiers(here->makeReadOnly(), {}), here);
+        EXPECT_EQ(there->copy(ctx, nullptr, nullptr, {}), here);
+        EXPECT_EQ(here->copy(ctx, module, nullptr, {}), there);
+        CG::Type* away = make(elsewhere);
+        EXPECT_NE(away, here);
+        EXPECT_EQ(away->ctx(), other);
+        EXPECT_EQ(here->copy(other, nullptr, nullptr, {}), away);
+    }
+    cg_ctx_destroy(other);
+}
+
 TEST_F(IrTest, TypesOfAnotherScopeAreOtherObjects) {
     CG::TypeFactory inModule(ctx, module);
     CG::Type* here = types->integerType(8, false);

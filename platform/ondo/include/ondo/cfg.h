@@ -164,10 +164,13 @@ public:
 private:
     // The expressions below the node, inputs before their consumer.
     template <class Visit> static void visitPostOrder(const Node* node, Visit& visit) {
-        const int count = node->numChildren();
-        for (int i = 0; i < count; ++i) {
-            if (Expr* input = node->childSlots()[i]) {
-                visitPostOrder(input, visit);
+        Expr* const* slots = node->childSlots();
+        for (int i = 0, count = node->m_numChildren; i < count; ++i) {
+            if (Expr* input = slots[i]) {
+                // A leaf (most inputs are reads and constants) needs no call.
+                if (input->m_numChildren > 0) {
+                    visitPostOrder(input, visit);
+                }
                 visit(static_cast<Node*>(input));
             }
         }
@@ -179,8 +182,19 @@ private:
     // it is a dropped node that was given an input.
     void noteChanged(Node* node) { m_changed.push_back(node); }
     // Drops the not yet dropped nodes of the tree of a root no linked
-    // statement holds; counts them.
-    static int dropGarbageTree(Node* root);
+    // statement holds; counts them. Inline for the usual garbage, a root
+    // with leaves; deeper trees go through the out-of-line subtree call.
+    static inline int dropGarbageTree(Node* root);
+    [[gnu::noinline]] static int dropGarbageSubtree(Node* root);
+    // Drops one node unless it is dropped already; counts it.
+    static int dropNode(Node* node) {
+        if (node->m_dropped) {
+            return 0;
+        }
+        node->m_dropped = true;
+        node->m_markedForDeletion = true;
+        return 1;
+    }
     void compacted();
     void visitClassicChain(const std::function<void(Node*)>& visit) const;
     void adoptNode(std::unique_ptr<Node> node);

@@ -188,7 +188,11 @@ public:
     Expr* input(int index) const { return inData(index + 1); }
     void setInput(int index, Expr* argument) { setInData(index + 1, argument); }
     // The called function; a broken invariant when the callee is no function.
-    Fcn* calleeFcn() const;
+    Fcn* calleeFcn() const {
+        Fcn* fcn = calleeFcnOrNull();
+        CG_ASSERT_AT("ondo/expr", fcn != nullptr);
+        return fcn;
+    }
     Fcn* calleeFcnOrNull() const {
         const Expr* callee = numInData() > 0 ? inData(0) : nullptr;
         if (callee == nullptr || callee->op() != OP::CONST || callee->isClassicNode()) {
@@ -229,5 +233,32 @@ protected:
 };
 
 #undef ONDO_EXPR_ISA
+
+inline void Node::attachChild(Expr*& slot, int index, Expr* input) {
+    if (input != nullptr) {
+        CG_ASSERT_AT("ondo/node", input != static_cast<Node*>(this));
+        CG_ASSERT_AT("ondo/node", input->m_cfg == m_cfg);
+        // Taken from its consumer (possibly this node, at another slot).
+        if (Node* consumer = input->m_consumer) {
+            consumer->childSlots()[input->m_consumerIndex] = nullptr;
+        }
+        input->m_consumer = this;
+        input->m_consumerIndex = index;
+    }
+    slot = input;
+}
+
+inline void Node::setChildrenOfNew(int first, Expr* const* inputs, int count) {
+    if (first < 0 || count < 0 || count > m_numChildren - first) {
+        failIndex(__LINE__, "index >= 0 && index < numChildren()");
+    }
+    Expr** slots = childSlots();
+    for (int i = 0; i < count; ++i) {
+        // A none input leaves the empty slot as it is.
+        if (Expr* input = inputs[i]) {
+            attachChild(slots[first + i], first + i, input);
+        }
+    }
+}
 
 } // namespace CG

@@ -121,6 +121,14 @@ protected:
     Fcn(FcnKind fcnClass, Scope* scope, const char* name);
 
 private:
+    friend class FcnBuilder;
+    // A function whose type is not set yet: its maker adds the arguments and
+    // then sets the type once (each update interns a function type).
+    struct Untyped {};
+    Fcn(Untyped, FcnKind fcnClass, Scope* scope, const char* name);
+    Fcn(Untyped, Scope* scope, const char* name, int fcnKind, bool variadic, bool external);
+    Var* addArgument(std::vector<Var*>& arguments, Type* type, const char* name);
+
     // Reports an argument index out of range (an assertion of "ondo/fcn").
     [[noreturn]] static void failIndex(int line, const char* expression);
     Type* voidType() const;

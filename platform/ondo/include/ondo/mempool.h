@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,7 +31,7 @@ public:
         void* block = allocate(sizeof(T));
         T* object = new (block) T(std::forward<Args>(args)...);
         m_destructors.push_back({object, [](void* p) { static_cast<T*>(p)->~T(); }});
-        m_blocks[block].hasDestructor = true;
+        m_blocks.find(block)->hasDestructor = true;
         return object;
     }
     template <class T> void destroy(T* object) {
@@ -62,7 +62,36 @@ private:
         // Made by make: recycling runs its destructor.
         bool hasDestructor = false;
     };
-    std::unordered_map<void*, Block> m_blocks;
+    // The live blocks by address, in a table of their own (open addressing,
+    // linear probing, at most half full): a block costs no heap node.
+    class BlockTable {
+    public:
+        // The block must not be in the table yet.
+        void insert(void* address, Block block);
+        Block* find(void* address);
+        // The block must be in the table.
+        void erase(void* address);
+        std::size_t size() const { return m_size; }
+        template <class Visit> void forEach(Visit visit) const {
+            for (const Entry& entry : m_entries) {
+                if (entry.address != nullptr) {
+                    visit(entry.address, entry.block);
+                }
+            }
+        }
+
+    private:
+        struct Entry {
+            void* address = nullptr;
+            Block block;
+        };
+        std::size_t home(const void* address) const;
+        void grow();
+        std::vector<Entry> m_entries;
+        std::size_t m_size = 0;
+        unsigned m_shift = 64;
+    };
+    BlockTable m_blocks;
     std::vector<Destructor> m_destructors;
 };
 

@@ -130,6 +130,7 @@ protected:
     void setOp(OP::Code op) { m_op = op; }
 
 private:
+    friend class CallExprBuilder;
     friend class Cfg;
     friend class Expr;
     friend class Stmt;
@@ -142,25 +143,32 @@ private:
     void noteMarkedWhileLinked();
     // The child loses its consumer; the graph notes it for compaction.
     [[gnu::noinline]] static void release(Node* child);
-    // Sets an empty slot of a node that is not garbage.
+    // Sets an empty slot of a node that is not garbage (these two inline ones
+    // are defined in expr.h, where an expression is known to be a node).
     inline void attachChild(Expr*& slot, int index, Expr* input);
     // Sets a slot that holds a child, or one of a dropped node.
     [[gnu::noinline, gnu::visibility("hidden")]] void replaceChild(int index, Expr* input);
+    // As setChild for each of the inputs from the slot on, in a node just made
+    // (its slots are empty and it is not dropped).
+    inline void setChildrenOfNew(int first, Expr* const* inputs, int count);
+    // This expression's consumer, not dropped, takes the detached input in its
+    // place: as this expression's detach and then setChild there.
+    // Defined in expr.cpp, where replaceWith, its one user, inlines it.
+    inline void passSlotTo(Expr* input);
     [[gnu::noinline]] static void noteChanged(Node* node);
 
     Cfg* m_cfg;
     Type* m_type;
     Node* m_consumer = nullptr;
     // Most nodes have a few inputs: those live in the node itself, so that a
-    // new node costs no heap block of its own; more move all slots to
-    // m_moreChildren (owned, m_moreCapacity long).
+    // new node costs no heap block of its own; more move all slots to a heap
+    // array (owned, m_moreCapacity long). m_slots points at the slots in use,
+    // so that reading a child needs no test of where they are.
     static constexpr int kFewChildren = 3;
-    Expr** childSlots() { return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren; }
-    Expr* const* childSlots() const {
-        return m_numChildren <= kFewChildren ? m_fewChildren : m_moreChildren;
-    }
+    Expr** childSlots() { return m_slots; }
+    Expr* const* childSlots() const { return m_slots; }
     Expr* m_fewChildren[kFewChildren] = {};
-    Expr** m_moreChildren = nullptr;
+    Expr** m_slots = m_fewChildren;
     OP::Code m_op;
     int m_moreCapacity = 0;
     int m_numChildren;

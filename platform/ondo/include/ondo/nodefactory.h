@@ -89,10 +89,13 @@ private:
         // The type factory holds the graph's context (see reset).
         const Node* source = m_types.ctx()->currentLocationSource();
         if (source != nullptr && source != node) {
-            takeLocation(source, node);
+            if (Tag* location = source->findTag(TagKind::SourceLocation)) {
+                takeLocation(location, node);
+            }
         }
     }
-    static void takeLocation(const Node* source, Node* node);
+    // Gives the node a copy of the location.
+    static void takeLocation(const Tag* location, Node* node);
     template <class T>
     T* makeOperator(OP::Code op, Type* type, std::initializer_list<Expr*> inputs);
 

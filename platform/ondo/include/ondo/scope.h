@@ -5,6 +5,7 @@
 
 #include <ondo/cgobj.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,6 +45,11 @@ public:
 
     // Takes ownership and appends to the chain.
     CG_Obj* addSymbol(std::unique_ptr<CG_Obj> symbol);
+    // Room for that many more symbols (a maker that knows the count).
+    void reserveSymbols(std::size_t count) {
+        m_owned.reserve(m_owned.size() + count);
+        m_order.reserve(m_order.size() + count);
+    }
     // Removes and destroys a symbol of this scope.
     void destroySymbol(CG_Obj* symbol);
 

@@ -3,15 +3,13 @@
 // that gives new nodes the location of a node.
 #pragma once
 
+#include <ondo/cfg.h>
+#include <ondo/ctx.h>
 #include <ondo/tag.h>
 
 #include <string>
 
-struct CG_Ctx;
-
 namespace CG {
-
-class Node;
 
 class TagSourceLocation : public TypedTag<TagSourceLocation, TagKind::SourceLocation> {
 public:
@@ -34,10 +32,20 @@ private:
 TagSourceLocation* getNearbyTagNoDummy(const Node* node);
 
 // While alive, nodes made in the node's context take the node's location.
+// Inline: a rewrite sets one up for every node it replaces.
 class TagCreatorSourceLocationPropagator {
 public:
-    explicit TagCreatorSourceLocationPropagator(const Node* node);
-    ~TagCreatorSourceLocationPropagator();
+    explicit TagCreatorSourceLocationPropagator(const Node* node)
+        : m_ctx(node ? node->cfg()->ctx() : nullptr) {
+        if (m_ctx != nullptr) {
+            m_ctx->pushLocationSource(node);
+        }
+    }
+    ~TagCreatorSourceLocationPropagator() {
+        if (m_ctx != nullptr) {
+            m_ctx->popLocationSource();
+        }
+    }
     TagCreatorSourceLocationPropagator(const TagCreatorSourceLocationPropagator&) = delete;
     TagCreatorSourceLocationPropagator&
     operator=(const TagCreatorSourceLocationPropagator&) = delete;

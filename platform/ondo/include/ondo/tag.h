@@ -13,7 +13,8 @@ template <class Derived, TagKind Kind> class TypedTag : public Tag {
 public:
     static constexpr TagKind tagKind = Kind;
 
-    TagKind kind() const override { return Kind; }
+    TypedTag() : Tag(Kind) {}
+
     std::unique_ptr<Tag> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

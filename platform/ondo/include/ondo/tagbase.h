@@ -20,9 +20,18 @@ enum class TagKind : int {
 class Tag {
 public:
     virtual ~Tag() = default;
-    virtual TagKind kind() const = 0;
+    // Kept in the tag: searches of an object's tags read it without a call.
+    TagKind kind() const { return m_kind; }
     // A copy for another object (tags travel with derived and cloned objects).
     virtual std::unique_ptr<Tag> clone() const = 0;
+
+protected:
+    explicit Tag(TagKind kind) : m_kind(kind) {}
+    Tag(const Tag&) = default;
+    Tag& operator=(const Tag&) = default;
+
+private:
+    TagKind m_kind;
 };
 
 } // namespace CG

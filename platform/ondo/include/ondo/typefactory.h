@@ -80,6 +80,8 @@ public:
 private:
     template <class T, class... Args>
     T* intern(const std::string& key, const char* name, TypeQualifiers quals, Args&&... args);
+    // A type of the kind alone (no parts, name or qualifiers).
+    template <class T> T* plainType(TypeKind kind);
 
     CG_Ctx* m_ctx;
     Scope* m_scope;
