@@ -116,3 +116,19 @@ function(zmk_install_library target)
                      ondo_vek-targets.cmake)
   zmk_install_package_config(ondo_vek)
 endfunction()
+
+# Nothing replaces a library's own functions at load time, so calls between
+# them may be direct and inlined (gcc needs the flag; clang assumes it), and
+# the linker binds the calls from one of its files to another within it.
+function(zmk_bind_calls_within target)
+  include(CheckCXXCompilerFlag)
+  include(CheckLinkerFlag)
+  check_cxx_compiler_flag(-fno-semantic-interposition ZMK_HAS_NO_SEMANTIC_INTERPOSITION)
+  if(ZMK_HAS_NO_SEMANTIC_INTERPOSITION)
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  endif()
+  check_linker_flag(CXX -Wl,-Bsymbolic-functions ZMK_HAS_BSYMBOLIC_FUNCTIONS)
+  if(ZMK_HAS_BSYMBOLIC_FUNCTIONS)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
+endfunction()
