@@ -146,6 +146,7 @@ public:
         if (m_state.builderBusy) {
             m_own.emplace(&facade, cfg, ctx, pool, targetInterface);
             m_builder = &*m_own;
+            m_builder->setAskedControl(control);
             return;
         }
         const std::uint32_t flags = facade.flags();
@@ -162,8 +163,10 @@ public:
         }
         m_state.builderBusy = true;
         m_builder = &*m_state.builder;
+        m_builder->setAskedControl(control);
     }
     ~BuilderLease() {
+        m_builder->setAskedControl(nullptr);
         if (!m_own) {
             m_state.builderBusy = false;
         }

@@ -447,6 +447,10 @@ Expr* MoxReplExprBuilder::makeOutputTemporary(Type* type, const CG_Obj* origin) 
     return MatrixType::isa(type) ? ExprTools::getSubmatrixFirstElem(read, m_nodes) : read;
 }
 
+inline bool MoxReplExprBuilder::hasControl() const {
+    return m_askedControl != nullptr || VekTools::getVekControl(m_ctx) != nullptr;
+}
+
 // --- Building the replacement --------------------------------------------------
 
 Expr* MoxReplExprBuilder::buildReplacement(Expr*& exprToReplace, Fcn* implFcn, VekEntry* entry,
@@ -582,7 +586,7 @@ inline bool MoxReplExprBuilder::planHolds(const SitePlan& plan, Expr* site) cons
 }
 
 inline Expr* MoxReplExprBuilder::replay(const SitePlan& plan, Expr*& exprToReplace) {
-    VEK_ASSERT(VekTools::getVekControl(m_ctx) != nullptr, "vekCtrl!=0");
+    VEK_ASSERT(hasControl(), "vekCtrl!=0");
     Expr* site = exprToReplace;
     for (std::size_t j = 0; j < plan.numSlots; ++j) {
         const SitePlan::Slot& slot = plan.slots[j];
@@ -751,7 +755,7 @@ Expr* MoxReplExprBuilder::normalizeCallSite(Expr* site) {
 // --- Mapping ---------------------------------------------------------------------
 
 void MoxReplExprBuilder::mapArguments(Expr* site) {
-    VEK_ASSERT(VekTools::getVekControl(m_ctx) != nullptr, "vekCtrl!=0");
+    VEK_ASSERT(hasControl(), "vekCtrl!=0");
     const bool siteIsStatement = !MultiOutputCallExpr::isa(site) && ExprStmt::isa(site->outData());
     const std::vector<Argument*>& implArgs = m_work.impl->getArgs();
     for (std::size_t j = 0; j < implArgs.size() && j < m_work.args.size(); ++j) {

@@ -26,6 +26,7 @@ class MemPool;
 namespace ZMK_CORE {
 class CImplementation;
 class VekArg;
+class VekControl;
 class VekEntry;
 } // namespace ZMK_CORE
 
@@ -63,6 +64,10 @@ public:
                        ZMKCG::VekCGInterface* targetInterface);
     MoxReplExprBuilder(const MoxReplExprBuilder&) = delete;
     MoxReplExprBuilder& operator=(const MoxReplExprBuilder&) = delete;
+
+    // The control the context handed out just before the replacements to
+    // come, as the caller asked for it (null: unknown, the context is asked).
+    void setAskedControl(const ZMK_CORE::VekControl* control) { m_askedControl = control; }
 
     // The decisions of a rewrite of a call whose every implementation
     // argument is a call input (passed as it is or converted) or a constant,
@@ -302,12 +307,15 @@ private:
     Type* newTypeFor(const ZMK_CORE::VekArg* arg, bool byValue, bool ignoreQualifiers) const;
     bool requiresAlignment(const MoveOutToInMap& map) const;
     Var* newTemporary(Type* type, const char* name);
+    // Whether the context has a control (every replacement needs one).
+    bool hasControl() const;
 
     MoxReplExprFlags m_flags;
     Cfg* m_cfg;
     CG_Ctx* m_ctx;
     MemPool* m_pool;
     ZMKCG::VekCGInterface* m_targetInterface;
+    const ZMK_CORE::VekControl* m_askedControl = nullptr;
     NodeFactory m_nodes;
     TypeFactory m_types;
     Replacement m_work;

@@ -6,6 +6,7 @@
 #include "base/vektypenamecreators.h"
 #include "facade/facaderoadtestsupport.h"
 
+#include <ondo/assert.h>
 #include <ondo/expr.h>
 #include <ondo/moxtags.h>
 #include <ondo/printer.h>
@@ -150,6 +151,48 @@ TEST_F(RoadTest, AnExpressionInputGoesThroughATemporary) {
                                               "    real_T tempVar;\n"
                                               "    tempVar = a + b;\n"
                                               "    y = my_sqrt(tempVar);\n}\n");
+}
+
+// A facade that rewrote a call of one shape replays its decisions for the
+// next; with the context's control gone meanwhile, the replay refuses as a
+// rewrite deciding anew does.
+TEST_F(RoadTest, AReplayedRewriteWithoutAControlIsTheSameBrokenInvariant) {
+    addEntry("sin", {"y1:double:out", "u1:double"}, "my_sin", "y1:double:out", args({"u1:double"}));
+    load();
+    Model& m = model("f", 1);
+    CG::FcnBuilder declared(cg_c_vek(ctx), "sin", nullptr, 1, false, true);
+    CG::Fcn* callee =
+        declared.addInput(types->doubleType()).addOutput(types->doubleType()).create();
+    auto assignSin = [&] {
+        CG::CallExprBuilder builder(m.cfg->pool(), m.nodes.get());
+        builder.setCallee(callee);
+        builder.addInput(m.input(0));
+        CG::CallExpr* site = builder.create();
+        m.cfg->appendStmt(m.nodes->exprStmt(m.nodes->assignExpr(m.y(), site)));
+        return site;
+    };
+    CG::CallExpr* first = assignSin();
+    CG::CallExpr* second = assignSin();
+    CG::CallExpr* third = assignSin();
+    CoreVekFacade warm(m.cfg, nullptr);
+    VekEntry* entry = warm.doVekLookup(first, false, kNormal);
+    ASSERT_NE(entry, nullptr);
+    CG::Fcn* implFcn = warm.getImplementationFcn(entry, cg_c_vek_impl(ctx));
+    warm.lowerCallExpr(first, implFcn, entry);
+    ctx->setVekControlHost(nullptr);
+    CG::ScopedThrowingAssertionHandler throwing;
+    auto refusal = [&](CoreVekFacade& facade, CG::CallExpr* site) {
+        try {
+            facade.lowerCallExpr(site, implFcn, entry);
+        } catch (const CG::AssertionFailure& failure) {
+            return std::string(failure.expression());
+        }
+        return std::string("no assertion");
+    };
+    CoreVekFacade fresh(m.cfg, nullptr);
+    EXPECT_EQ(refusal(warm, second), "vekCtrl!=0");
+    EXPECT_EQ(refusal(fresh, third), "vekCtrl!=0");
+    ctx->setVekControlHost(host.get());
 }
 
 // The calls of a function lowered by a new facade each, which derives every
