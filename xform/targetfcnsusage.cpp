@@ -53,6 +53,11 @@ void TargetFcnsUsage::register_used_fcn(const char* keyword, Const* fcn, const c
         recent->keyword != nullptr) {
         return;
     }
+    recordInFull(keyword, fcn, header, recent);
+}
+
+void TargetFcnsUsage::recordInFull(const char* keyword, Const* fcn, const char* header,
+                                   RecentUse* recent) {
     // Interned, so that the header set holds each text once.
     const char* headerText = cg_string_create(m_ctx, header);
     const char* keywordText = cg_string_create(m_ctx, keyword);

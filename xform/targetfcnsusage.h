@@ -64,6 +64,10 @@ private:
     };
     static constexpr std::size_t kRecentUses = 64;
     RecentUse& recentUse(const Const* fcn);
+    // The record of a use that the recent one does not already say; out of
+    // line, so that a repeated use costs only its test.
+    [[gnu::noinline]] void recordInFull(const char* keyword, Const* fcn, const char* header,
+                                        RecentUse* recent);
 
     CG_Set* sharedSet(OneToManyPtrMap* map, const Const* sharedFcn);
     static const CG_Set* findSharedSet(const OneToManyPtrMap* map, const Const* sharedFcn);
