@@ -175,8 +175,8 @@ MoxReplExprBuilder::MoxReplExprBuilder(const VekFacade* facade, Cfg* cfg, CG_Ctx
 // --- Small helpers ------------------------------------------------------------
 
 // The members of the rewrite's hot road that only this file calls are defined
-// inline: a function the library exports may be interposed, and is then never
-// inlined into its callers.
+// inline, so that they inline into their callers whatever the build's
+// interposition settings.
 
 Type* MoxReplExprBuilder::lowered(Type* type) const {
     return type != nullptr && m_flags.loweredTypes() ? VekTools::implementationTypeOf(type, m_ctx)
@@ -514,18 +514,24 @@ bool MoxReplExprBuilder::describeSite(Expr* site, SitePlan& shape) const {
     }
     shape.siteCallee = call->calleeFcnOrNull();
     shape.siteType = site->type();
-    shape.ctx = m_ctx;
-    shape.targetInterface = m_targetInterface;
-    shape.loweredTypes = m_flags.loweredTypes();
-    shape.hoistWithoutVirtualAssign = m_flags.hoistWithoutVirtualAssign();
-    shape.allowCast = m_work.allowCast;
-    shape.acceptExprInput = m_work.entry->getAcceptExprInput();
+    shape.settings = currentSettings();
     shape.numSlots = 0;
     shape.asksInputs = false;
     std::fill(shape.slots, shape.slots + SitePlan::kMaxArgs, SitePlan::Slot{});
     shape.resultType = nullptr;
     shape.resultAsIs = true;
     return true;
+}
+
+inline MoxReplExprBuilder::SitePlan::Settings MoxReplExprBuilder::currentSettings() const {
+    SitePlan::Settings settings;
+    settings.ctx = m_ctx;
+    settings.targetInterface = m_targetInterface;
+    settings.loweredTypes = m_flags.loweredTypes();
+    settings.hoistWithoutVirtualAssign = m_flags.hoistWithoutVirtualAssign();
+    settings.allowCast = m_work.allowCast;
+    settings.acceptExprInput = m_work.entry->getAcceptExprInput();
+    return settings;
 }
 
 inline const MoxReplExprBuilder::SitePlan* MoxReplExprBuilder::planFor(Expr* site) const {
@@ -538,14 +544,10 @@ inline const MoxReplExprBuilder::SitePlan* MoxReplExprBuilder::planFor(Expr* sit
     }
     const std::size_t numInputs = static_cast<std::size_t>(call->numInputs());
     const Fcn* siteCallee = call->calleeFcnOrNull();
-    const bool acceptExprInput = m_work.entry->getAcceptExprInput();
+    const SitePlan::Settings settings = currentSettings();
     for (const SitePlan& plan : plans) {
         if (plan.siteCallee != siteCallee || plan.siteType != site->type() ||
-            plan.consumer != consumer || plan.numInputs != numInputs || plan.ctx != m_ctx ||
-            plan.targetInterface != m_targetInterface ||
-            plan.loweredTypes != m_flags.loweredTypes() ||
-            plan.hoistWithoutVirtualAssign != m_flags.hoistWithoutVirtualAssign() ||
-            plan.allowCast != m_work.allowCast || plan.acceptExprInput != acceptExprInput ||
+            plan.consumer != consumer || plan.numInputs != numInputs || plan.settings != settings ||
             plan.numSlots != m_work.args.size()) {
             continue;
         }
@@ -572,8 +574,9 @@ inline bool MoxReplExprBuilder::planHolds(const SitePlan& plan, Expr* site) cons
             continue;
         }
         Expr* actual = site->inData(slot.operand);
-        if (slot.askPass && !VekTools::canPassInputToImplArg(actual, asVekArg(implArgs[j]),
-                                                             plan.acceptExprInput, true, nullptr)) {
+        if (slot.askPass &&
+            !VekTools::canPassInputToImplArg(actual, asVekArg(implArgs[j]),
+                                             plan.settings.acceptExprInput, true, nullptr)) {
             return false;
         }
         if (m_targetInterface != nullptr &&
@@ -593,7 +596,8 @@ inline Expr* MoxReplExprBuilder::replay(const SitePlan& plan, Expr*& exprToRepla
         if (slot.kind == SitePlan::SlotKind::Input) {
             Expr* actual = site->inData(slot.operand);
             m_work.args[j] =
-                slot.asIs ? actual : castTo(actual, slot.argType, slot.direction, plan.allowCast);
+                slot.asIs ? actual
+                          : castTo(actual, slot.argType, slot.direction, plan.settings.allowCast);
         } else if (slot.kind == SitePlan::SlotKind::Constant) {
             m_work.args[j] = makeConstantArgument(asVekArg(m_work.impl->getArgs()[j]),
                                                   insertionPointOf(site), m_work.injConstMap);
@@ -608,7 +612,7 @@ inline Expr* MoxReplExprBuilder::replay(const SitePlan& plan, Expr*& exprToRepla
         if (m_work.returnIndex < 0) {
             replaced = static_cast<Expr*>(site->outData());
         } else if (!plan.resultAsIs) {
-            result = castTo(call, plan.resultType, 1, plan.allowCast);
+            result = castTo(call, plan.resultType, 1, plan.settings.allowCast);
         }
     }
     result->derivedFrom(replaced);

@@ -96,12 +96,23 @@ public:
         std::size_t numInputs = 0;
         const Type* inputTypes[kMaxArgs] = {};
         // The settings the decisions were made under.
-        const CG_Ctx* ctx = nullptr;
-        const ZMKCG::VekCGInterface* targetInterface = nullptr;
-        bool loweredTypes = false;
-        bool hoistWithoutVirtualAssign = false;
-        bool allowCast = false;
-        bool acceptExprInput = false;
+        struct Settings {
+            const CG_Ctx* ctx = nullptr;
+            const ZMKCG::VekCGInterface* targetInterface = nullptr;
+            bool loweredTypes = false;
+            bool hoistWithoutVirtualAssign = false;
+            bool allowCast = false;
+            bool acceptExprInput = false;
+
+            bool operator==(const Settings& other) const {
+                return ctx == other.ctx && targetInterface == other.targetInterface &&
+                       loweredTypes == other.loweredTypes &&
+                       hoistWithoutVirtualAssign == other.hoistWithoutVirtualAssign &&
+                       allowCast == other.allowCast && acceptExprInput == other.acceptExprInput;
+            }
+            bool operator!=(const Settings& other) const { return !(*this == other); }
+        };
+        Settings settings;
         // One slot per implementation argument; whether any of them asks
         // something of its input.
         std::size_t numSlots = 0;
@@ -219,6 +230,8 @@ private:
     // The shape and settings of a call site that a plan can describe, or
     // false.
     bool describeSite(Expr* site, SitePlan& shape) const;
+    // The settings of the rewrite under way, as a plan keeps them.
+    SitePlan::Settings currentSettings() const;
     // The facts' plan for the call site, when its decisions hold for it.
     const SitePlan* planFor(Expr* site) const;
     bool planHolds(const SitePlan& plan, Expr* site) const;
