@@ -191,18 +191,8 @@ inline VekEntry* VekControlImpl::answerFromHitRecord(VekEntry* query, HitRecord&
 }
 
 VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode) {
-    VEK_ASSERT(query != nullptr, "query != nullptr");
-    if (!hasUsableTables()) {
-        return nullptr;
-    }
-    VekCOperationEntry::resetMatchParameters();
-    fOptions.implicitCandidates = nullptr;
-    if (HitRecord* record = findHitRecord(query)) {
-        if (VekEntry* cached = answerFromHitRecord(query, *record, mode)) {
-            return cached;
-        }
-    }
-    return lookUpBeyondIndex(query, mode);
+    VekControlImplHitHint hint;
+    return getImplementation(query, mode, hint);
 }
 
 VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode,

@@ -1,9 +1,7 @@
 #include "facade/corevekfacade.h"
 #include "base/vekassert.h"
-#include "base/vekcontrolimpl.h"
 #include "facade/corevekfacadeassert.h"
 
-#include "base/vektable.h"
 #include "base/vektracemanager.h"
 #include "vek_utils/vektools.h"
 
@@ -143,57 +141,7 @@ bool CoreVekFacade::keyIsReplaceable(const Intrinsic& key,
 }
 
 bool CoreVekFacade::keyIsReplaceable(const char* name) const {
-    VEK_ASSERT(m_impl != 0, "m_impl!=0");
-    if (name == nullptr || m_impl->control == nullptr) {
-        return false;
-    }
-    const CoreVekFacadeLookupMemo::Name& known = knownName(name);
-    return !known.excluded && nameIsRegistered(known);
-}
-
-const CoreVekFacadeLookupMemo::Name* CoreVekFacade::replaceableName(const char* name) const {
-    VEK_ASSERT(m_impl != 0, "m_impl!=0");
-    if (name == nullptr || m_impl->control == nullptr) {
-        return nullptr;
-    }
-    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
-    memo.follow(m_impl->control, m_impl->control->impl()->lookupGeneration());
-    const CoreVekFacadeLookupMemo::Name* known = memo.findName(name);
-    if (known == nullptr) {
-        known = &knownName(name);
-    }
-    const bool registered = known->registrationKnownAt(ZMK_CORE::VekTable::registrationGeneration())
-                                ? known->registered()
-                                : nameIsRegistered(*known);
-    return !known->excluded && registered ? known : nullptr;
-}
-
-const CoreVekFacadeLookupMemo::Name& CoreVekFacade::knownName(const char* name) const {
-    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
-    ZMK_CORE::VekControl* control = m_impl->control;
-    memo.follow(control);
-    if (const CoreVekFacadeLookupMemo::Name* known = memo.findName(name)) {
-        return *known;
-    }
-    const Intrinsic key = ZMK_CORE::VekControl::vekIntrinsicFromString(name);
-    const bool excluded = control != nullptr && control->fcnXformNotSupported(name);
-    const bool registeredByText =
-        control != nullptr && key.isNone() && control->keyNameIsRegistered(name);
-    return *memo.addName(name, key, excluded, registeredByText);
-}
-
-bool CoreVekFacade::nameIsRegistered(const CoreVekFacadeLookupMemo::Name& known) const {
-    // A name that is an intrinsic is registered as that intrinsic; the test
-    // by text would convert the name again.
-    // The memo follows the control's lookup generation (tables loaded or
-    // unloaded, tracing); the tables' own changes move theirs.
-    const std::uint64_t tables = ZMK_CORE::VekTable::registrationGeneration();
-    if (!known.registrationKnownAt(tables)) {
-        known.registeredAsKey = m_impl->control->keyNameIsRegistered(known.key);
-        known.registeredAsKeyAt = tables;
-        known.registeredAsKeyKnown = true;
-    }
-    return known.registered();
+    return replaceableName(name) != nullptr;
 }
 
 bool CoreVekFacade::opIsReplaceable(OP::Code op, bool matrix) const {

@@ -235,19 +235,69 @@ VekEntry* CoreVekFacade::answerAndRelease(VekEntry* query, MoxLookupMode::Mode m
     return entry;
 }
 
+// Asked on every lookup of a call: inline here, where every caller is.
+inline bool CoreVekFacade::nameIsRegistered(const CoreVekFacadeLookupMemo::Name& known) const {
+    // A name that is an intrinsic is registered as that intrinsic; the test
+    // by text would convert the name again.
+    // The memo follows the control's lookup generation (tables loaded or
+    // unloaded, tracing); the tables' own changes move theirs.
+    const std::uint64_t tables = ZMK_CORE::VekTable::registrationGeneration();
+    if (!known.registrationKnownAt(tables)) {
+        known.registeredAsKey = m_impl->control->keyNameIsRegistered(known.key);
+        known.registeredAsKeyAt = tables;
+        known.registeredAsKeyKnown = true;
+    }
+    return known.registered();
+}
+
+const CoreVekFacadeLookupMemo::Name* CoreVekFacade::replaceableName(const char* name) const {
+    VEK_ASSERT(m_impl != 0, "m_impl!=0");
+    if (name == nullptr || m_impl->control == nullptr) {
+        return nullptr;
+    }
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
+    memo.follow(m_impl->control, m_impl->control->impl()->lookupGeneration());
+    const CoreVekFacadeLookupMemo::Name* known = memo.findName(name);
+    if (known == nullptr) {
+        known = &knownName(name);
+    }
+    return !known->excluded && nameIsRegistered(*known) ? known : nullptr;
+}
+
+const CoreVekFacadeLookupMemo::Name& CoreVekFacade::knownName(const char* name) const {
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
+    ZMK_CORE::VekControl* control = m_impl->control;
+    memo.follow(control);
+    if (const CoreVekFacadeLookupMemo::Name* known = memo.findName(name)) {
+        return *known;
+    }
+    const Intrinsic key = ZMK_CORE::VekControl::vekIntrinsicFromString(name);
+    const bool excluded = control != nullptr && control->fcnXformNotSupported(name);
+    const bool registeredByText =
+        control != nullptr && key.isNone() && control->keyNameIsRegistered(name);
+    return *memo.addName(name, key, excluded, registeredByText);
+}
+
+// Every lookup of a call comes this way: inline here, where every caller is.
+inline VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
+                                           AlgorithmVekInfo* info, VekEntry** queryOut) {
+    auto* call = AbstractCallExpr::cast(expr);
+    Fcn* callee = call->calleeFcnOrNull();
+    if (callee == nullptr) {
+        return nullptr;
+    }
+    return lookupNamedCall(call, callee, nullptr, deriveTypes, mode, info, queryOut);
+}
+
 VekEntry* CoreVekFacade::doVekLookup(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
                                      VekEntry** queryOut) {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     VEK_ASSERT(expr != 0, "expr!=0");
     VEK_ASSERT(getCGCtx() != 0, "ctx()!=0");
-    auto* call = AbstractCallExpr::cast(expr);
-    if (call == nullptr) {
+    if (!AbstractCallExpr::isa(expr)) {
         return lookupOperator(expr);
     }
-    Fcn* callee = call->calleeFcnOrNull();
-    return callee != nullptr
-               ? lookupNamedCall(call, callee, nullptr, deriveTypes, mode, nullptr, queryOut)
-               : nullptr;
+    return lookupCall(expr, deriveTypes, mode, nullptr, queryOut);
 }
 
 VekEntry* CoreVekFacade::lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
@@ -281,10 +331,7 @@ VekEntry* CoreVekFacade::lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
     if (info == nullptr) {
         info = ownAlgorithmInfo(callee);
     }
-    if (known == nullptr || control == nullptr || known->excluded ||
-        !(known->registrationKnownAt(ZMK_CORE::VekTable::registrationGeneration())
-              ? known->registered()
-              : nameIsRegistered(*known))) {
+    if (known == nullptr || control == nullptr || known->excluded || !nameIsRegistered(*known)) {
         return nullptr;
     }
     const std::uint32_t nameId = known->id;
@@ -434,16 +481,6 @@ VekEntry* CoreVekFacade::lookupOperator(Expr* expr) {
         createOpCSOVekEntry(key, expr, inTypes, outTypes, expr->overflowMode(), roundings, nullptr);
     // Operators always count their hits, whatever the caller's mode.
     return answerAndRelease(query, MoxLookupMode::Normal);
-}
-
-VekEntry* CoreVekFacade::lookupCall(Expr* expr, bool deriveTypes, MoxLookupMode::Mode mode,
-                                    AlgorithmVekInfo* info, VekEntry** queryOut) {
-    auto* call = AbstractCallExpr::cast(expr);
-    Fcn* callee = call->calleeFcnOrNull();
-    if (callee == nullptr) {
-        return nullptr;
-    }
-    return lookupNamedCall(call, callee, nullptr, deriveTypes, mode, info, queryOut);
 }
 
 VekEntry* CoreVekFacade::doVekOpLookup(const Intrinsic& key, Expr* expr, TypeList* inTypes,
