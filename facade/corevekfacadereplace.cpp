@@ -256,7 +256,8 @@ Expr* CoreVekFacade::doReplacement(Expr* expr, VekEntry* entry, Scope* scope,
     VEK_ASSERT(implFcn != 0, "implFcn != 0");
     BuilderLease builder(*this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
     Expr* toReplace = expr;
-    Expr* replacement = builder->buildReplacement(toReplace, implFcn, entry, &injConstMap(), stmts);
+    Expr* replacement =
+        builder->buildReplacement(toReplace, implFcn, entry, m_impl->injConsts, stmts);
     if (replacement == nullptr) {
         return nullptr;
     }
@@ -277,7 +278,7 @@ void CoreVekFacade::lowerCallExpr(AbstractCallExpr* call, Fcn* implFcn, VekEntry
     CoreVekFacadeReplaceMemo::Facts* facts =
         builder.isKept() ? &m_impl->replaceMemo.factsOf(m_impl->control, entry, implFcn) : nullptr;
     Expr* replacement =
-        builder->buildReplacement(toReplace, implFcn, entry, &injConstMap(), nullptr, facts);
+        builder->buildReplacement(toReplace, implFcn, entry, m_impl->injConsts, nullptr, facts);
     if (replacement == nullptr) {
         return;
     }
