@@ -536,10 +536,10 @@ inline MoxReplExprBuilder::SitePlan::Settings MoxReplExprBuilder::currentSetting
 
 inline const MoxReplExprBuilder::SitePlan* MoxReplExprBuilder::planFor(Expr* site) const {
     const std::vector<SitePlan>& plans = m_work.facts->plans;
+    // A multi-output call is no CallExpr.
     const CallExpr* call = CallExpr::cast(site);
     SitePlan::Consumer consumer{};
-    if (plans.empty() || call == nullptr || MultiOutputCallExpr::isa(site) ||
-        !describeConsumer(site, consumer)) {
+    if (plans.empty() || call == nullptr || !describeConsumer(site, consumer)) {
         return nullptr;
     }
     const std::size_t numInputs = static_cast<std::size_t>(call->numInputs());
