@@ -501,6 +501,38 @@ TEST_F(RememberedReplacementTest, ANewKeyIsFollowedByTheTag) {
     EXPECT_EQ(tag().key(), "memmove");
 }
 
+// A host object of its own class, handing out a control.
+class OwnHost : public CG::VekControlHost {
+public:
+    explicit OwnHost(ZMK_CORE::VekControl* control) : m_control(control) {}
+    bool hasVekControl() const override { return m_control != nullptr; }
+    ZMK_CORE::VekControl* getVekControl() const override { return m_control; }
+
+private:
+    ZMK_CORE::VekControl* m_control;
+};
+
+// A plain host's subclass that holds the control but hands out none.
+class WithholdingHost : public CG::SimpleVekControlHost {
+public:
+    using SimpleVekControlHost::SimpleVekControlHost;
+    bool hasVekControl() const override { return false; }
+};
+
+// The lowering asks the context's host for its control, whatever the host's
+// class: only the plain host's answer may be read without asking.
+TEST_F(RememberedReplacementTest, TheControlIsTheOneTheHostHandsOut) {
+    OwnHost own(control.get());
+    sites.ctx->setVekControlHost(&own);
+    lowerAnotherCall();
+    EXPECT_EQ(CG::IRPrinter::toString(sites.cfg), "my_copy(y, x);\nmy_copy(y, x);\n");
+
+    WithholdingHost withholding(control.get());
+    sites.ctx->setVekControlHost(&withholding);
+    EXPECT_EQ(brokenInvariant([&] { lowerAnotherCall(); }), "vekCtrl!=0");
+    sites.ctx->setVekControlHost(host.get());
+}
+
 TEST_F(ReplaceTest, ACallOfAnotherGraphIsLeftAlone) {
     CG::CallExpr* call = sites.call("rSqrt", sites.real, nullptr);
     CG::Fcn* g =
