@@ -79,6 +79,17 @@ void TargetFcnsUsage::register_used_fcn(const char* keyword, Const* fcn, Const* 
     }
 }
 
+// Out of line, so that its callers stay small; the repeated use's test is
+// inline in it.
+void TargetFcnsUsage::registerUseBy(Const* user, const char* keyword, Const* fcn,
+                                    const char* header) {
+    if (user != nullptr && fcn_is_shared(user)) {
+        register_used_fcn(keyword, fcn, user, header);
+    } else {
+        register_used_fcn(keyword, fcn, header);
+    }
+}
+
 const char* TargetFcnsUsage::keywordName(const Const* fcn) const {
     return m_keywords->get(fcn, nullptr);
 }

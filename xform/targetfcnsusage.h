@@ -49,13 +49,7 @@ public:
 
     // Records the use of the function by the user, a function whose graph
     // calls it: under the user as well when the host shares the user.
-    void registerUseBy(Const* user, const char* keyword, Const* fcn, const char* header) {
-        if (user != nullptr && fcn_is_shared(user)) {
-            register_used_fcn(keyword, fcn, user, header);
-        } else {
-            register_used_fcn(keyword, fcn, header);
-        }
-    }
+    void registerUseBy(Const* user, const char* keyword, Const* fcn, const char* header);
 
     // The recorded keyword, or null.
     const char* keywordName(const Const* fcn) const;
