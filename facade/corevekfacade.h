@@ -284,6 +284,8 @@ private:
         ZMKCG::VekCGInterface* builderInterface = nullptr;
         std::uint32_t builderFlags = 0;
         CoreVekFacadeReplaceMemo replaceMemo;
+        // injConstMap, found once rather than through its guard at each replacement.
+        InjConstMap* injConsts = &injConstMap();
     };
 
     // Lends the kept builder (or a fresh one while it is lent) for one replacement.

@@ -31,6 +31,7 @@
 
 #include <list>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace CG {
@@ -131,6 +132,20 @@ Fcn* findConceptualFcn(Scope* scope, const char* name, const CoreVekFacade::Type
     return nullptr;
 }
 
+// The argument as a table argument, or null; the test is the argument's own,
+// with no search of the class graph.
+const VekArg* asVekArg(const Argument* argument) {
+    return argument != nullptr && argument->isVekArg() ? static_cast<const VekArg*>(argument)
+                                                       : nullptr;
+}
+
+// The exact class needs no search of the class graph.
+CImplementation* cImplementationOf(ZMK_CORE::Implementation* implementation) {
+    return typeid(*implementation) == typeid(CImplementation)
+               ? static_cast<CImplementation*>(implementation)
+               : dynamic_cast<CImplementation*>(implementation);
+}
+
 } // namespace
 
 // A builder for the graph; its target interface is the one of the control
@@ -197,9 +212,9 @@ Fcn* CoreVekFacade::declareImplementationFcn(VekEntry* entry, Scope* scope, MemP
     VEK_ASSERT(entry != 0, "entry != 0");
     VEK_ASSERT(!entry->isCustomization(), "!entry->isCustomization()");
     ZMK_CORE::Implementation* implementation = entry->getImplementation();
-    auto* impl = implementation != nullptr && implementation->isC()
-                     ? dynamic_cast<CImplementation*>(implementation)
-                     : nullptr;
+    CImplementation* impl = implementation != nullptr && implementation->isC()
+                                ? cImplementationOf(implementation)
+                                : nullptr;
     VEK_ASSERT(impl != 0, "impl != 0");
     const std::vector<Argument*>* args = &impl->getArgs();
     VEK_ASSERT(args != 0, "args != 0");
@@ -213,7 +228,7 @@ Fcn* CoreVekFacade::declareImplementationFcn(VekEntry* entry, Scope* scope, MemP
     FcnBuilder builder(scope, name, pool, 1, false, true);
     TypeFactory types(ctx);
     for (std::size_t j = 0; j < args->size(); ++j) {
-        const auto* arg = dynamic_cast<const VekArg*>((*args)[j]);
+        const VekArg* arg = asVekArg((*args)[j]);
         Type* cgT = VekTools::createCGTypeForArg(ctx, arg, false, false, nullptr, lowered);
         if (cgT == nullptr || VoidType::isa(cgT)) {
             continue;
@@ -222,8 +237,9 @@ Fcn* CoreVekFacade::declareImplementationFcn(VekEntry* entry, Scope* scope, MemP
         if (conceptual.size() == 1 && conceptual.front() >= 0) {
             const VekArg* conceptualArg =
                 entry->getConceptualArgAtIndex(static_cast<std::size_t>(conceptual.front()));
-            if (conceptualArg != nullptr && conceptualArg->getType() != nullptr &&
-                conceptualArg->getType()->isMatrix()) {
+            const EmbeddedTypeSystem::Type* type =
+                conceptualArg != nullptr ? conceptualArg->getType() : nullptr;
+            if (type != nullptr && type->isMatrix()) {
                 // The implementation sees a matrix of any length, not a bare
                 // pointer, so that the call passes the matrix as it is.
                 VEK_ASSERT(PointerType::isa(cgT), "CG::PointerType::isa(cgT)");
@@ -233,7 +249,7 @@ Fcn* CoreVekFacade::declareImplementationFcn(VekEntry* entry, Scope* scope, MemP
         }
         builder.addInput(cgT, arg->getName());
     }
-    if (const auto* ret = dynamic_cast<const VekArg*>(impl->getReturn())) {
+    if (const VekArg* ret = asVekArg(impl->getReturn())) {
         Type* cgT = VekTools::createCGTypeForArg(ctx, ret, false, false, nullptr, lowered);
         if (cgT != nullptr && !VoidType::isa(cgT)) {
             builder.addOutput(cgT, ret->getName());
@@ -256,7 +272,8 @@ Expr* CoreVekFacade::doReplacement(Expr* expr, VekEntry* entry, Scope* scope,
     VEK_ASSERT(implFcn != 0, "implFcn != 0");
     BuilderLease builder(*this, m_impl->m_cfg, m_impl->ctx, m_impl->pool);
     Expr* toReplace = expr;
-    Expr* replacement = builder->buildReplacement(toReplace, implFcn, entry, &injConstMap(), stmts);
+    Expr* replacement =
+        builder->buildReplacement(toReplace, implFcn, entry, m_impl->injConsts, stmts);
     if (replacement == nullptr) {
         return nullptr;
     }
@@ -277,7 +294,7 @@ void CoreVekFacade::lowerCallExpr(AbstractCallExpr* call, Fcn* implFcn, VekEntry
     CoreVekFacadeReplaceMemo::Facts* facts =
         builder.isKept() ? &m_impl->replaceMemo.factsOf(m_impl->control, entry, implFcn) : nullptr;
     Expr* replacement =
-        builder->buildReplacement(toReplace, implFcn, entry, &injConstMap(), nullptr, facts);
+        builder->buildReplacement(toReplace, implFcn, entry, m_impl->injConsts, nullptr, facts);
     if (replacement == nullptr) {
         return;
     }

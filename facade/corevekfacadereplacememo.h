@@ -38,10 +38,11 @@ public:
         }
         if (m_slots.empty()) {
             m_slots.resize(16);
+            m_mask = m_slots.size() - 1;
         }
         std::size_t slot = slotOf(entry, implFcn);
         if (m_slots[slot].entry == nullptr) {
-            if ((m_used + 1) * 2 > m_slots.size()) {
+            if ((m_used + 1) * 2 > m_mask + 1) {
                 grow();
                 slot = slotOf(entry, implFcn);
             }
@@ -54,6 +55,7 @@ public:
 
     void clear() {
         m_slots.clear();
+        m_mask = 0;
         m_used = 0;
     }
 
@@ -65,7 +67,7 @@ private:
     };
 
     std::size_t slotOf(const ZMK_CORE::VekEntry* entry, const Fcn* implFcn) const {
-        const std::size_t mask = m_slots.size() - 1;
+        const std::size_t mask = m_mask;
         const auto bits = reinterpret_cast<std::uintptr_t>(entry) ^
                           (reinterpret_cast<std::uintptr_t>(implFcn) << 1);
         std::size_t slot = static_cast<std::size_t>((bits >> 4) * 0x9e3779b97f4a7c15ULL) & mask;
@@ -78,6 +80,7 @@ private:
     void grow() {
         std::vector<Slot> old(m_slots.size() * 2);
         old.swap(m_slots);
+        m_mask = m_slots.size() - 1;
         for (const Slot& kept : old) {
             if (kept.entry != nullptr) {
                 m_slots[slotOf(kept.entry, kept.implFcn)] = kept;
@@ -86,6 +89,9 @@ private:
     }
 
     std::vector<Slot> m_slots;
+    // The slot count less one, kept: the count from the vector costs a
+    // division by the slot's size.
+    std::size_t m_mask = 0;
     std::size_t m_used = 0;
     std::uint64_t m_revision = 0;
     std::uint64_t m_generation = 0;

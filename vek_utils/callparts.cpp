@@ -20,15 +20,4 @@ AbstractCallExpr* buildCall(NodeFactory& nodes, MemPool* pool, const CallParts& 
                      parts.type);
 }
 
-AbstractCallExpr* buildCall(NodeFactory& nodes, MemPool* pool, Fcn* callee, Expr* const* inputs,
-                            std::size_t numInputs, Type* type) {
-    CallExprBuilder builder(pool, &nodes);
-    builder.setCallee(callee);
-    for (std::size_t i = 0; i < numInputs; ++i) {
-        builder.addInput(inputs[i]);
-    }
-    builder.setType(type);
-    return builder.create();
-}
-
 } // namespace CG

@@ -3,6 +3,8 @@
 // every call they add from these parts.
 #pragma once
 
+#include <ondo/callexprbuilder.h>
+
 #include <cstddef>
 #include <vector>
 
@@ -30,8 +32,17 @@ struct CallParts {
 // The call in the factory's graph, not yet placed.
 AbstractCallExpr* buildCall(NodeFactory& nodes, MemPool* pool, const CallParts& parts);
 // The plain call of the callee with those inputs (type null: the callee's
-// first output type), for a caller that holds its inputs already.
-AbstractCallExpr* buildCall(NodeFactory& nodes, MemPool* pool, Fcn* callee, Expr* const* inputs,
-                            std::size_t numInputs, Type* type);
+// first output type), for a caller that holds its inputs already. Inline: a
+// replayed rewrite makes one for each call it lowers.
+inline AbstractCallExpr* buildCall(NodeFactory& nodes, MemPool* pool, Fcn* callee,
+                                   Expr* const* inputs, std::size_t numInputs, Type* type) {
+    CallExprBuilder builder(pool, &nodes);
+    builder.setCallee(callee);
+    for (std::size_t i = 0; i < numInputs; ++i) {
+        builder.addInput(inputs[i]);
+    }
+    builder.setType(type);
+    return builder.create();
+}
 
 } // namespace CG

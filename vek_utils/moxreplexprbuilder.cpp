@@ -536,10 +536,12 @@ inline MoxReplExprBuilder::SitePlan::Settings MoxReplExprBuilder::currentSetting
 
 inline const MoxReplExprBuilder::SitePlan* MoxReplExprBuilder::planFor(Expr* site) const {
     const std::vector<SitePlan>& plans = m_work.facts->plans;
+    // A multi-output call is no CallExpr.
     const CallExpr* call = CallExpr::cast(site);
-    SitePlan::Consumer consumer{};
-    if (plans.empty() || call == nullptr || MultiOutputCallExpr::isa(site) ||
-        !describeConsumer(site, consumer)) {
+    // A statement, the usual consumer, is told here without a call.
+    SitePlan::Consumer consumer = SitePlan::Consumer::Statement;
+    if (plans.empty() || call == nullptr ||
+        (!ExprStmt::isa(site->outData()) && !describeConsumer(site, consumer))) {
         return nullptr;
     }
     const std::size_t numInputs = static_cast<std::size_t>(call->numInputs());

@@ -179,7 +179,9 @@ private:
         void reset(std::size_t count) {
             m_size = count;
             if (count <= kFew) {
-                std::fill_n(m_few, count, nullptr);
+                // All of them: a fixed count clears in a few stores, where
+                // the count asked for would cost a call of memset.
+                std::fill_n(m_few, kFew, nullptr);
             } else {
                 m_more.assign(count, nullptr);
             }

@@ -22,9 +22,7 @@ bool TargetFcnsUsage::fcn_is_shared(Const* /*fcn*/) const {
     return false;
 }
 
-TargetFcnsUsage::RecentUse& TargetFcnsUsage::recentUse(const Const* fcn) {
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(fcn));
-    std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 58);
+TargetFcnsUsage::RecentUse& TargetFcnsUsage::probeRecentUse(const Const* fcn, std::size_t slot) {
     for (;; slot = (slot + 1) % kRecentUses) {
         RecentUse& use = m_recentUses[slot];
         if (use.fcn == fcn) {
@@ -44,16 +42,6 @@ TargetFcnsUsage::RecentUse& TargetFcnsUsage::recentUse(const Const* fcn) {
     RecentUse& use = m_recentUses[slot];
     use.fcn = fcn;
     return use;
-}
-
-void TargetFcnsUsage::register_used_fcn(const char* keyword, Const* fcn, const char* header) {
-    // Texts compare by address only when interned (they never change then).
-    RecentUse* recent = fcn != nullptr ? &recentUse(fcn) : nullptr;
-    if (recent != nullptr && recent->keyword == keyword && recent->header == header &&
-        recent->keyword != nullptr) {
-        return;
-    }
-    recordInFull(keyword, fcn, header, recent);
 }
 
 void TargetFcnsUsage::recordInFull(const char* keyword, Const* fcn, const char* header,
@@ -91,6 +79,8 @@ void TargetFcnsUsage::register_used_fcn(const char* keyword, Const* fcn, Const* 
     }
 }
 
+// Out of line, so that its callers stay small; the repeated use's test is
+// inline in it.
 void TargetFcnsUsage::registerUseBy(Const* user, const char* keyword, Const* fcn,
                                     const char* header) {
     if (user != nullptr && fcn_is_shared(user)) {

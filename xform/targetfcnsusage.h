@@ -35,7 +35,14 @@ public:
     // Records the function and its header for the module and sets the
     // function's keyword (a later call overwrites it). A null header is not
     // recorded.
-    void register_used_fcn(const char* keyword, Const* fcn, const char* header);
+    void register_used_fcn(const char* keyword, Const* fcn, const char* header) {
+        // Texts compare by address only when interned (they never change then).
+        RecentUse* recent = fcn != nullptr ? &recentUse(fcn) : nullptr;
+        if (recent == nullptr || recent->keyword != keyword || recent->header != header ||
+            keyword == nullptr) {
+            recordInFull(keyword, fcn, header, recent);
+        }
+    }
     // The same, and records the function and its header under the shared
     // function.
     void register_used_fcn(const char* keyword, Const* fcn, Const* sharedFcn, const char* header);
@@ -63,7 +70,14 @@ private:
         const char* header = nullptr;
     };
     static constexpr std::size_t kRecentUses = 64;
-    RecentUse& recentUse(const Const* fcn);
+    RecentUse& recentUse(const Const* fcn) {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(fcn));
+        const std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 58);
+        RecentUse& first = m_recentUses[slot];
+        return first.fcn == fcn ? first : probeRecentUse(fcn, slot);
+    }
+    // The search past the function's first slot, and the new record there.
+    RecentUse& probeRecentUse(const Const* fcn, std::size_t slot);
     // The record of a use that the recent one does not already say; out of
     // line, so that a repeated use costs only its test.
     [[gnu::noinline]] void recordInFull(const char* keyword, Const* fcn, const char* header,

@@ -3,6 +3,7 @@
 #include "base/vekargmatrix.h"
 #include "base/vekargstruct.h"
 #include "base/vekcontroltestsupport.h"
+#include "base/vektypenamecreators.h"
 #include "c/cimplementation.h"
 #include "c/vekcentrytestsupport.h"
 #include "c/vekcfunctionentry.h"
@@ -63,13 +64,16 @@ protected:
     CG::Scope* conceptualScope() { return cg_c_vek(sites.ctx); }
     CG::Scope* implScope() { return cg_c_vek_impl(sites.ctx); }
 
-    // The statement name(x, y) of a library function of two double inputs.
-    CG::CallExpr* twoInputCall(const char* name) {
-        CG::Fcn* callee = CG::FcnBuilder(conceptualScope(), name, nullptr, 1, false, true)
-                              .addInput(sites.real)
-                              .addInput(sites.real)
-                              .addOutput(sites.real)
-                              .create();
+    // The statement name(x, y) of a library function of two double inputs,
+    // a new one unless given.
+    CG::CallExpr* twoInputCall(const char* name, CG::Fcn* callee = nullptr) {
+        if (callee == nullptr) {
+            callee = CG::FcnBuilder(conceptualScope(), name, nullptr, 1, false, true)
+                         .addInput(sites.real)
+                         .addInput(sites.real)
+                         .addOutput(sites.real)
+                         .create();
+        }
         CG::CallExprBuilder builder(sites.cfg->pool(), sites.nodes.get());
         builder.setCallee(callee)
             .addInput(sites.nodes->varExpr(sites.f->inputs()[0]))
@@ -499,6 +503,63 @@ TEST_F(RememberedReplacementTest, ANewKeyIsFollowedByTheTag) {
     made->setKeyAndUpdateEntryInfo("memmove");
     lowerAnotherCall();
     EXPECT_EQ(tag().key(), "memmove");
+}
+
+// A host object of its own class, handing out a control.
+class OwnHost : public CG::VekControlHost {
+public:
+    explicit OwnHost(ZMK_CORE::VekControl* control) : m_control(control) {}
+    bool hasVekControl() const override { return m_control != nullptr; }
+    ZMK_CORE::VekControl* getVekControl() const override { return m_control; }
+
+private:
+    ZMK_CORE::VekControl* m_control;
+};
+
+// A plain host's subclass that holds the control but hands out none.
+class WithholdingHost : public CG::SimpleVekControlHost {
+public:
+    using SimpleVekControlHost::SimpleVekControlHost;
+    bool hasVekControl() const override { return false; }
+};
+
+// The lowering asks the context's host for its control, whatever the host's
+// class: only the plain host's answer may be read without asking.
+TEST_F(RememberedReplacementTest, TheControlIsTheOneTheHostHandsOut) {
+    OwnHost own(control.get());
+    sites.ctx->setVekControlHost(&own);
+    lowerAnotherCall();
+    EXPECT_EQ(CG::IRPrinter::toString(sites.cfg), "my_copy(y, x);\nmy_copy(y, x);\n");
+
+    WithholdingHost withholding(control.get());
+    sites.ctx->setVekControlHost(&withholding);
+    EXPECT_EQ(brokenInvariant([&] { lowerAnotherCall(); }), "vekCtrl!=0");
+    sites.ctx->setVekControlHost(host.get());
+}
+
+// The second call replays the rewrite of the first: its constant goes to the
+// same variable, the one the process's map keeps.
+TEST_F(ReplaceTest, AReplayedConstantByPointerLivesInTheProcesssVariable) {
+    Ptr<VekArg> constant =
+        centry_test::adopt(ZMK_CORE::createVekConstantArgFromTypeString("c", "double", 2.5, 0));
+    constant->setPassByType(VekArg::ZMK_PASSBY_POINTER);
+    std::vector<Ptr<VekArg>> implArgs;
+    implArgs.push_back(arg("u1:double"));
+    implArgs.push_back(arg("u2:double"));
+    implArgs.push_back(std::move(constant));
+    Ptr<ZMK_CORE::VekCFunctionEntry> made =
+        centry_test::functionEntry("hypot", {"y1:double:out", "u1:double", "u2:double"}, "my_hypot",
+                                   "my_hypot.h", "y1:double:out", implArgs);
+    CoreVekFacade facade(sites.cfg, nullptr);
+    CG::Fcn* implFcn = facade.getImplementationFcn(made.get(), implScope());
+    CG::CallExpr* first = twoInputCall("hypot");
+    CG::CallExpr* second = twoInputCall("hypot", first->calleeFcnOrNull());
+    facade.lowerCallExpr(first, implFcn, made.get());
+    facade.lowerCallExpr(second, implFcn, made.get());
+    EXPECT_EQ(CG::IRPrinter::toString(sites.cfg),
+              "c = 2.5;\nmy_hypot(x, y, &c);\nc = 2.5;\nmy_hypot(x, y, &c);\n");
+    ASSERT_EQ(CoreVekFacade::injConstMap().size(), 1u);
+    EXPECT_EQ(std::string(CoreVekFacade::injConstMap().begin()->second->name()), "c");
 }
 
 TEST_F(ReplaceTest, ACallOfAnotherGraphIsLeftAlone) {
