@@ -181,7 +181,6 @@ VekEntry::VekEntry(int priority, const char* key, const char* genCallback, const
     : m_roundingModes(1, ZMK_ROUND_UNSPECIFIED), m_priority(priority) {
     // The peer comes first: should anything below throw, it unbinds itself.
     m_peer.adopt(makePeer(this));
-    m_traceManager = PeerRef<VekTraceManager>::adopt(new VekTraceManager());
     setKeyAndUpdateEntryInfo(key);
     setOwnedString(m_genCallback, genCallback);
     setOwnedString(m_genFileName, genFileName);
@@ -256,7 +255,7 @@ void VekEntry::copyOwnedFrom(const VekEntry& other) {
         other.m_implementation ? other.m_implementation->clone() : nullptr);
     setEntryInfo(other.m_entryInfo ? other.m_entryInfo->getCopy() : nullptr);
     m_traceManager = PeerRef<VekTraceManager>::adopt(
-        other.m_traceManager ? new VekTraceManager(*other.m_traceManager) : new VekTraceManager());
+        other.m_traceManager ? new VekTraceManager(*other.m_traceManager) : nullptr);
     ModelRevision::advance();
 }
 
@@ -1052,8 +1051,13 @@ void VekEntry::setTraceManager(VekTraceManager* manager) {
     m_traceManager.reset(manager);
 }
 
+VekTraceManager* VekEntry::makeTraceManager() const {
+    m_traceManager = PeerRef<VekTraceManager>::adopt(new VekTraceManager());
+    return m_traceManager.get();
+}
+
 qvArray* VekEntry::getTraceManagerProp() const {
-    return objectOrEmpty(m_traceManager ? m_traceManager->getCOSI() : nullptr);
+    return objectOrEmpty(traceManager()->getCOSI());
 }
 
 void VekEntry::setTraceManagerProp(qvArray* value) {
@@ -1064,9 +1068,7 @@ void VekEntry::setTraceManagerProp(qvArray* value) {
 }
 
 void VekEntry::recordHitSourceLocation() {
-    if (m_traceManager) {
-        m_traceManager->recordHitSourceLocation(m_cgExpr);
-    }
+    traceManager()->recordHitSourceLocation(m_cgExpr);
 }
 
 void VekEntry::removeHitSourceLocation(CG::Expr* callExpr) {
@@ -1083,7 +1085,7 @@ void VekEntry::visited(VekEntry* candidate) {
 
 void VekEntry::updateMissTraces(VekEntry* skip) {
     for (VekEntry* entry : m_visited) {
-        if (entry != skip && entry != nullptr && entry->traceManager() != nullptr) {
+        if (entry != skip && entry != nullptr) {
             entry->traceManager()->updateMissSourceLocation(this, m_cgExpr);
         }
     }
@@ -1100,7 +1102,7 @@ void VekEntry::addToMissTraceMethod(qvArray* query, qvArray* missInfo) {
     if (queryEntry == nullptr || record == nullptr) {
         throwDiagnostic("EntryInvalidParameterArgType");
     }
-    if (MissList* list = m_traceManager->getMissList(queryEntry, queryEntry->getCGExpr())) {
+    if (MissList* list = traceManager()->getMissList(queryEntry, queryEntry->getCGExpr())) {
         record->getReference();
         list->push_back(record);
     }

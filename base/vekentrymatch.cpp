@@ -97,10 +97,10 @@ bool implicitOutputsAllowed(const char* key) {
 } // namespace
 
 VekEntry::MissList* VekEntry::missListFor(VekEntry* query, bool tracingSwitch) const {
-    if (!m_doTrace || !tracingSwitch || query == nullptr || !m_traceManager) {
+    if (!m_doTrace || !tracingSwitch || query == nullptr) {
         return nullptr;
     }
-    return m_traceManager->getMissList(query, query->getCGExpr());
+    return traceManager()->getMissList(query, query->getCGExpr());
 }
 
 VekEntry* VekEntry::match(VekEntry* query, const VekControlOptions& opts) {

@@ -421,7 +421,10 @@ public:
     // --- Usage and trace bookkeeping ------------------------------------------------
     // Usage counts to 0, trace records and visited set cleared.
     void reset();
-    VekTraceManager* traceManager() const { return m_traceManager.get(); }
+    // Made on first use: most entries, queries above all, never trace.
+    VekTraceManager* traceManager() const {
+        return m_traceManager ? m_traceManager.get() : makeTraceManager();
+    }
     // Holds one reference on the manager; null is refused (the entry always
     // has one).
     void setTraceManager(VekTraceManager* manager);
@@ -538,6 +541,7 @@ private:
     static void releaseArgs(std::vector<VekArg*>& args);
     static void appendCopies(std::vector<VekArg*>& to, const std::vector<VekArg*>& from);
     Implementation& requireImplementation(int line) const;
+    VekTraceManager* makeTraceManager() const;
 
     boost::optional<bool> m_inhouse;
     PeerRef<Implementation> m_implementation;
@@ -571,7 +575,8 @@ private:
     // Each holds one reference.
     std::vector<VekArg*> m_dworkArgs;
     bool m_isSerialized = false;
-    PeerRef<VekTraceManager> m_traceManager;
+    // Null until traceManager() first asks; a fresh manager holds nothing.
+    mutable PeerRef<VekTraceManager> m_traceManager;
     bool m_excludeFromBuild = true;
     bool m_doTrace = true;
     std::vector<std::string> m_derivedArgs;
