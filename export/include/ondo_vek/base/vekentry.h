@@ -282,6 +282,8 @@ public:
     // Append and take a reference; an argument without peer throws
     // "EntryInvalidHKI".
     void addConceptualArg(VekArg* argument);
+    // Room for `count` conceptual arguments, for a builder that knows them.
+    void reserveConceptualArgs(std::size_t count) { m_conceptualArgs.reserve(count); }
     void addDWorkArg(VekArg* argument);
     // Release the arguments, the last first.
     void clearArgs();
