@@ -18,6 +18,8 @@
 #include <ondo/features.h>
 #include <ondo_vek/base/implementation.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -142,8 +144,9 @@ VekEntry* VekEntry::match(VekEntry* query, const VekControlOptions& opts) {
     }
 
     // Bit i: argument i matched exactly. Without tracing the scan stops at
-    // the first failure, and the later bits stay clear.
-    std::vector<bool> exact(count, false);
+    // the first failure, and the later bits stay clear. Kept off the heap:
+    // only the implicit conversion below needs them as a list.
+    boost::container::small_vector<bool, 8> exact(count, false);
     bool allMatched = true;
     // An argument refused for its symbolic dimensions must not come back
     // through an implicit conversion, which knows nothing of them.
@@ -175,7 +178,8 @@ VekEntry* VekEntry::match(VekEntry* query, const VekControlOptions& opts) {
     }
 
     if (opts.implicitCandidates != nullptr && ok && !refusedForSymbolicDims) {
-        if (boost::optional<std::uint32_t> const cost = isMatchArgsImplicit(query, exact, opts)) {
+        if (boost::optional<std::uint32_t> const cost =
+                isMatchArgsImplicit(query, std::vector<bool>(exact.begin(), exact.end()), opts)) {
             opts.implicitCandidates->emplace_back(*cost, this);
         }
     }
