@@ -335,6 +335,7 @@ bool VekEntry::instanceSpecificMatch(VekEntry* query, const VekControlOptions& /
 }
 
 bool VekEntry::passesNoOutputOf(const VekEntry* query) const {
+    // An implementation still to be made has built no maps either.
     const Implementation* implementation = m_implementation.get();
     // Maps built later would not raise the revision.
     if (implementation == nullptr || !implementation->isArgMapsInitialized()) {

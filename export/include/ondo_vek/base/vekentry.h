@@ -250,7 +250,10 @@ public:
     void setEntryInfoProp(qvArray* value);
 
     // --- Implementation ---------------------------------------------------------
-    Implementation* getImplementation() const { return m_implementation.get(); }
+    Implementation* getImplementation() const {
+        return m_implementation || m_makeImplementation == nullptr ? m_implementation.get()
+                                                                   : makeImplementation();
+    }
     // Holds one reference on the implementation (null clears); maps that
     // the new one has built already are rebuilt for this entry's arguments.
     void setImplementation(Implementation* implementation);
@@ -521,6 +524,11 @@ protected:
 
     // Replaces the peer by one that createPeer just made for this object.
     void adoptCOSI(ivra::COSInterface* created) { m_peer.adopt(created); }
+    // The empty implementation that an entry of a derived class starts with,
+    // made when first asked for: a query never asks. It stands as
+    // setImplementation would have held it; copies inherit the promise.
+    using ImplementationMaker = Implementation* (*)();
+    void setDefaultImplementation(ImplementationMaker make);
     void setRequiresAlignment(bool required);
     void setNeedsStringResolution(bool needs) { m_needsStringResolution = needs; }
     void setNeedsNonFiniteSupport(bool needs) { m_needsNonFiniteSupport = needs; }
@@ -544,9 +552,12 @@ private:
     static void appendCopies(std::vector<VekArg*>& to, const std::vector<VekArg*>& from);
     Implementation& requireImplementation(int line) const;
     VekTraceManager* makeTraceManager() const;
+    Implementation* makeImplementation() const;
 
     boost::optional<bool> m_inhouse;
-    PeerRef<Implementation> m_implementation;
+    // Null while m_makeImplementation still promises one.
+    mutable PeerRef<Implementation> m_implementation;
+    mutable ImplementationMaker m_makeImplementation = nullptr;
     ScriptPeer m_peer{getKorlanPackageClassName()};
     std::vector<RoundingMode> m_roundingModes;
     std::int32_t m_priority = 100;
