@@ -181,7 +181,6 @@ VekEntry::VekEntry(int priority, const char* key, const char* genCallback, const
     : m_roundingModes(1, ZMK_ROUND_UNSPECIFIED), m_priority(priority) {
     // The peer comes first: should anything below throw, it unbinds itself.
     m_peer.adopt(makePeer(this));
-    m_traceManager = PeerRef<VekTraceManager>::adopt(new VekTraceManager());
     setKeyAndUpdateEntryInfo(key);
     setOwnedString(m_genCallback, genCallback);
     setOwnedString(m_genFileName, genFileName);
@@ -254,9 +253,10 @@ void VekEntry::copyOwnedFrom(const VekEntry& other) {
     copyDerivedArgs(other);
     m_implementation = PeerRef<Implementation>::adopt(
         other.m_implementation ? other.m_implementation->clone() : nullptr);
+    m_makeImplementation = other.m_makeImplementation;
     setEntryInfo(other.m_entryInfo ? other.m_entryInfo->getCopy() : nullptr);
     m_traceManager = PeerRef<VekTraceManager>::adopt(
-        other.m_traceManager ? new VekTraceManager(*other.m_traceManager) : new VekTraceManager());
+        other.m_traceManager ? new VekTraceManager(*other.m_traceManager) : nullptr);
     ModelRevision::advance();
 }
 
@@ -296,10 +296,11 @@ bool VekEntry::getSideEffects() const {
     if (m_sideEffects) {
         return true;
     }
-    if (!m_implementation || !m_implementation->isC()) {
+    const Implementation* implementation = getImplementation();
+    if (implementation == nullptr || !implementation->isC()) {
         return false;
     }
-    for (const Argument* argument : m_implementation->getArgs()) {
+    for (const Argument* argument : implementation->getArgs()) {
         if (argument == nullptr || !argument->isOutput()) {
             continue;
         }
@@ -325,13 +326,14 @@ void VekEntry::setGenFileName(const char* fileName) {
 }
 
 tvsvDiagnosticPtr VekEntry::isValid() {
-    if (!m_implementation) {
+    const Implementation* implementation = getImplementation();
+    if (implementation == nullptr) {
         return tvsvCreateDiagnosticFromMessageID(makeMessageID("NullImplementation"));
     }
     if (m_key == nullptr) {
         return tvsvCreateDiagnosticFromMessageID(makeMessageID("EmptyKey"));
     }
-    if (m_implementation->getName() == nullptr) {
+    if (implementation->getName() == nullptr) {
         return tvsvCreateDiagnosticFromMessageID(makeMessageID("EmptyImplName"));
     }
     if (m_conceptualArgs.empty()) {
@@ -349,7 +351,8 @@ const char* VekEntry::getClassName() const {
 }
 
 void VekEntry::determineStringResolution(StringResolver& resolver) {
-    bool needs = m_implementation && m_implementation->needsStringResolution(resolver);
+    const Implementation* implementation = getImplementation();
+    bool needs = implementation != nullptr && implementation->needsStringResolution(resolver);
     if (!needs && m_genFileName != nullptr) {
         needs = resolver.needsToBeResolved(m_genFileName);
     }
@@ -357,15 +360,17 @@ void VekEntry::determineStringResolution(StringResolver& resolver) {
 }
 
 void VekEntry::resolveStrings(StringResolver& resolver) {
-    if (m_implementation && containsText(m_implementation->getName(), getNonFiniteSymbol())) {
+    Implementation* implementation = getImplementation();
+    if (implementation != nullptr &&
+        containsText(implementation->getName(), getNonFiniteSymbol())) {
         m_needsNonFiniteSupport = resolver.symbolExpansionEnabled(getNonFiniteSymbol());
     }
     if (m_genFileName != nullptr && resolver.needsToBeResolved(m_genFileName)) {
         std::string const resolved = resolver.resolve(m_genFileName);
         setGenFileName(resolved.c_str());
     }
-    if (m_implementation) {
-        m_implementation->resolveStrings(resolver);
+    if (implementation != nullptr) {
+        implementation->resolveStrings(resolver);
     }
     ModelRevision::advance();
 }
@@ -379,7 +384,8 @@ void VekEntry::setImplementationProp(qvArray* value) {
 }
 
 qvArray* VekEntry::getImplementationProp() const {
-    return objectOrEmpty(m_implementation ? m_implementation->getCOSI() : nullptr);
+    const Implementation* implementation = getImplementation();
+    return objectOrEmpty(implementation != nullptr ? implementation->getCOSI() : nullptr);
 }
 
 qvArray* VekEntry::getKeyProp() const {
@@ -456,6 +462,7 @@ void VekEntry::setImplementation(Implementation* implementation) {
     if (m_peer.get() == nullptr) {
         throwDiagnostic("EntryInvalidHKI");
     }
+    m_makeImplementation = nullptr;
     m_implementation.reset(implementation);
     ModelRevision::advance();
     if (m_implementation && m_implementation->isArgMapsInitialized()) {
@@ -463,9 +470,24 @@ void VekEntry::setImplementation(Implementation* implementation) {
     }
 }
 
+void VekEntry::setDefaultImplementation(ImplementationMaker make) {
+    m_implementation.reset();
+    m_makeImplementation = make;
+}
+
+Implementation* VekEntry::makeImplementation() const {
+    // As setImplementation would have held it: a new implementation has no
+    // maps to rebuild.
+    m_implementation = PeerRef<Implementation>::adopt(m_makeImplementation());
+    m_makeImplementation = nullptr;
+    ModelRevision::advance();
+    return m_implementation.get();
+}
+
 Implementation& VekEntry::requireImplementation(int line) const {
-    VEK_ASSERT(m_implementation, "m_implementation!=0", line);
-    return *m_implementation;
+    Implementation* implementation = getImplementation();
+    VEK_ASSERT(implementation, "m_implementation!=0", line);
+    return *implementation;
 }
 
 void VekEntry::populateArgMapsIfNecessary() {
@@ -521,10 +543,11 @@ std::list<int> VekEntry::findCargIdx(const char* name, std::set<std::size_t>* dw
 }
 
 int VekEntry::getImplArgAlignment(std::size_t implArgIndex) const {
-    if (!m_implementation) {
+    const Implementation* implementation = getImplementation();
+    if (implementation == nullptr) {
         return 0;
     }
-    const std::vector<Argument*>& args = m_implementation->getArgs();
+    const std::vector<Argument*>& args = implementation->getArgs();
     if (implArgIndex >= args.size() || args[implArgIndex] == nullptr) {
         return 0;
     }
@@ -534,7 +557,7 @@ int VekEntry::getImplArgAlignment(std::size_t implArgIndex) const {
     }
     ivra::COSInterface* peer = argument.getCOSI();
     if (peer != nullptr && (peer->isA("ZMK.VekArgMatrix") || peer->isA("ZMK.VekArgPointer"))) {
-        return m_implementation->getAlignment();
+        return implementation->getAlignment();
     }
     return 0;
 }
@@ -568,7 +591,8 @@ void* VekEntry::getImplArgsInfo(const std::string& name) const {
 }
 
 const char* VekEntry::getEmitNameMethod() const {
-    const char* name = m_implementation ? m_implementation->getEmitName() : nullptr;
+    const Implementation* implementation = getImplementation();
+    const char* name = implementation != nullptr ? implementation->getEmitName() : nullptr;
     return name != nullptr ? name : "";
 }
 
@@ -1009,7 +1033,8 @@ void VekEntry::setSuitableForHardware(const VekControlOptions& opts) {
             }
         }
     }
-    if (!m_doNotUse && m_implementation && !m_implementation->suitableForHardware(opts)) {
+    const Implementation* implementation = m_doNotUse ? nullptr : getImplementation();
+    if (implementation != nullptr && !implementation->suitableForHardware(opts)) {
         m_doNotUse = true;
     }
 }
@@ -1052,8 +1077,13 @@ void VekEntry::setTraceManager(VekTraceManager* manager) {
     m_traceManager.reset(manager);
 }
 
+VekTraceManager* VekEntry::makeTraceManager() const {
+    m_traceManager = PeerRef<VekTraceManager>::adopt(new VekTraceManager());
+    return m_traceManager.get();
+}
+
 qvArray* VekEntry::getTraceManagerProp() const {
-    return objectOrEmpty(m_traceManager ? m_traceManager->getCOSI() : nullptr);
+    return objectOrEmpty(traceManager()->getCOSI());
 }
 
 void VekEntry::setTraceManagerProp(qvArray* value) {
@@ -1064,9 +1094,7 @@ void VekEntry::setTraceManagerProp(qvArray* value) {
 }
 
 void VekEntry::recordHitSourceLocation() {
-    if (m_traceManager) {
-        m_traceManager->recordHitSourceLocation(m_cgExpr);
-    }
+    traceManager()->recordHitSourceLocation(m_cgExpr);
 }
 
 void VekEntry::removeHitSourceLocation(CG::Expr* callExpr) {
@@ -1083,7 +1111,7 @@ void VekEntry::visited(VekEntry* candidate) {
 
 void VekEntry::updateMissTraces(VekEntry* skip) {
     for (VekEntry* entry : m_visited) {
-        if (entry != skip && entry != nullptr && entry->traceManager() != nullptr) {
+        if (entry != skip && entry != nullptr) {
             entry->traceManager()->updateMissSourceLocation(this, m_cgExpr);
         }
     }
@@ -1100,7 +1128,7 @@ void VekEntry::addToMissTraceMethod(qvArray* query, qvArray* missInfo) {
     if (queryEntry == nullptr || record == nullptr) {
         throwDiagnostic("EntryInvalidParameterArgType");
     }
-    if (MissList* list = m_traceManager->getMissList(queryEntry, queryEntry->getCGExpr())) {
+    if (MissList* list = traceManager()->getMissList(queryEntry, queryEntry->getCGExpr())) {
         record->getReference();
         list->push_back(record);
     }

@@ -18,6 +18,8 @@
 #include <ondo/features.h>
 #include <ondo_vek/base/implementation.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -97,10 +99,10 @@ bool implicitOutputsAllowed(const char* key) {
 } // namespace
 
 VekEntry::MissList* VekEntry::missListFor(VekEntry* query, bool tracingSwitch) const {
-    if (!m_doTrace || !tracingSwitch || query == nullptr || !m_traceManager) {
+    if (!m_doTrace || !tracingSwitch || query == nullptr) {
         return nullptr;
     }
-    return m_traceManager->getMissList(query, query->getCGExpr());
+    return traceManager()->getMissList(query, query->getCGExpr());
 }
 
 VekEntry* VekEntry::match(VekEntry* query, const VekControlOptions& opts) {
@@ -142,8 +144,9 @@ VekEntry* VekEntry::match(VekEntry* query, const VekControlOptions& opts) {
     }
 
     // Bit i: argument i matched exactly. Without tracing the scan stops at
-    // the first failure, and the later bits stay clear.
-    std::vector<bool> exact(count, false);
+    // the first failure, and the later bits stay clear. Kept off the heap:
+    // only the implicit conversion below needs them as a list.
+    boost::container::small_vector<bool, 8> exact(count, false);
     bool allMatched = true;
     // An argument refused for its symbolic dimensions must not come back
     // through an implicit conversion, which knows nothing of them.
@@ -175,7 +178,8 @@ VekEntry* VekEntry::match(VekEntry* query, const VekControlOptions& opts) {
     }
 
     if (opts.implicitCandidates != nullptr && ok && !refusedForSymbolicDims) {
-        if (boost::optional<std::uint32_t> const cost = isMatchArgsImplicit(query, exact, opts)) {
+        if (boost::optional<std::uint32_t> const cost =
+                isMatchArgsImplicit(query, std::vector<bool>(exact.begin(), exact.end()), opts)) {
             opts.implicitCandidates->emplace_back(*cost, this);
         }
     }
@@ -331,6 +335,7 @@ bool VekEntry::instanceSpecificMatch(VekEntry* query, const VekControlOptions& /
 }
 
 bool VekEntry::passesNoOutputOf(const VekEntry* query) const {
+    // An implementation still to be made has built no maps either.
     const Implementation* implementation = m_implementation.get();
     // Maps built later would not raise the revision.
     if (implementation == nullptr || !implementation->isArgMapsInitialized()) {

@@ -64,8 +64,8 @@ void VekEntry::addCheckSum(MD5CheckSumModEndian& md5, bool flag) const {
     addFlag(md5, m_sideEffects);
     addFlag(md5, m_isGenerated);
     md5.addInt32(m_typeConversionMode);
-    if (m_implementation) {
-        m_implementation->addCheckSum(md5, flag);
+    if (Implementation* implementation = getImplementation()) {
+        implementation->addCheckSum(md5, flag);
     }
     for (const VekArg* argument : m_conceptualArgs) {
         if (argument != nullptr) {
@@ -142,7 +142,8 @@ std::string VekEntry::getConceptualSpec(const bool& /*full*/) const {
 }
 
 std::string VekEntry::getImplementationSpec() const {
-    return m_implementation ? m_implementation->getSpecification(true) : std::string();
+    Implementation* implementation = getImplementation();
+    return implementation != nullptr ? implementation->getSpecification(true) : std::string();
 }
 
 void VekEntry::accept(MoxSerializer& serializer) {

@@ -16,6 +16,8 @@
 
 #include <kadtools/md5checksummodendian.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -449,7 +451,8 @@ private:
     ClassMap m_classMap;
     // Where each entry stands (the intrinsic ids it was filed under); makes
     // contains and addEntry independent of the number of entries per key.
-    std::unordered_map<const VekEntry*, std::vector<std::int32_t>> m_held;
+    // Nearly every entry stands under one id, kept in the map's node.
+    std::unordered_map<const VekEntry*, boost::container::small_vector<std::int32_t, 1>> m_held;
     // The intrinsic ids of all buckets: whether the table registers a key is
     // asked on every call lookup.
     std::unordered_set<std::int32_t> m_intrinsics;

@@ -118,6 +118,10 @@ void insertIfSet(std::set<std::string>* out, const char* text) {
     }
 }
 
+Implementation* makeEmptyImplementation() {
+    return new CImplementation();
+}
+
 // A list that StringVectorType made, given back to it.
 struct ConvertedListRelease {
     void operator()(StringVector* list) const { StringVectorType::getType()->releaseValue(list); }
@@ -136,9 +140,7 @@ VekCEntry::VekCEntry(EntryImplType kind, int priority, const char* key, const ch
 VekCEntry::VekCEntry(EntryImplType kind, int priority, const char* key, const char* genCallback,
                      const char* genFileName, PeerMaker makePeer)
     : VekEntry(priority, key, genCallback, genFileName, makePeer), m_implType(kind) {
-    // The entry keeps the only reference: the creator's goes with `created`.
-    auto const created = PeerRef<CImplementation>::adopt(new CImplementation());
-    setImplementation(created.get());
+    setDefaultImplementation(&makeEmptyImplementation);
     if (kind == FCN_IMPL_MACRO) {
         VekEntry::setAcceptExprInput(false);
     }

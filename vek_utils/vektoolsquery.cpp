@@ -41,6 +41,7 @@
 #include <ondo/type.h>
 #include <ondo/typetools.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -459,6 +460,9 @@ bool addConceptualArgs(VekEntry& entry, const TypeArray& inputTypes, const TypeA
         }
         return true;
     };
+    entry.reserveConceptualArgs(entry.getNumConceptualArgs() +
+                                static_cast<std::size_t>(outputTypes.size()) +
+                                static_cast<std::size_t>(std::max(inputTypes.size(), 1)));
     if (!addArgs(outputTypes, 'y', Argument::ZMK_IO_OUTPUT) ||
         !addArgs(inputTypes, 'u', Argument::ZMK_IO_INPUT)) {
         return false;

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -290,6 +291,39 @@ TEST_F(EntryTest, CopiesOwnTheirObjectsAndCompareEqual) {
     // The original can go first.
     entry.reset();
     EXPECT_STREQ(copy->getImplementation()->getName(), "impl");
+}
+
+// The manager is made when first asked for: a script, a copy and a reset see
+// what an entry that always had one would show.
+TEST_F(EntryTest, TraceManagerSeenLateShowsWhatAnEarlyOneWould) {
+    const struct Case {
+        const char* what;
+        bool asked;
+        std::set<std::string> hits;
+    } cases[] = {
+        {"never asked", false, {}},
+        {"asked, nothing recorded", true, {}},
+        {"a hit recorded", true, {"<S1>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Entry entry = newEntry("sin");
+        if (c.asked) {
+            for (const std::string& hit : c.hits) {
+                entry->traceManager()->addHitSourceLocation(hit);
+            }
+        }
+        Entry copy = Entry::adopt(entry->getCopy());
+        ASSERT_NE(copy->traceManager(), nullptr);
+        EXPECT_NE(copy->traceManager(), entry->traceManager());
+        EXPECT_EQ(copy->traceManager()->getHitLocations(), c.hits);
+        HostValue value(copy->getTraceManagerProp());
+        ASSERT_NE(value, nullptr);
+        ASSERT_TRUE(value->isA(VekTraceManager::getKorlanPackageClassName()));
+        EXPECT_EQ(ivra::omGetArrayElement(value.get(), 0), copy->traceManager()->getCOSI());
+        entry->reset();
+        EXPECT_TRUE(entry->traceManager()->getHitLocations().empty());
+    }
 }
 
 TEST_F(EntryTest, HybridCopyTakesTheQuerysOpenParts) {

@@ -295,6 +295,45 @@ std::string digestOf(const VekCEntry& entry, bool flag = true) {
     return MD5CheckSumModEndian::toHex(md5.finish());
 }
 
+// The empty implementation is made when first asked for: an entry that asks
+// late (first through a copy, the digest or a script) shows what one that
+// asked at once shows.
+TEST_F(VekCEntryTest, AnImplementationMadeLateShowsWhatAnEarlyOneWould) {
+    Ptr<VekCEntry> const early(new VekCEntry());
+    ASSERT_NE(early->getImplementation(), nullptr);
+    const std::string earlyDigest = digestOf(*early);
+    const struct Case {
+        const char* what;
+        std::function<void(VekCEntry&)> firstAsk;
+    } cases[] = {
+        {"through a copy",
+         [](VekCEntry& entry) {
+             Ptr<VekCEntry> const copy(entry.getCopy());
+             ASSERT_NE(copy->getImplementation(), nullptr);
+             EXPECT_TRUE(copy->getImplementation()->isC());
+         }},
+        {"through the digest", [&](VekCEntry& entry) { EXPECT_EQ(digestOf(entry), earlyDigest); }},
+        {"through a script",
+         [](VekCEntry& entry) {
+             qvArray* value = entry.getImplementationProp();
+             ASSERT_NE(value, nullptr);
+             EXPECT_TRUE(value->isA(Implementation::getKorlanPackageClassName()));
+             qvDestroyArray(value);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ptr<VekCEntry> const late(new VekCEntry());
+        c.firstAsk(*late);
+        Implementation* const impl = late->getImplementation();
+        ASSERT_NE(impl, nullptr);
+        EXPECT_NE(impl, early->getImplementation());
+        EXPECT_EQ(impl->getCOSI()->getReferenceCount(), 1);
+        EXPECT_EQ(digestOf(*late), earlyDigest);
+        EXPECT_EQ(late->getImplementationSpec(), early->getImplementationSpec());
+    }
+}
+
 TEST_F(VekCEntryTest, TheChecksumAddsClassKindAndDefiningListsBeforeTheBase) {
     Ptr<VekCEntry> const entry = filledEntry();
     entry->addAdditionalHeaderFile("b.h");

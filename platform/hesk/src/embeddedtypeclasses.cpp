@@ -5,6 +5,7 @@
 
 #include <kadtools/type.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ constexpr std::array<KindClass, 7> kKindClasses{{
     {TypeKind::Struct, "structtype"},
     {TypeKind::Void, "voidtype"},
 }};
+
+// Every class of these types alive: typeOf answers with a few comparisons
+// what a dynamic_cast would, and it runs wherever an argument's type is read.
+std::vector<const HKClass*>& typeClasses() {
+    static auto* classes = new std::vector<const HKClass*>();
+    return *classes;
+}
 
 } // namespace
 
@@ -69,11 +77,16 @@ EmbeddedTypeHKClass* EmbeddedTypeHKClass::forType(const Type& type) {
 }
 
 Type* EmbeddedTypeHKClass::typeOf(const HKInterface* hki) {
-    if (hki == nullptr ||
-        dynamic_cast<const EmbeddedTypeHKClass*>(hki->getDatabaseClass()) == nullptr) {
+    if (hki == nullptr) {
         return nullptr;
     }
-    return static_cast<Type*>(hki->getObject());
+    const HKClass* hkClass = hki->getDatabaseClass();
+    for (const HKClass* typeClass : typeClasses()) {
+        if (typeClass == hkClass) {
+            return static_cast<Type*>(hki->getObject());
+        }
+    }
+    return nullptr;
 }
 
 HKInterface* EmbeddedTypeHKClass::createInterface(Type& type) {
@@ -85,11 +98,18 @@ EmbeddedTypeHKClass::EmbeddedTypeHKClass(const char* name, TypeKind kind)
     setName(name, true);
     setSuperClass(getTypeClass());
     getEmbeddedApplication()->addLocalClass(this);
+    typeClasses().push_back(this);
 }
 
 EmbeddedTypeHKClass::EmbeddedTypeHKClass(TypeClassTag) : m_hasKind(false), m_kind() {
     setName("type", true);
     getEmbeddedApplication()->addLocalClass(this);
+    typeClasses().push_back(this);
+}
+
+EmbeddedTypeHKClass::~EmbeddedTypeHKClass() {
+    std::vector<const HKClass*>& classes = typeClasses();
+    classes.erase(std::remove(classes.begin(), classes.end(), this), classes.end());
 }
 
 void EmbeddedTypeHKClass::destroyInstance(HKInterface* instance) {

@@ -7,6 +7,7 @@
 #include <hesk/hkclass.h>
 #include <hesk/hkdatatypes.h>
 #include <hesk/hkinterface.h>
+#include <hesk/hkinterfaceptr.h>
 #include <hesk/hkmethodinfo.h>
 #include <hesk/hkpropinfo.h>
 
@@ -122,6 +123,34 @@ TEST_F(EmbeddedIsA, ObjectIsOfItsClassAndOfTheTypeClassOnly) {
     check(structure, {{"embedded", "structtype", true}});
     VoidType voidType;
     check(voidType, {{"embedded", "voidtype", true}, {"embedded", "type", true}});
+}
+
+// A class below the type class that is none of the embedded classes: its
+// objects are no types, whatever they hold.
+class LookalikeClass : public HKClass {
+public:
+    LookalikeClass() { setSuperClass(EmbeddedTypeHKClass::getTypeClass()); }
+    void destroyInstance(HKInterface*) override {}
+};
+
+TEST_F(EmbeddedIsA, TypeOfAnswersForInterfacesOfTheEmbeddedClassesOnly) {
+    PointerType pointer(new NumericType(true, 16, 0));
+    ComplexType complex(new NumericType(true, 8, 0));
+    MatrixType matrix(new CharType());
+    CharType character;
+    StructType structure("S");
+    VoidType voidType;
+    NumericType numeric(true, 32, 0);
+    for (Type* type : std::initializer_list<Type*>{&pointer, &complex, &matrix, &character,
+                                                   &structure, &voidType, &numeric}) {
+        SCOPED_TRACE(type->getHKI()->getDatabaseClass()->getName());
+        EXPECT_EQ(EmbeddedTypeHKClass::typeOf(type->getHKI()), type);
+    }
+    EXPECT_EQ(EmbeddedTypeHKClass::typeOf(nullptr), nullptr);
+    LookalikeClass lookalike;
+    VoidType held;
+    HKInterfacePtr other(new HKInterface(&held, &lookalike));
+    EXPECT_EQ(EmbeddedTypeHKClass::typeOf(other.get()), nullptr);
 }
 
 TEST(EmbeddedIsANull, NullObjectIsNothing) {

@@ -250,7 +250,10 @@ public:
     void setEntryInfoProp(qvArray* value);
 
     // --- Implementation ---------------------------------------------------------
-    Implementation* getImplementation() const { return m_implementation.get(); }
+    Implementation* getImplementation() const {
+        return m_implementation || m_makeImplementation == nullptr ? m_implementation.get()
+                                                                   : makeImplementation();
+    }
     // Holds one reference on the implementation (null clears); maps that
     // the new one has built already are rebuilt for this entry's arguments.
     void setImplementation(Implementation* implementation);
@@ -282,6 +285,8 @@ public:
     // Append and take a reference; an argument without peer throws
     // "EntryInvalidHKI".
     void addConceptualArg(VekArg* argument);
+    // Room for `count` conceptual arguments, for a builder that knows them.
+    void reserveConceptualArgs(std::size_t count) { m_conceptualArgs.reserve(count); }
     void addDWorkArg(VekArg* argument);
     // Release the arguments, the last first.
     void clearArgs();
@@ -421,7 +426,10 @@ public:
     // --- Usage and trace bookkeeping ------------------------------------------------
     // Usage counts to 0, trace records and visited set cleared.
     void reset();
-    VekTraceManager* traceManager() const { return m_traceManager.get(); }
+    // Made on first use: most entries, queries above all, never trace.
+    VekTraceManager* traceManager() const {
+        return m_traceManager ? m_traceManager.get() : makeTraceManager();
+    }
     // Holds one reference on the manager; null is refused (the entry always
     // has one).
     void setTraceManager(VekTraceManager* manager);
@@ -516,6 +524,11 @@ protected:
 
     // Replaces the peer by one that createPeer just made for this object.
     void adoptCOSI(ivra::COSInterface* created) { m_peer.adopt(created); }
+    // The empty implementation that an entry of a derived class starts with,
+    // made when first asked for: a query never asks. It stands as
+    // setImplementation would have held it; copies inherit the promise.
+    using ImplementationMaker = Implementation* (*)();
+    void setDefaultImplementation(ImplementationMaker make);
     void setRequiresAlignment(bool required);
     void setNeedsStringResolution(bool needs) { m_needsStringResolution = needs; }
     void setNeedsNonFiniteSupport(bool needs) { m_needsNonFiniteSupport = needs; }
@@ -538,9 +551,13 @@ private:
     static void releaseArgs(std::vector<VekArg*>& args);
     static void appendCopies(std::vector<VekArg*>& to, const std::vector<VekArg*>& from);
     Implementation& requireImplementation(int line) const;
+    VekTraceManager* makeTraceManager() const;
+    Implementation* makeImplementation() const;
 
     boost::optional<bool> m_inhouse;
-    PeerRef<Implementation> m_implementation;
+    // Null while m_makeImplementation still promises one.
+    mutable PeerRef<Implementation> m_implementation;
+    mutable ImplementationMaker m_makeImplementation = nullptr;
     ScriptPeer m_peer{getKorlanPackageClassName()};
     std::vector<RoundingMode> m_roundingModes;
     std::int32_t m_priority = 100;
@@ -571,7 +588,8 @@ private:
     // Each holds one reference.
     std::vector<VekArg*> m_dworkArgs;
     bool m_isSerialized = false;
-    PeerRef<VekTraceManager> m_traceManager;
+    // Null until traceManager() first asks; a fresh manager holds nothing.
+    mutable PeerRef<VekTraceManager> m_traceManager;
     bool m_excludeFromBuild = true;
     bool m_doTrace = true;
     std::vector<std::string> m_derivedArgs;

@@ -41,6 +41,8 @@ public:
     // type's getHKI makes on first request).
     static HKInterface* createInterface(EmbeddedTypeSystem::Type& type);
 
+    ~EmbeddedTypeHKClass() override;
+
     // False for "embedded.type", which no type is an instance of directly.
     bool hasKind() const { return m_hasKind; }
     EmbeddedTypeSystem::TypeKind getKind() const { return m_kind; }
