@@ -251,17 +251,43 @@ inline bool CoreVekFacade::nameIsRegistered(const CoreVekFacadeLookupMemo::Name&
 }
 
 const CoreVekFacadeLookupMemo::Name* CoreVekFacade::replaceableName(const char* name) const {
+    return replaceableNameOf(nullptr, name);
+}
+
+const CoreVekFacadeLookupMemo::Name* CoreVekFacade::replaceableName(const Fcn& callee) const {
+    return replaceableNameOf(&callee, callee.name());
+}
+
+// Inline here, where both callers are.
+inline const CoreVekFacadeLookupMemo::Name*
+CoreVekFacade::replaceableNameOf(const Fcn* callee, const char* name) const {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     if (name == nullptr || m_impl->control == nullptr) {
         return nullptr;
     }
     CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
     memo.follow(m_impl->control, m_impl->control->impl()->lookupGeneration());
+    const CoreVekFacadeLookupMemo::Name* known =
+        callee != nullptr ? memo.findNameOf(callee) : nullptr;
+    if (known == nullptr) {
+        known = &namedRecord(callee, name);
+    }
+    return !known->excluded && nameIsRegistered(*known) ? known : nullptr;
+}
+
+// The record of the name by its text, which the callee (when there is one)
+// then keeps.
+const CoreVekFacadeLookupMemo::Name& CoreVekFacade::namedRecord(const Fcn* callee,
+                                                                const char* name) const {
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
     const CoreVekFacadeLookupMemo::Name* known = memo.findName(name);
     if (known == nullptr) {
         known = &knownName(name);
     }
-    return !known->excluded && nameIsRegistered(*known) ? known : nullptr;
+    if (callee != nullptr) {
+        memo.rememberNameOf(callee, known);
+    }
+    return *known;
 }
 
 const CoreVekFacadeLookupMemo::Name& CoreVekFacade::knownName(const char* name) const {
@@ -312,11 +338,11 @@ VekEntry* CoreVekFacade::lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
         // tag, the registration test and the keys, with the control's
         // exclusion.
         if (const char* name = callee->name()) {
-            // The memo's own probe first: a known name costs no call.
+            // The memo's own probes first: a known name costs no call.
             memo.follow(control);
-            known = memo.findName(name);
+            known = memo.findNameOf(callee);
             if (known == nullptr) {
-                known = &knownName(name);
+                known = &namedRecord(callee, name);
             }
         }
     }
@@ -342,7 +368,8 @@ VekEntry* CoreVekFacade::lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
     const bool usual = info == nullptr && !known->operation;
     CoreVekFacadeLookupMemo::Signature signature;
     if (usual && knownTypesSignature(*call, *callee, deriveTypes, nameId, signature)) {
-        if (CoreVekFacadeLookupMemo::RememberedQuery* remembered = memo.findRemembered(signature)) {
+        if (CoreVekFacadeLookupMemo::RememberedQuery* remembered =
+                memo.findRememberedOf(callee, signature)) {
             // What the call-site cache does for a known signature.
             VekEntry* query = remembered->query;
             query->setCGExpr(expr);

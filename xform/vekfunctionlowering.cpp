@@ -940,7 +940,7 @@ Lookup FcnLoweringPass::lookUp(CoreVekFacade& facade, AbstractCallExpr* call, Fc
     if (outputsMovedToInputs(callee) || key == nullptr || key[0] == '\0') {
         return found;
     }
-    const CoreVekFacadeLookupMemo::Name* known = facade.replaceableName(key);
+    const CoreVekFacadeLookupMemo::Name* known = facade.replaceableName(*callee);
     if (known == nullptr) {
         return found;
     }
