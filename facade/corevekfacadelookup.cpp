@@ -161,9 +161,38 @@ Type* knownType(Type* type, bool deriveTypes) {
     return !deriveTypes && type != nullptr && !UnknownType::isa(type) ? type : nullptr;
 }
 
-// The memo's signature of the call from the declared types, or the call
-// site's where a declared one is unknown (the type lists' first two rules);
-// false where neither is known or the types are too many.
+// Visits the types of the memo's signature of the call, outputs first: the
+// declared types, or the call site's where a declared one is unknown (the
+// type lists' first two rules); false where neither is known or a visit
+// answers false.
+template <class Visit>
+bool visitKnownTypes(const AbstractCallExpr& call, const Fcn& callee, bool deriveTypes,
+                     Visit visit) {
+    int next = 0;
+    for (int i = 0; i < callee.numOutputs(); ++i) {
+        Type* type = knownType(callee.outputType(i), deriveTypes);
+        if (type == nullptr) {
+            type = knownType(call.type(), deriveTypes);
+        }
+        if (type == nullptr || !visit(next++, type)) {
+            return false;
+        }
+    }
+    for (int i = 0; i < callee.numInputs(); ++i) {
+        VEK_ASSERT(call.inData(i + 1) != 0, "expr->inData(i+1) != 0");
+        Type* type = knownType(callee.inputType(i), deriveTypes);
+        if (type == nullptr) {
+            type = knownType(call.inDataType(i + 1), deriveTypes);
+        }
+        if (type == nullptr || !visit(next++, type)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The memo's signature of the call from the known types; false where one
+// is not known or the types are too many.
 bool knownTypesSignature(const AbstractCallExpr& call, const Fcn& callee, bool deriveTypes,
                          std::uint32_t nameId, CoreVekFacadeLookupMemo::Signature& signature) {
     const int numOutputs = callee.numOutputs();
@@ -171,27 +200,12 @@ bool knownTypesSignature(const AbstractCallExpr& call, const Fcn& callee, bool d
     if (numOutputs + numInputs > CoreVekFacadeLookupMemo::kMaxTypes) {
         return false;
     }
-    int next = 0;
-    for (int i = 0; i < numOutputs; ++i) {
-        Type* type = knownType(callee.outputType(i), deriveTypes);
-        if (type == nullptr) {
-            type = knownType(call.type(), deriveTypes);
-        }
-        if (type == nullptr) {
-            return false;
-        }
-        signature.types[next++] = type;
-    }
-    for (int i = 0; i < numInputs; ++i) {
-        VEK_ASSERT(call.inData(i + 1) != 0, "expr->inData(i+1) != 0");
-        Type* type = knownType(callee.inputType(i), deriveTypes);
-        if (type == nullptr) {
-            type = knownType(call.inDataType(i + 1), deriveTypes);
-        }
-        if (type == nullptr) {
-            return false;
-        }
-        signature.types[next++] = type;
+    const bool known = visitKnownTypes(call, callee, deriveTypes, [&](int index, Type* type) {
+        signature.types[index] = type;
+        return true;
+    });
+    if (!known) {
+        return false;
     }
     signature.nameId = nameId;
     signature.numInputs = static_cast<std::uint16_t>(numInputs);
@@ -199,6 +213,18 @@ bool knownTypesSignature(const AbstractCallExpr& call, const Fcn& callee, bool d
     signature.overflow = static_cast<int>(call.overflowMode());
     signature.rounding = static_cast<int>(call.rndMode());
     return true;
+}
+
+// Whether knownTypesSignature gives the signature, compared in place.
+bool hasKnownTypesSignature(const AbstractCallExpr& call, const Fcn& callee, bool deriveTypes,
+                            std::uint32_t nameId,
+                            const CoreVekFacadeLookupMemo::Signature& signature) {
+    return signature.nameId == nameId && signature.numOutputs == callee.numOutputs() &&
+           signature.numInputs == callee.numInputs() &&
+           signature.overflow == static_cast<int>(call.overflowMode()) &&
+           signature.rounding == static_cast<int>(call.rndMode()) &&
+           visitKnownTypes(call, callee, deriveTypes,
+                           [&](int index, Type* type) { return signature.types[index] == type; });
 }
 
 } // namespace
@@ -366,10 +392,18 @@ VekEntry* CoreVekFacade::lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
     // information. Its signature from the known types, when the memo has its
     // query, spares the type lists.
     const bool usual = info == nullptr && !known->operation;
-    CoreVekFacadeLookupMemo::Signature signature;
-    if (usual && knownTypesSignature(*call, *callee, deriveTypes, nameId, signature)) {
-        if (CoreVekFacadeLookupMemo::RememberedQuery* remembered =
-                memo.findRememberedOf(callee, signature)) {
+    if (usual) {
+        // The callee's last signature is compared in place; another is made.
+        const CoreVekFacadeLookupMemo::Signature* last = nullptr;
+        CoreVekFacadeLookupMemo::RememberedQuery* remembered = memo.lastQueryOf(callee, &last);
+        if (remembered == nullptr ||
+            !hasKnownTypesSignature(*call, *callee, deriveTypes, nameId, *last)) {
+            CoreVekFacadeLookupMemo::Signature signature;
+            remembered = knownTypesSignature(*call, *callee, deriveTypes, nameId, signature)
+                             ? memo.findRememberedOf(callee, signature)
+                             : nullptr;
+        }
+        if (remembered != nullptr) {
             // What the call-site cache does for a known signature.
             VekEntry* query = remembered->query;
             query->setCGExpr(expr);

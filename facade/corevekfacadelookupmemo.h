@@ -166,6 +166,16 @@ public:
         return slot != nullptr ? slot->name : nullptr;
     }
     void rememberNameOf(const Fcn* callee, const Name* name);
+    // The remembered query the callee found last, with its signature; null
+    // when it has none.
+    RememberedQuery* lastQueryOf(const Fcn* callee, const Signature** signature) {
+        CalleeSlot* slot = calleeSlotOf(callee);
+        if (slot == nullptr || slot->query == nullptr) {
+            return nullptr;
+        }
+        *signature = &slot->query->signature;
+        return &slot->query->remembered;
+    }
     // The remembered query of the signature of a call of the callee: the
     // callee's last one when the signature is the same, else findRemembered
     // (which the callee then keeps).

@@ -213,7 +213,14 @@ TEST_F(LookupMemoTest, WhatAFacadeKnowsOfACalleeFollowsItsNameAndTypes) {
             EXPECT_EQ(query, sineQuery) << "a signature seen before takes its query again";
         }
     }
-    EXPECT_EQ(sine->getUsageCount(), 5);
+    // The call site's modes are the signature's too.
+    const CG::RoundingMode rounding = call->rndMode();
+    call->setRndMode(rounding == CG::ROUND_FLOOR ? CG::ROUND_CEILING : CG::ROUND_FLOOR);
+    EXPECT_EQ(lookUpByCallee(facade, call, &query), facade.doVekLookup(call, false, kCounted));
+    EXPECT_NE(query, sineQuery);
+    call->setRndMode(rounding);
+    EXPECT_EQ(lookUpByCallee(facade, call, &query), sine);
+    EXPECT_EQ(query, sineQuery);
     EXPECT_EQ(cosine->getUsageCount(), 2);
 }
 
