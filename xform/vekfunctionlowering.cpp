@@ -433,9 +433,12 @@ bool FcnLoweringPass::hasIOOfModeKind(const Fcn* fcn) const {
 }
 
 bool FcnLoweringPass::outputsMovedToInputs(const Fcn* fcn) const {
+    if (!m_run.replace || !fcn->allowMoxLookup()) {
+        return false;
+    }
     const Fcn* templateFcn = TagMoxLookup::getTemplateFcn(fcn);
-    return m_run.replace && fcn->allowMoxLookup() && templateFcn != nullptr &&
-           hasIOOfModeKind(fcn) && fcn->numOutputs() < templateFcn->numOutputs();
+    return templateFcn != nullptr && hasIOOfModeKind(fcn) &&
+           fcn->numOutputs() < templateFcn->numOutputs();
 }
 
 bool FcnLoweringPass::korlanCoder() const {
