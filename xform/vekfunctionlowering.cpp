@@ -161,6 +161,10 @@ struct LoweredEntryRecord {
     // function the answer is of, else null).
     const Fcn* complexIOFcn = nullptr;
     bool complexIO = false;
+    // The host's constant of a function the record's uses name, once asked
+    // (the function it is of, else null).
+    Fcn* usedFcn = nullptr;
+    Const* usedConst = nullptr;
 };
 
 bool implHasComplexIO(LoweredEntryRecord& record) {
@@ -265,6 +269,9 @@ struct LoweringRun {
     TargetFcnsUsage* usage;
     ZMKCG::VekCGInterface* cgInterface = nullptr;
     EntryRecordCache cache;
+    // The host's constant of the function whose uses were recorded last.
+    Fcn* lastUser = nullptr;
+    Const* lastUserConst = nullptr;
 };
 
 // What a lookup found: the run's record of the entry (null on a miss or a
@@ -1012,7 +1019,17 @@ void FcnLoweringPass::recordUse(Fcn* user, Fcn* targetFcn, LoweredEntryRecord* r
     // An entry found by an uncounted lookup lists its headers only once its
     // hit is counted.
     findHeaderName(*record);
-    m_run.usage->registerUseBy(cg_const(user), targetFcn->name(), cg_const(targetFcn),
+    // A function's constant is the same each time asked: asked once per
+    // user in a row and once per record's target.
+    if (user != m_run.lastUser) {
+        m_run.lastUser = user;
+        m_run.lastUserConst = cg_const(user);
+    }
+    if (record->usedFcn != targetFcn) {
+        record->usedFcn = targetFcn;
+        record->usedConst = cg_const(targetFcn);
+    }
+    m_run.usage->registerUseBy(m_run.lastUserConst, targetFcn->name(), record->usedConst,
                                record->headerName);
 }
 
