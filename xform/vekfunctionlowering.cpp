@@ -275,7 +275,8 @@ struct LoweringRun {
 };
 
 // What a lookup found: the run's record of the entry (null on a miss or a
-// customization) and the query it made (null when it made none).
+// customization: a record's entry is never one) and the query it made (null
+// when it made none).
 struct Lookup {
     LoweredEntryRecord* record = nullptr;
     VekEntry* query = nullptr;
@@ -595,7 +596,7 @@ void FcnLoweringPass::lowerCall(CoreVekFacade& facade, Fcn* fcn, AbstractCallExp
     ScopedFcnName keyName(callee, lookupKey(callee));
     const Lookup found = lookUp(facade, call, callee, MoxLookupMode::Normal);
     LoweredEntryRecord* record = found.record;
-    if (record == nullptr || record->entry->isCustomization()) {
+    if (record == nullptr) {
         TagMoxLookup::isVisited(callee, true);
         return;
     }
@@ -874,7 +875,7 @@ bool FcnLoweringPass::replaceBody(CoreVekFacade& facade, Fcn* fcn, const WholeFc
         ScopedFcnName keyName(plan.callee, lookupKey(plan.callee));
         const Lookup found = lookUp(facade, call, plan.callee, mode);
         LoweredEntryRecord* record = found.record;
-        if (record != nullptr && !record->entry->isCustomization()) {
+        if (record != nullptr) {
             if (inPlacePairsAgree(fcn, plan.templateFcn, record->entry)) {
                 replaced = rewriteBody(facade, fcn, call, found, mode, oldBody);
             } else if (found.query != nullptr) {
