@@ -66,6 +66,7 @@ void CoreVekFacadeLookupMemo::rememberNameOf(const Fcn* callee, const Name* name
             ++m_numCallees;
         }
         candidate = CalleeSlot{callee, callee->name(), name, nullptr, m_epoch};
+        m_lastCallee = &candidate;
         return;
     }
 }

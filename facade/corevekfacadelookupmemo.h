@@ -105,6 +105,10 @@ public:
         }
     };
 
+    CoreVekFacadeLookupMemo() = default;
+    CoreVekFacadeLookupMemo(const CoreVekFacadeLookupMemo&) = delete;
+    CoreVekFacadeLookupMemo& operator=(const CoreVekFacadeLookupMemo&) = delete;
+
     // The keys whose calls get a fresh algorithm information of their own.
     static bool takesFreshAlgorithmInfo(const Intrinsic& key);
 
@@ -244,6 +248,12 @@ private:
     }
     // The callee's slot of this epoch under its current name, or null.
     CalleeSlot* calleeSlotOf(const Fcn* callee) {
+        // A lookup asks of its callee twice: the slot found first answers
+        // the second.
+        CalleeSlot* last = m_lastCallee;
+        if (last->callee == callee && last->epoch == m_epoch) {
+            return last->namePointer == callee->name() ? last : nullptr;
+        }
         // Fewer callees than slots: a probe ends at a free slot.
         for (std::size_t slot = calleeHash(callee);; slot = (slot + 1) & (kCalleeSlots - 1)) {
             CalleeSlot& candidate = m_callees[slot];
@@ -251,6 +261,7 @@ private:
                 return nullptr;
             }
             if (candidate.callee == callee) {
+                m_lastCallee = &candidate;
                 return candidate.namePointer == callee->name() ? &candidate : nullptr;
             }
         }
@@ -290,6 +301,9 @@ private:
     // Open addressing, linear probing; a slot of another epoch is free.
     CalleeSlot m_callees[kCalleeSlots] = {};
     std::size_t m_numCallees = 0;
+    // The slot a callee was last found or recorded in (the memo is not
+    // copied: it points into its own slots).
+    CalleeSlot* m_lastCallee = &m_callees[0];
     std::uint64_t m_epoch = 1;
 };
 
