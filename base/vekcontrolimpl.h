@@ -315,6 +315,9 @@ private:
     inline void countUse(VekEntry* entry);
     inline HitRecord* findHitRecord(VekEntry* query);
     inline VekEntry* answerFromHitRecord(VekEntry* query, HitRecord& record, LookupMode mode);
+    // The lookup of a query whose hint holds no record: the index first,
+    // which then leaves the record in the hint.
+    VekEntry* lookUpUnhinted(VekEntry* query, LookupMode mode, VekControlImplHitHint& hint);
     // The lookup once the hit index had no answer: the miss set, the tables
     // and the implicit candidates.
     VekEntry* lookUpBeyondIndex(VekEntry* query, LookupMode mode);

@@ -206,8 +206,18 @@ VekEntry* VekControlImpl::getImplementation(VekEntry* query, LookupMode mode,
     // A record once made stays in the index at the same place until the
     // generation moves: the hint never goes stale before the caller drops it.
     if (hint.empty()) {
-        hint.m_record = findHitRecord(query);
+        return lookUpUnhinted(query, mode, hint);
     }
+    if (VekEntry* cached =
+            answerFromHitRecord(query, *static_cast<HitRecord*>(hint.m_record), mode)) {
+        return cached;
+    }
+    return lookUpBeyondIndex(query, mode);
+}
+
+VekEntry* VekControlImpl::lookUpUnhinted(VekEntry* query, LookupMode mode,
+                                         VekControlImplHitHint& hint) {
+    hint.m_record = findHitRecord(query);
     if (hint.m_record != nullptr) {
         if (VekEntry* cached =
                 answerFromHitRecord(query, *static_cast<HitRecord*>(hint.m_record), mode)) {

@@ -89,6 +89,8 @@ public:
     // name, for the doVekLookup of a call of it that follows with nothing
     // else asked of the facade in between; null when it is not replaceable.
     const CoreVekFacadeLookupMemo::Name* replaceableName(const char* name) const;
+    // The same for the callee's name, known by the callee once asked.
+    const CoreVekFacadeLookupMemo::Name* replaceableName(const Fcn& callee) const;
     bool opIsReplaceable(OP::Code op, bool matrix) const;
     // A zero key takes the key of the expression's operator.
     bool exprIsReplaceable(Expr* expr, Intrinsic key) const;
@@ -294,6 +296,10 @@ private:
     void finishState();
     // What the facade knows of the callee name under the current control.
     const CoreVekFacadeLookupMemo::Name& knownName(const char* name) const;
+    // replaceableName of the name of the callee (or of no callee).
+    const CoreVekFacadeLookupMemo::Name* replaceableNameOf(const Fcn* callee,
+                                                           const char* name) const;
+    const CoreVekFacadeLookupMemo::Name& namedRecord(const Fcn* callee, const char* name) const;
     // Whether the control's tables register the name (the control is set).
     bool nameIsRegistered(const CoreVekFacadeLookupMemo::Name& known) const;
     ZMK_CORE::VekEntry* answerAndRelease(ZMK_CORE::VekEntry* query, MoxLookupMode::Mode mode);

@@ -161,9 +161,38 @@ Type* knownType(Type* type, bool deriveTypes) {
     return !deriveTypes && type != nullptr && !UnknownType::isa(type) ? type : nullptr;
 }
 
-// The memo's signature of the call from the declared types, or the call
-// site's where a declared one is unknown (the type lists' first two rules);
-// false where neither is known or the types are too many.
+// Visits the types of the memo's signature of the call, outputs first: the
+// declared types, or the call site's where a declared one is unknown (the
+// type lists' first two rules); false where neither is known or a visit
+// answers false.
+template <class Visit>
+bool visitKnownTypes(const AbstractCallExpr& call, const Fcn& callee, bool deriveTypes,
+                     Visit visit) {
+    int next = 0;
+    for (int i = 0; i < callee.numOutputs(); ++i) {
+        Type* type = knownType(callee.outputType(i), deriveTypes);
+        if (type == nullptr) {
+            type = knownType(call.type(), deriveTypes);
+        }
+        if (type == nullptr || !visit(next++, type)) {
+            return false;
+        }
+    }
+    for (int i = 0; i < callee.numInputs(); ++i) {
+        VEK_ASSERT(call.inData(i + 1) != 0, "expr->inData(i+1) != 0");
+        Type* type = knownType(callee.inputType(i), deriveTypes);
+        if (type == nullptr) {
+            type = knownType(call.inDataType(i + 1), deriveTypes);
+        }
+        if (type == nullptr || !visit(next++, type)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The memo's signature of the call from the known types; false where one
+// is not known or the types are too many.
 bool knownTypesSignature(const AbstractCallExpr& call, const Fcn& callee, bool deriveTypes,
                          std::uint32_t nameId, CoreVekFacadeLookupMemo::Signature& signature) {
     const int numOutputs = callee.numOutputs();
@@ -171,27 +200,12 @@ bool knownTypesSignature(const AbstractCallExpr& call, const Fcn& callee, bool d
     if (numOutputs + numInputs > CoreVekFacadeLookupMemo::kMaxTypes) {
         return false;
     }
-    int next = 0;
-    for (int i = 0; i < numOutputs; ++i) {
-        Type* type = knownType(callee.outputType(i), deriveTypes);
-        if (type == nullptr) {
-            type = knownType(call.type(), deriveTypes);
-        }
-        if (type == nullptr) {
-            return false;
-        }
-        signature.types[next++] = type;
-    }
-    for (int i = 0; i < numInputs; ++i) {
-        VEK_ASSERT(call.inData(i + 1) != 0, "expr->inData(i+1) != 0");
-        Type* type = knownType(callee.inputType(i), deriveTypes);
-        if (type == nullptr) {
-            type = knownType(call.inDataType(i + 1), deriveTypes);
-        }
-        if (type == nullptr) {
-            return false;
-        }
-        signature.types[next++] = type;
+    const bool known = visitKnownTypes(call, callee, deriveTypes, [&](int index, Type* type) {
+        signature.types[index] = type;
+        return true;
+    });
+    if (!known) {
+        return false;
     }
     signature.nameId = nameId;
     signature.numInputs = static_cast<std::uint16_t>(numInputs);
@@ -199,6 +213,18 @@ bool knownTypesSignature(const AbstractCallExpr& call, const Fcn& callee, bool d
     signature.overflow = static_cast<int>(call.overflowMode());
     signature.rounding = static_cast<int>(call.rndMode());
     return true;
+}
+
+// Whether knownTypesSignature gives the signature, compared in place.
+bool hasKnownTypesSignature(const AbstractCallExpr& call, const Fcn& callee, bool deriveTypes,
+                            std::uint32_t nameId,
+                            const CoreVekFacadeLookupMemo::Signature& signature) {
+    return signature.nameId == nameId && signature.numOutputs == callee.numOutputs() &&
+           signature.numInputs == callee.numInputs() &&
+           signature.overflow == static_cast<int>(call.overflowMode()) &&
+           signature.rounding == static_cast<int>(call.rndMode()) &&
+           visitKnownTypes(call, callee, deriveTypes,
+                           [&](int index, Type* type) { return signature.types[index] == type; });
 }
 
 } // namespace
@@ -251,17 +277,43 @@ inline bool CoreVekFacade::nameIsRegistered(const CoreVekFacadeLookupMemo::Name&
 }
 
 const CoreVekFacadeLookupMemo::Name* CoreVekFacade::replaceableName(const char* name) const {
+    return replaceableNameOf(nullptr, name);
+}
+
+const CoreVekFacadeLookupMemo::Name* CoreVekFacade::replaceableName(const Fcn& callee) const {
+    return replaceableNameOf(&callee, callee.name());
+}
+
+// Inline here, where both callers are.
+inline const CoreVekFacadeLookupMemo::Name*
+CoreVekFacade::replaceableNameOf(const Fcn* callee, const char* name) const {
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     if (name == nullptr || m_impl->control == nullptr) {
         return nullptr;
     }
     CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
     memo.follow(m_impl->control, m_impl->control->impl()->lookupGeneration());
+    const CoreVekFacadeLookupMemo::Name* known =
+        callee != nullptr ? memo.findNameOf(callee) : nullptr;
+    if (known == nullptr) {
+        known = &namedRecord(callee, name);
+    }
+    return !known->excluded && nameIsRegistered(*known) ? known : nullptr;
+}
+
+// The record of the name by its text, which the callee (when there is one)
+// then keeps.
+const CoreVekFacadeLookupMemo::Name& CoreVekFacade::namedRecord(const Fcn* callee,
+                                                                const char* name) const {
+    CoreVekFacadeLookupMemo& memo = m_impl->lookupMemo;
     const CoreVekFacadeLookupMemo::Name* known = memo.findName(name);
     if (known == nullptr) {
         known = &knownName(name);
     }
-    return !known->excluded && nameIsRegistered(*known) ? known : nullptr;
+    if (callee != nullptr) {
+        memo.rememberNameOf(callee, known);
+    }
+    return *known;
 }
 
 const CoreVekFacadeLookupMemo::Name& CoreVekFacade::knownName(const char* name) const {
@@ -312,11 +364,11 @@ VekEntry* CoreVekFacade::lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
         // tag, the registration test and the keys, with the control's
         // exclusion.
         if (const char* name = callee->name()) {
-            // The memo's own probe first: a known name costs no call.
+            // The memo's own probes first: a known name costs no call.
             memo.follow(control);
-            known = memo.findName(name);
+            known = memo.findNameOf(callee);
             if (known == nullptr) {
-                known = &knownName(name);
+                known = &namedRecord(callee, name);
             }
         }
     }
@@ -340,9 +392,18 @@ VekEntry* CoreVekFacade::lookupNamedCall(AbstractCallExpr* call, Fcn* callee,
     // information. Its signature from the known types, when the memo has its
     // query, spares the type lists.
     const bool usual = info == nullptr && !known->operation;
-    CoreVekFacadeLookupMemo::Signature signature;
-    if (usual && knownTypesSignature(*call, *callee, deriveTypes, nameId, signature)) {
-        if (CoreVekFacadeLookupMemo::RememberedQuery* remembered = memo.findRemembered(signature)) {
+    if (usual) {
+        // The callee's last signature is compared in place; another is made.
+        const CoreVekFacadeLookupMemo::Signature* last = nullptr;
+        CoreVekFacadeLookupMemo::RememberedQuery* remembered = memo.lastQueryOf(callee, &last);
+        if (remembered == nullptr ||
+            !hasKnownTypesSignature(*call, *callee, deriveTypes, nameId, *last)) {
+            CoreVekFacadeLookupMemo::Signature signature;
+            remembered = knownTypesSignature(*call, *callee, deriveTypes, nameId, signature)
+                             ? memo.findRememberedOf(callee, signature)
+                             : nullptr;
+        }
+        if (remembered != nullptr) {
             // What the call-site cache does for a known signature.
             VekEntry* query = remembered->query;
             query->setCGExpr(expr);

@@ -22,6 +22,7 @@ void CoreVekFacadeLookupMemo::restart(ZMK_CORE::VekControl* control) {
 }
 
 void CoreVekFacadeLookupMemo::clear() {
+    forgetCallees();
     m_names.clear();
     m_numNames = 0;
     m_queries.clear();
@@ -31,6 +32,7 @@ void CoreVekFacadeLookupMemo::clear() {
 const CoreVekFacadeLookupMemo::Name* CoreVekFacadeLookupMemo::addName(const char* name,
                                                                       Intrinsic key, bool excluded,
                                                                       bool registeredByText) {
+    forgetCallees();
     if (2 * (m_numNames + 1) > m_names.size()) {
         growNames();
     }
@@ -51,6 +53,24 @@ const CoreVekFacadeLookupMemo::Name* CoreVekFacadeLookupMemo::addName(const char
     return &slot.name;
 }
 
+void CoreVekFacadeLookupMemo::rememberNameOf(const Fcn* callee, const Name* name) {
+    for (std::size_t slot = calleeHash(callee);; slot = (slot + 1) & (kCalleeSlots - 1)) {
+        CalleeSlot& candidate = m_callees[slot];
+        if (candidate.epoch == m_epoch && candidate.callee != callee) {
+            continue;
+        }
+        if (candidate.epoch != m_epoch) {
+            if (m_numCallees == kMostCallees) {
+                return;
+            }
+            ++m_numCallees;
+        }
+        candidate = CalleeSlot{callee, callee->name(), name, nullptr, m_epoch};
+        m_lastCallee = &candidate;
+        return;
+    }
+}
+
 void CoreVekFacadeLookupMemo::growNames() {
     std::vector<NameSlot> old;
     old.swap(m_names);
@@ -66,6 +86,7 @@ void CoreVekFacadeLookupMemo::addQuery(const Signature& signature, ZMK_CORE::Vek
     if (query == nullptr) {
         return;
     }
+    forgetCallees();
     if (2 * (m_numQueries + 1) > m_queries.size()) {
         growQueries();
     }

@@ -6,6 +6,7 @@
 // generation changes (tables, options, word lengths, call-site cache).
 #pragma once
 
+#include <ondo/fcn.h>
 #include <ondo/mathmodes.h>
 #include <ondo/vekfacade.h>
 
@@ -104,6 +105,10 @@ public:
         }
     };
 
+    CoreVekFacadeLookupMemo() = default;
+    CoreVekFacadeLookupMemo(const CoreVekFacadeLookupMemo&) = delete;
+    CoreVekFacadeLookupMemo& operator=(const CoreVekFacadeLookupMemo&) = delete;
+
     // The keys whose calls get a fresh algorithm information of their own.
     static bool takesFreshAlgorithmInfo(const Intrinsic& key);
 
@@ -150,23 +155,48 @@ public:
         return const_cast<RememberedQuery*>(std::as_const(*this).findRemembered(signature));
     }
     const RememberedQuery* findRemembered(const Signature& signature) const {
-        if (m_queries.empty()) {
-            return nullptr;
-        }
-        const std::size_t mask = m_queries.size() - 1;
-        for (std::size_t slot = signature.hash() & mask;; slot = (slot + 1) & mask) {
-            const QuerySlot& candidate = m_queries[slot];
-            if (candidate.remembered.query == nullptr) {
-                return nullptr;
-            }
-            if (candidate.signature == signature) {
-                return &candidate.remembered;
-            }
-        }
+        const QuerySlot* found = findQuerySlot(signature);
+        return found != nullptr ? &found->remembered : nullptr;
     }
     // Remembers the call-site cache's query of the signature; the cache
     // keeps it alive while the control's lookup generation stands.
     void addQuery(const Signature& signature, ZMK_CORE::VekEntry* query);
+
+    // The record of the callee's name as last found for the callee, or null.
+    // A callee's name is interned: the same address under the same callee
+    // is the same text, so no text is compared.
+    const Name* findNameOf(const Fcn* callee) {
+        const CalleeSlot* slot = calleeSlotOf(callee);
+        return slot != nullptr ? slot->name : nullptr;
+    }
+    void rememberNameOf(const Fcn* callee, const Name* name);
+    // The remembered query the callee found last, with its signature; null
+    // when it has none.
+    RememberedQuery* lastQueryOf(const Fcn* callee, const Signature** signature) {
+        CalleeSlot* slot = calleeSlotOf(callee);
+        if (slot == nullptr || slot->query == nullptr) {
+            return nullptr;
+        }
+        *signature = &slot->query->signature;
+        return &slot->query->remembered;
+    }
+    // The remembered query of the signature of a call of the callee: the
+    // callee's last one when the signature is the same, else findRemembered
+    // (which the callee then keeps).
+    RememberedQuery* findRememberedOf(const Fcn* callee, const Signature& signature) {
+        CalleeSlot* slot = calleeSlotOf(callee);
+        if (slot != nullptr && slot->query != nullptr && slot->query->signature == signature) {
+            return &slot->query->remembered;
+        }
+        QuerySlot* found = const_cast<QuerySlot*>(findQuerySlot(signature));
+        if (found == nullptr) {
+            return nullptr;
+        }
+        if (slot != nullptr) {
+            slot->query = found;
+        }
+        return &found->remembered;
+    }
 
     void clear();
 
@@ -179,6 +209,17 @@ private:
         Signature signature;
         RememberedQuery remembered;
     };
+    // What a callee last found; valid while `epoch` is the memo's, which
+    // moves whenever the memo records a name or a query or is emptied.
+    struct CalleeSlot {
+        const Fcn* callee = nullptr;
+        const char* namePointer = nullptr;
+        const Name* name = nullptr;
+        QuerySlot* query = nullptr;
+        std::uint64_t epoch = 0;
+    };
+    static constexpr std::size_t kCalleeSlots = 64;
+    static constexpr std::size_t kMostCallees = kCalleeSlots / 2;
 
     static bool sameText(const char* a, const char* b) {
         // Callee names are short: compared in place.
@@ -201,6 +242,50 @@ private:
         }
         return slot;
     }
+    static std::size_t calleeHash(const Fcn* callee) {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(callee));
+        return static_cast<std::size_t>((bits * 0x9e3779b97f4a7c15ULL) >> 58);
+    }
+    // The callee's slot of this epoch under its current name, or null.
+    CalleeSlot* calleeSlotOf(const Fcn* callee) {
+        // A lookup asks of its callee twice: the slot found first answers
+        // the second.
+        CalleeSlot* last = m_lastCallee;
+        if (last->callee == callee && last->epoch == m_epoch) {
+            return last->namePointer == callee->name() ? last : nullptr;
+        }
+        // Fewer callees than slots: a probe ends at a free slot.
+        for (std::size_t slot = calleeHash(callee);; slot = (slot + 1) & (kCalleeSlots - 1)) {
+            CalleeSlot& candidate = m_callees[slot];
+            if (candidate.epoch != m_epoch) {
+                return nullptr;
+            }
+            if (candidate.callee == callee) {
+                m_lastCallee = &candidate;
+                return candidate.namePointer == callee->name() ? &candidate : nullptr;
+            }
+        }
+    }
+    const QuerySlot* findQuerySlot(const Signature& signature) const {
+        if (m_queries.empty()) {
+            return nullptr;
+        }
+        const std::size_t mask = m_queries.size() - 1;
+        for (std::size_t slot = signature.hash() & mask;; slot = (slot + 1) & mask) {
+            const QuerySlot& candidate = m_queries[slot];
+            if (candidate.remembered.query == nullptr) {
+                return nullptr;
+            }
+            if (candidate.signature == signature) {
+                return &candidate;
+            }
+        }
+    }
+    // Names and queries move when recorded: what the callees found goes.
+    void forgetCallees() {
+        ++m_epoch;
+        m_numCallees = 0;
+    }
     void restart(ZMK_CORE::VekControl* control);
     void growNames();
     void growQueries();
@@ -213,6 +298,13 @@ private:
     std::size_t m_numNames = 0;
     std::vector<QuerySlot> m_queries;
     std::size_t m_numQueries = 0;
+    // Open addressing, linear probing; a slot of another epoch is free.
+    CalleeSlot m_callees[kCalleeSlots] = {};
+    std::size_t m_numCallees = 0;
+    // The slot a callee was last found or recorded in (the memo is not
+    // copied: it points into its own slots).
+    CalleeSlot* m_lastCallee = &m_callees[0];
+    std::uint64_t m_epoch = 1;
 };
 
 } // namespace CG

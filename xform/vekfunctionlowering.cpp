@@ -161,6 +161,10 @@ struct LoweredEntryRecord {
     // function the answer is of, else null).
     const Fcn* complexIOFcn = nullptr;
     bool complexIO = false;
+    // The host's constant of a function the record's uses name, once asked
+    // (the function it is of, else null).
+    Fcn* usedFcn = nullptr;
+    Const* usedConst = nullptr;
 };
 
 bool implHasComplexIO(LoweredEntryRecord& record) {
@@ -265,10 +269,14 @@ struct LoweringRun {
     TargetFcnsUsage* usage;
     ZMKCG::VekCGInterface* cgInterface = nullptr;
     EntryRecordCache cache;
+    // The host's constant of the function whose uses were recorded last.
+    Fcn* lastUser = nullptr;
+    Const* lastUserConst = nullptr;
 };
 
 // What a lookup found: the run's record of the entry (null on a miss or a
-// customization) and the query it made (null when it made none).
+// customization: a record's entry is never one) and the query it made (null
+// when it made none).
 struct Lookup {
     LoweredEntryRecord* record = nullptr;
     VekEntry* query = nullptr;
@@ -433,9 +441,12 @@ bool FcnLoweringPass::hasIOOfModeKind(const Fcn* fcn) const {
 }
 
 bool FcnLoweringPass::outputsMovedToInputs(const Fcn* fcn) const {
+    if (!m_run.replace || !fcn->allowMoxLookup()) {
+        return false;
+    }
     const Fcn* templateFcn = TagMoxLookup::getTemplateFcn(fcn);
-    return m_run.replace && fcn->allowMoxLookup() && templateFcn != nullptr &&
-           hasIOOfModeKind(fcn) && fcn->numOutputs() < templateFcn->numOutputs();
+    return templateFcn != nullptr && hasIOOfModeKind(fcn) &&
+           fcn->numOutputs() < templateFcn->numOutputs();
 }
 
 bool FcnLoweringPass::korlanCoder() const {
@@ -585,7 +596,7 @@ void FcnLoweringPass::lowerCall(CoreVekFacade& facade, Fcn* fcn, AbstractCallExp
     ScopedFcnName keyName(callee, lookupKey(callee));
     const Lookup found = lookUp(facade, call, callee, MoxLookupMode::Normal);
     LoweredEntryRecord* record = found.record;
-    if (record == nullptr || record->entry->isCustomization()) {
+    if (record == nullptr) {
         TagMoxLookup::isVisited(callee, true);
         return;
     }
@@ -864,7 +875,7 @@ bool FcnLoweringPass::replaceBody(CoreVekFacade& facade, Fcn* fcn, const WholeFc
         ScopedFcnName keyName(plan.callee, lookupKey(plan.callee));
         const Lookup found = lookUp(facade, call, plan.callee, mode);
         LoweredEntryRecord* record = found.record;
-        if (record != nullptr && !record->entry->isCustomization()) {
+        if (record != nullptr) {
             if (inPlacePairsAgree(fcn, plan.templateFcn, record->entry)) {
                 replaced = rewriteBody(facade, fcn, call, found, mode, oldBody);
             } else if (found.query != nullptr) {
@@ -940,7 +951,7 @@ Lookup FcnLoweringPass::lookUp(CoreVekFacade& facade, AbstractCallExpr* call, Fc
     if (outputsMovedToInputs(callee) || key == nullptr || key[0] == '\0') {
         return found;
     }
-    const CoreVekFacadeLookupMemo::Name* known = facade.replaceableName(key);
+    const CoreVekFacadeLookupMemo::Name* known = facade.replaceableName(*callee);
     if (known == nullptr) {
         return found;
     }
@@ -1009,7 +1020,17 @@ void FcnLoweringPass::recordUse(Fcn* user, Fcn* targetFcn, LoweredEntryRecord* r
     // An entry found by an uncounted lookup lists its headers only once its
     // hit is counted.
     findHeaderName(*record);
-    m_run.usage->registerUseBy(cg_const(user), targetFcn->name(), cg_const(targetFcn),
+    // A function's constant is the same each time asked: asked once per
+    // user in a row and once per record's target.
+    if (user != m_run.lastUser) {
+        m_run.lastUser = user;
+        m_run.lastUserConst = cg_const(user);
+    }
+    if (record->usedFcn != targetFcn) {
+        record->usedFcn = targetFcn;
+        record->usedConst = cg_const(targetFcn);
+    }
+    m_run.usage->registerUseBy(m_run.lastUserConst, targetFcn->name(), record->usedConst,
                                record->headerName);
 }
 

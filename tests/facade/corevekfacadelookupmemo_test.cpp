@@ -30,6 +30,14 @@ VekEntry* lookUpByName(CoreVekFacade& facade, CG::CallExpr* call, VekEntry** que
                : nullptr;
 }
 
+// The same by the callee itself, the way the lowering asks.
+VekEntry* lookUpByCallee(CoreVekFacade& facade, CG::CallExpr* call, VekEntry** query) {
+    CG::Fcn* callee = call->calleeFcnOrNull();
+    const CG::CoreVekFacadeLookupMemo::Name* known = facade.replaceableName(*callee);
+    return known != nullptr ? facade.doVekLookup(call, callee, *known, false, kCounted, query)
+                            : nullptr;
+}
+
 // A control with sin(double) -> my_sin and cos(single) -> my_cosf; calls of
 // sin hit, calls of cos(double) miss.
 class LookupMemoTest : public HostedControlTest {
@@ -167,6 +175,71 @@ TEST_F(LookupMemoTest, AControlAssignedAnotherIsAskedAfresh) {
     control->clearAllVekTables();
 }
 
+// The facade knows a callee's name and its last signature by the callee:
+// what it knows follows a rename and a change of the callee's types, and
+// each answer is the one of a lookup by the name.
+TEST_F(LookupMemoTest, WhatAFacadeKnowsOfACalleeFollowsItsNameAndTypes) {
+    CG::CallExpr* call = sites.call("sin", sites.real, nullptr);
+    CG::Fcn* callee = call->calleeFcnOrNull();
+    CoreVekFacade facade(sites.cfg, nullptr);
+    VekEntry* query = nullptr;
+    VekEntry* sineQuery = nullptr;
+    struct Step {
+        const char* name;
+        CG::Type* type;
+        VekEntry* expected;
+    };
+    const Step steps[] = {
+        {"sin", sites.real, sine},     {"sin", sites.real, sine},
+        {"cos", sites.real, nullptr},  {"cos", sites.single, cosine},
+        {"cos", sites.single, cosine}, {"sin", sites.single, nullptr},
+        {"sin", sites.real, sine},     {"tan", sites.real, nullptr},
+        {"sin", sites.real, sine},     {"sin", sites.single, nullptr},
+        {"sin", sites.real, sine},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.name) + (step.type == sites.real ? "(double)" : "(single)"));
+        callee->setName(step.name);
+        callee->inputs()[0]->setType(step.type);
+        callee->outputs()[0]->setType(step.type);
+        callee->updateType();
+        EXPECT_EQ(facade.replaceableName(*callee), facade.replaceableName(callee->name()));
+        EXPECT_EQ(lookUpByCallee(facade, call, &query), step.expected);
+        if (step.expected == sine) {
+            EXPECT_EQ(query->getCGExpr(), call);
+            if (sineQuery == nullptr) {
+                sineQuery = query;
+            }
+            EXPECT_EQ(query, sineQuery) << "a signature seen before takes its query again";
+        }
+    }
+    // The call site's modes are the signature's too.
+    const CG::RoundingMode rounding = call->rndMode();
+    call->setRndMode(rounding == CG::ROUND_FLOOR ? CG::ROUND_CEILING : CG::ROUND_FLOOR);
+    EXPECT_EQ(lookUpByCallee(facade, call, &query), facade.doVekLookup(call, false, kCounted));
+    EXPECT_NE(query, sineQuery);
+    call->setRndMode(rounding);
+    EXPECT_EQ(lookUpByCallee(facade, call, &query), sine);
+    EXPECT_EQ(query, sineQuery);
+    EXPECT_EQ(cosine->getUsageCount(), 2);
+}
+
+// More callees than the facade keeps by the callee: the others are still
+// answered by their names.
+TEST_F(LookupMemoTest, ManyCalleesAreAnsweredAsOne) {
+    CoreVekFacade facade(sites.cfg, nullptr);
+    std::vector<CG::CallExpr*> calls;
+    for (int i = 0; i < 100; ++i) {
+        calls.push_back(sites.call(i % 2 == 0 ? "sin" : "tan", sites.real, nullptr));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(lookUpByCallee(facade, calls[i], nullptr), i % 2 == 0 ? sine : nullptr);
+        }
+    }
+    EXPECT_EQ(sine->getUsageCount(), 100);
+}
+
 TEST(LookupMemoNames, ANewTextAtAKnownAddressIsNotKnown) {
     CG::CoreVekFacadeLookupMemo memo;
     char name[] = "sin";
@@ -255,13 +328,19 @@ struct RunCase {
 class LookupMemoRecordTest : public ::testing::TestWithParam<RunCase> {};
 
 // How a run asks: each lookup through a facade of its own, all through one
-// facade, or all through one facade by the name it answered replaceable (the
-// lowering's way).
-enum class Road { FacadePerLookup, OneFacade, OneFacadeByName };
+// facade, or all through one facade by the name it answered replaceable,
+// asked by the name or by the callee (the lowering's way).
+enum class Road { FacadePerLookup, OneFacade, OneFacadeByName, OneFacadeByCallee };
 
 VekEntry* lookUpBy(Road road, CoreVekFacade& facade, CG::CallExpr* call, VekEntry** query) {
-    return road == Road::OneFacadeByName ? lookUpByName(facade, call, query)
-                                         : facade.doVekLookup(call, false, kCounted, query);
+    switch (road) {
+    case Road::OneFacadeByName:
+        return lookUpByName(facade, call, query);
+    case Road::OneFacadeByCallee:
+        return lookUpByCallee(facade, call, query);
+    default:
+        return facade.doVekLookup(call, false, kCounted, query);
+    }
 }
 
 // Call sites of a context whose host object hands out the control while
@@ -341,6 +420,7 @@ TEST_P(LookupMemoRecordTest, OneFacadeRecordsAsAFacadePerLookup) {
     const Records shared = recordsOfRun(GetParam().trace, Road::OneFacade);
     EXPECT_TRUE(shared == perLookup);
     EXPECT_TRUE(recordsOfRun(GetParam().trace, Road::OneFacadeByName) == perLookup);
+    EXPECT_TRUE(recordsOfRun(GetParam().trace, Road::OneFacadeByCallee) == perLookup);
     EXPECT_EQ(shared.sineUses, 4);
     EXPECT_EQ(shared.sineHits, (std::set<std::string>{"model:1", "model:2"}));
     if (GetParam().trace) {
@@ -419,6 +499,7 @@ TEST(LookupMemoRoads, TheLookupByNameAnswersAsTheUsualOneThroughTableEntryAndPri
     const std::vector<StepAnswers> usual = answersOfChangingRun(Road::OneFacade);
     const std::vector<StepAnswers> byName = answersOfChangingRun(Road::OneFacadeByName);
     EXPECT_EQ(byName, usual);
+    EXPECT_EQ(answersOfChangingRun(Road::OneFacadeByCallee), usual);
     ASSERT_EQ(usual.size(), 14u);
     // The run does see its changes: the tangent arrives, the sine improves.
     EXPECT_EQ(usual[0][1].first, "-");

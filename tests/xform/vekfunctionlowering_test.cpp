@@ -442,13 +442,14 @@ TEST_F(FcnLoweringTest, RepeatedUsesReadAsIfEachWereRecordedInFull) {
     EXPECT_EQ(record.keywordName(fcns[3]), first);
 }
 
-// A host record that keeps the usage of the function "f" on its own.
+// A host record that keeps the usage of the functions "f" and "g" on their own.
 class SharingUsage : public TargetFcnsUsage {
 public:
     using TargetFcnsUsage::TargetFcnsUsage;
     bool fcn_is_shared(CG::Const* fcn) const override {
         const CG::Fcn* function = CG::Fcn::cast(fcn);
-        return function != nullptr && std::string(function->name()) == "f";
+        return function != nullptr &&
+               (std::string(function->name()) == "f" || std::string(function->name()) == "g");
     }
 };
 
@@ -458,13 +459,18 @@ TEST_F(FcnLoweringTest, UsesInASharedFunctionAreRecordedUnderIt) {
     callOf(f, "sin");
     CG::Fcn* h = modelFcn("h");
     callOf(h, "sin");
+    // Each user's uses are its own, one after another.
+    CG::Fcn* g = modelFcn("g");
+    callOf(g, "sin");
     SharingUsage record(ctx, pool);
     cg_transform_target_fcns(module, pool, nullptr, true, CG::lowering::VEK_LOWER_ALL, &record);
     CG::Fcn* impl = first(implScope(), "my_sin");
-    ASSERT_NE(record.shared_fcn_used_fcns(f), nullptr);
-    EXPECT_TRUE(cg_set_is_member(record.shared_fcn_used_fcns(f), impl));
-    EXPECT_TRUE(
-        cg_set_is_member(record.shared_fcn_used_headers(f), cg_string_create(ctx, "my_sin.h")));
+    for (CG::Fcn* shared : {f, g}) {
+        ASSERT_NE(record.shared_fcn_used_fcns(shared), nullptr) << shared->name();
+        EXPECT_TRUE(cg_set_is_member(record.shared_fcn_used_fcns(shared), impl));
+        EXPECT_TRUE(cg_set_is_member(record.shared_fcn_used_headers(shared),
+                                     cg_string_create(ctx, "my_sin.h")));
+    }
     EXPECT_EQ(record.shared_fcn_used_fcns(h), nullptr);
     EXPECT_TRUE(cg_set_is_member(record.module_used_target_fcns(), impl));
 }
