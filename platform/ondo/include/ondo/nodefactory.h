@@ -28,8 +28,12 @@ public:
     NilExpr* nilExpr();
     VarExpr* varExpr(Var* var);
     ConstExpr* constExpr(Const* value);
-    // A function constant, as the callee of a call.
-    ConstExpr* fcnExpr(Fcn* fcn);
+    // A function constant, as the callee of a call. Inline: every new call
+    // makes one.
+    ConstExpr* fcnExpr(Fcn* fcn) {
+        CG_ASSERT_AT("ondo/nodefactory", fcn != nullptr);
+        return make<ConstExpr>(m_cfg, fcn, fcn->type());
+    }
     // A number of a quasi-numeric type (default math modes).
     ConstExpr* numericConstExpr(double value, Type* type);
 
