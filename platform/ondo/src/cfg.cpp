@@ -253,8 +253,9 @@ int Cfg::makeCompact() {
         return makeCompactClassic();
     }
     // Marked statements leave the sequence, each run of neighbours from its
-    // first statement on, as a walk along the sequence would take them.
-    const std::size_t noted = m_changed.size();
+    // first statement on, as a walk along the sequence would take them. Only
+    // a statement marked while linked is one (most rewrites mark none).
+    const std::size_t noted = m_stmtMarkedWhileLinked ? m_changed.size() : 0;
     for (std::size_t i = 0; i < noted; ++i) {
         Node* node = m_changed[i];
         if (!node->m_linked || !node->m_markedForDeletion || node == m_start || node == m_end) {
@@ -314,6 +315,7 @@ int Cfg::makeCompact() {
 
 void Cfg::compacted() {
     m_changed.clear();
+    m_stmtMarkedWhileLinked = false;
     m_compactedUpTo = m_lastNode;
 }
 

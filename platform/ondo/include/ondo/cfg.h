@@ -243,6 +243,8 @@ private:
     // m_compactedUpTo (all when null) and the nodes noted.
     Node* m_compactedUpTo = nullptr;
     std::vector<Node*> m_changed;
+    // Whether one of the nodes noted is a statement marked while linked.
+    bool m_stmtMarkedWhileLinked = false;
     std::vector<Node*> m_garbageRoots;
     StartStmt* m_start = nullptr;
     EndStmt* m_end = nullptr;
