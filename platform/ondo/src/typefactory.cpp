@@ -334,6 +334,10 @@ StructType* TypeFactory::customStructType(const char* tag, const char* name,
 }
 
 FcnType* TypeFactory::fcnType(const std::vector<Type*>& inputs, const std::vector<Type*>& outputs) {
+    TypeTable& table = m_ctx->typeTable();
+    if (FcnType* known = table.findFcnType(m_scope, inputs, outputs)) {
+        return known;
+    }
     KeyBuilder key(TypeKind::Function, m_scope, nullptr, {});
     key.add(static_cast<long long>(inputs.size()));
     for (Type* t : inputs) {
@@ -343,7 +347,9 @@ FcnType* TypeFactory::fcnType(const std::vector<Type*>& inputs, const std::vecto
     for (Type* t : outputs) {
         key.add(static_cast<const void*>(t));
     }
-    return intern<FcnType>(key.str(), nullptr, {}, inputs, outputs);
+    FcnType* type = intern<FcnType>(key.str(), nullptr, {}, inputs, outputs);
+    table.addFcnType(type);
+    return type;
 }
 
 Type* TypeFactory::withName(const Type* type, const char* name) {

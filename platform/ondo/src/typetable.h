@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace CG {
 
@@ -33,8 +34,40 @@ public:
     // factory answers those (double most of all) without building a key.
     Type*& plainWithoutScope(TypeKind kind) { return m_plain[static_cast<std::size_t>(kind)]; }
 
+    // Function types once interned, by their scope and the input and output
+    // types: every new function asks for its type, mostly a known one, and
+    // this answers it without building the key.
+    FcnType* findFcnType(const Scope* scope, const std::vector<Type*>& inputs,
+                         const std::vector<Type*>& outputs) const {
+        const auto range = m_fcnTypes.equal_range(signatureHash(scope, inputs, outputs));
+        for (auto it = range.first; it != range.second; ++it) {
+            FcnType* type = it->second;
+            if (type->scope() == scope && type->inputs() == inputs && type->outputs() == outputs) {
+                return type;
+            }
+        }
+        return nullptr;
+    }
+    void addFcnType(FcnType* type) {
+        m_fcnTypes.emplace(signatureHash(type->scope(), type->inputs(), type->outputs()), type);
+    }
+
 private:
+    static std::size_t signatureHash(const Scope* scope, const std::vector<Type*>& inputs,
+                                     const std::vector<Type*>& outputs) {
+        std::size_t hash = std::hash<const void*>()(scope) ^ (inputs.size() << 8);
+        for (const Type* type : inputs) {
+            hash = hash * 31 + std::hash<const void*>()(type);
+        }
+        hash = hash * 31 + outputs.size();
+        for (const Type* type : outputs) {
+            hash = hash * 31 + std::hash<const void*>()(type);
+        }
+        return hash;
+    }
+
     std::unordered_map<std::string, std::unique_ptr<Type>> m_types;
+    std::unordered_multimap<std::size_t, FcnType*> m_fcnTypes;
     Type* m_plain[static_cast<std::size_t>(TypeKind::Function) + 1] = {};
 };
 

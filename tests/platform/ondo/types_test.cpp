@@ -99,6 +99,45 @@ TEST_F(IrTest, TypesOfAnotherScopeAreOtherObjects) {
     EXPECT_EQ(here->copy(ctx, module, nullptr, {}), there);
 }
 
+// A function type is one object per scope and signature, asked the first time
+// or again; a split of the same types into inputs and outputs, another order,
+// another scope or a named copy is another object.
+TEST_F(IrTest, FunctionTypesAreOneObjectPerScopeAndSignature) {
+    CG::TypeFactory inModule(ctx, module);
+    CG::Type* i8 = types->integerType(8, true);
+    struct Signature {
+        CG::TypeFactory* factory;
+        std::vector<CG::Type*> inputs;
+        std::vector<CG::Type*> outputs;
+    };
+    const std::vector<Signature> signatures = {
+        {types.get(), {}, {}},
+        {types.get(), {real}, {real}},
+        {types.get(), {real, real}, {}},
+        {types.get(), {real}, {real, real}},
+        {types.get(), {real, i8}, {real}},
+        {types.get(), {i8, real}, {real}},
+        {types.get(), {real}, {i8}},
+        {&inModule, {real}, {real}},
+        {&inModule, {}, {}},
+    };
+    std::vector<CG::Type*> made;
+    for (const Signature& s : signatures) {
+        CG::FcnType* first = s.factory->fcnType(s.inputs, s.outputs);
+        EXPECT_EQ(s.factory->fcnType(s.inputs, s.outputs), first);
+        EXPECT_EQ(first->inputs(), s.inputs);
+        EXPECT_EQ(first->outputs(), s.outputs);
+        EXPECT_EQ(first->scope(), s.factory->scope());
+        for (CG::Type* other : made) {
+            EXPECT_NE(first, other) << made.size();
+        }
+        made.push_back(first);
+        CG::Type* named = s.factory->withName(first, "signature");
+        EXPECT_NE(named, first);
+        EXPECT_EQ(s.factory->fcnType(s.inputs, s.outputs), first);
+    }
+}
+
 TEST_F(IrTest, EqualsTypesOfAnotherContextOnlyWhenScopesAreIgnored) {
     CG_Ctx* other = cg_ctx_create(nullptr, nullptr, nullptr, {}, {});
     CG::TypeFactory otherTypes(other);
