@@ -313,6 +313,18 @@ int Cfg::makeCompact() {
     return dropped;
 }
 
+void Cfg::NodeList::grow() {
+    // Doubling, as a vector would grow.
+    const std::size_t count = size();
+    const std::size_t capacity = count == 0 ? 1 : 2 * count;
+    Node** grown = new Node*[capacity];
+    std::copy(m_begin, m_end, grown);
+    delete[] m_begin;
+    m_begin = grown;
+    m_end = grown + count;
+    m_capacityEnd = grown + capacity;
+}
+
 void Cfg::compacted() {
     m_changed.clear();
     m_stmtMarkedWhileLinked = false;

@@ -155,6 +155,11 @@ private:
     // place: as this expression's detach and then setChild there.
     // Defined in expr.cpp, where replaceWith, its one user, inlines it.
     inline void passSlotTo(Expr* input);
+    // markAndReplaceWith without a call when it is the usual case: a detached
+    // replacement of the graph for an expression that is no statement, whose
+    // consumer is not dropped, with room for the note; false, having changed
+    // nothing, otherwise. Defined in expr.cpp beside passSlotTo.
+    inline bool markAndPassSlotToNew(Expr* replacement);
     [[gnu::noinline]] static void noteChanged(Node* node);
 
     Cfg* m_cfg;
