@@ -88,6 +88,27 @@ public:
         return raw;
     }
 
+    // Makes a call node as make does and then its callee constant as fcnExpr
+    // does; the location is looked up once for the two.
+    template <class T, class... Args>
+    T* makeCallOf(Fcn* callee, ConstExpr*& calleeExpr, Args&&... args) {
+        CG_ASSERT_AT("ondo/nodefactory", callee != nullptr);
+        T* call = m_cfg->template make<T>(std::forward<Args>(args)...);
+        calleeExpr = m_cfg->template make<ConstExpr>(m_cfg, callee, callee->type());
+        const Node* source = m_types.ctx()->currentLocationSource();
+        if (source != nullptr) {
+            if (Tag* location = source->findTag(TagKind::SourceLocation)) {
+                if (source != call) {
+                    takeLocation(location, call);
+                }
+                if (source != calleeExpr) {
+                    takeLocation(location, calleeExpr);
+                }
+            }
+        }
+        return call;
+    }
+
 private:
     void onCreated(Node* node) {
         // The type factory holds the graph's context (see reset).
