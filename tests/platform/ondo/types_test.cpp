@@ -136,6 +136,20 @@ TEST_F(IrTest, FunctionTypesAreOneObjectPerScopeAndSignature) {
         EXPECT_NE(named, first);
         EXPECT_EQ(s.factory->fcnType(s.inputs, s.outputs), first);
     }
+    // A function's type is the one of its signature, however many arguments.
+    for (int numInputs : {0, 1, 7, 8, 12}) {
+        CG::FcnBuilder builder(module, ("g" + std::to_string(numInputs)).c_str(), nullptr, 1, false,
+                               false);
+        std::vector<CG::Type*> inputs;
+        for (int i = 0; i < numInputs; ++i) {
+            inputs.push_back(i % 2 == 0 ? real : i8);
+            builder.addInput(inputs.back(), ("u" + std::to_string(i)).c_str());
+        }
+        CG::Fcn* g = builder.addOutput(i8, "y").create();
+        EXPECT_EQ(g->type(), types->fcnType(inputs, {i8})) << numInputs;
+        g->addOutput(real, "z");
+        EXPECT_EQ(g->type(), types->fcnType(inputs, {i8, real})) << numInputs;
+    }
 }
 
 TEST_F(IrTest, EqualsTypesOfAnotherContextOnlyWhenScopesAreIgnored) {
