@@ -276,12 +276,12 @@ int Cfg::makeCompact() {
     // consumer or was unlinked since; or it was garbage already, and then a
     // dropped node of its tree was given the input that leads to what is new.
     int dropped = 0;
-    // Most roots are noted ones: room for them at once.
-    m_garbageRoots.reserve(m_changed.size());
-    auto consider = [this, &dropped](Node* root) {
-        if (!root->m_linked && !root->m_reached) {
-            root->m_reached = true;
-            m_garbageRoots.push_back(root);
+    // A root is walked once per compaction: it carries the compaction's number
+    // when walked, so no list of the roots has to clear a mark afterwards.
+    const std::uint8_t epoch = m_compactionEpoch;
+    auto consider = [epoch, &dropped](Node* root) {
+        if (!root->m_linked && root->m_compactionMark != epoch) {
+            root->m_compactionMark = epoch;
             dropped += dropGarbageTree(root);
         }
     };
@@ -301,10 +301,13 @@ int Cfg::makeCompact() {
         }
         consider(node);
     }
-    for (Node* root : m_garbageRoots) {
-        root->m_reached = false;
+    // When the numbers come round again, the marks start over.
+    if (++m_compactionEpoch == 0) {
+        for (Node* node = m_firstNode; node != nullptr; node = node->m_nextOwned) {
+            node->m_compactionMark = 0;
+        }
+        m_compactionEpoch = 1;
     }
-    m_garbageRoots.clear();
     compacted();
     // Marked nodes that a live tree still holds stay: their consumer uses them.
     if (dropped > 0) {

@@ -327,6 +327,23 @@ TEST(IncrementalCompaction, AgreesWithTheFullWalkAfterEveryRoundOfRandomRewrites
     }
 }
 
+// One graph compacted many times, more often than the compactions are told
+// apart by their numbers, still agrees with the walk of every tree and node:
+// a root dropped long ago and given an input is walked again.
+TEST(IncrementalCompaction, AgreesWithTheFullWalkOverManyCompactionsOfOneGraph) {
+    for (unsigned seed : {3u, 7u}) {
+        RewriteWorld incremental(seed);
+        RewriteWorld walked(seed);
+        for (int round = 0; round < 600; ++round) {
+            incremental.rewrite();
+            walked.rewrite();
+            ASSERT_EQ(incremental.cfg()->makeCompact(), walked.cfg()->makeCompactByFullWalk())
+                << "seed " << seed << " round " << round;
+            ASSERT_EQ(incremental.state(), walked.state()) << "seed " << seed << " round " << round;
+        }
+    }
+}
+
 // Marking and replacing at once leaves the graph, and what its next compaction
 // finds, as the replacement and then the mark do: with a new replacement or one
 // taken from elsewhere, a dropped consumer, a detached expression, a full list

@@ -274,7 +274,9 @@ private:
     NodeList m_changed;
     // Whether one of the nodes noted is a statement marked while linked.
     bool m_stmtMarkedWhileLinked = false;
-    std::vector<Node*> m_garbageRoots;
+    // The number of the next compaction that walks garbage (never 0: a new
+    // node's mark).
+    std::uint8_t m_compactionEpoch = 1;
     StartStmt* m_start = nullptr;
     EndStmt* m_end = nullptr;
     ClassicNode* m_classicStart = nullptr;

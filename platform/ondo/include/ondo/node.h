@@ -6,6 +6,8 @@
 #include <ondo/cgobj.h>
 #include <ondo/opcodes.h>
 
+#include <cstdint>
+
 struct CG_Ctx;
 
 namespace CG {
@@ -190,6 +192,9 @@ private:
     bool m_linked = false;
     // Made in the graph's blocks (the graph runs the destructor only).
     bool m_inBlock = false;
+    // The number of the graph's compaction that last walked the node as a
+    // root of garbage, or 0.
+    std::uint8_t m_compactionMark = 0;
     // The graph's nodes in the order made.
     Node* m_nextOwned = nullptr;
 };
