@@ -104,11 +104,12 @@ void Expr::replaceWith(Expr* replacement) {
 }
 
 inline bool Node::markAndPassSlotToNew(Expr* replacement) {
+    // An expression is never linked, and a replacement without a consumer is
+    // not this expression, which has one.
     Node* consumer = m_consumer;
     if (replacement == nullptr || consumer == nullptr || replacement->m_consumer != nullptr ||
-        consumer->m_dropped || m_classic || replacement->m_classic || m_linked ||
-        replacement->m_cfg != m_cfg || !m_cfg->m_changed.hasRoom() ||
-        replacement == static_cast<Node*>(this)) {
+        consumer->m_dropped || m_classic || replacement->m_classic || replacement->m_cfg != m_cfg ||
+        !m_cfg->m_changed.hasRoom()) {
         return false;
     }
     // A detached replacement holds this expression only as the root of its tree.
