@@ -317,9 +317,11 @@ int Cfg::makeCompact() {
 }
 
 void Cfg::NodeList::grow() {
-    // Doubling, as a vector would grow.
+    // A rewriting pass notes many nodes: room for a few dozen at first, then
+    // doubling.
+    constexpr std::size_t kFirstCapacity = 64;
     const std::size_t count = size();
-    const std::size_t capacity = count == 0 ? 1 : 2 * count;
+    const std::size_t capacity = count == 0 ? kFirstCapacity : 2 * count;
     Node** grown = new Node*[capacity];
     std::copy(m_begin, m_end, grown);
     delete[] m_begin;
