@@ -40,12 +40,23 @@ CallExprBuilder& CallExprBuilder::setInput(int index, Expr* argument) {
 CallExpr* CallExprBuilder::create() {
     CG_ASSERT_AT("ondo/callexprbuilder", m_callee != nullptr);
     Type* type = m_type ? m_type : m_callee->firstOutputType();
-    CallExpr* call =
-        m_factory->make<CallExpr>(m_factory->cfg(), m_opaque ? OP::OPAQUE_CALL : OP::CALL, type,
-                                  static_cast<int>(m_numInputs));
-    Expr* callee = m_calleeExpr ? m_calleeExpr : m_factory->fcnExpr(m_callee);
-    call->setChildrenOfNew(0, &callee, 1);
-    call->setChildrenOfNew(1, inputSlots(), static_cast<int>(m_numInputs));
+    const OP::Code op = m_opaque ? OP::OPAQUE_CALL : OP::CALL;
+    const int numInputs = static_cast<int>(m_numInputs);
+    CallExpr* call;
+    if (m_calleeExpr != nullptr) {
+        call = m_factory->make<CallExpr>(m_factory->cfg(), op, type, numInputs);
+        Expr* callee = m_calleeExpr;
+        call->setChildrenOfNew(0, &callee, 1);
+    } else {
+        // The callee constant is new: detached, of the call's graph.
+        ConstExpr* callee;
+        call = m_factory->makeCallOf<CallExpr>(m_callee, callee, m_factory->cfg(), op, type,
+                                               numInputs);
+        call->childSlots()[0] = callee;
+        callee->m_consumer = call;
+        callee->m_consumerIndex = 0;
+    }
+    call->setChildrenOfNew(1, inputSlots(), numInputs);
     return call;
 }
 

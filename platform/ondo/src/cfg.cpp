@@ -253,8 +253,9 @@ int Cfg::makeCompact() {
         return makeCompactClassic();
     }
     // Marked statements leave the sequence, each run of neighbours from its
-    // first statement on, as a walk along the sequence would take them.
-    const std::size_t noted = m_changed.size();
+    // first statement on, as a walk along the sequence would take them. Only
+    // a statement marked while linked is one (most rewrites mark none).
+    const std::size_t noted = m_stmtMarkedWhileLinked ? m_changed.size() : 0;
     for (std::size_t i = 0; i < noted; ++i) {
         Node* node = m_changed[i];
         if (!node->m_linked || !node->m_markedForDeletion || node == m_start || node == m_end) {
@@ -275,12 +276,12 @@ int Cfg::makeCompact() {
     // consumer or was unlinked since; or it was garbage already, and then a
     // dropped node of its tree was given the input that leads to what is new.
     int dropped = 0;
-    // Most roots are noted ones: room for them at once.
-    m_garbageRoots.reserve(m_changed.size());
-    auto consider = [this, &dropped](Node* root) {
-        if (!root->m_linked && !root->m_reached) {
-            root->m_reached = true;
-            m_garbageRoots.push_back(root);
+    // A root is walked once per compaction: it carries the compaction's number
+    // when walked, so no list of the roots has to clear a mark afterwards.
+    const std::uint8_t epoch = m_compactionEpoch;
+    auto consider = [epoch, &dropped](Node* root) {
+        if (!root->m_linked && root->m_compactionMark != epoch) {
+            root->m_compactionMark = epoch;
             dropped += dropGarbageTree(root);
         }
     };
@@ -300,10 +301,13 @@ int Cfg::makeCompact() {
         }
         consider(node);
     }
-    for (Node* root : m_garbageRoots) {
-        root->m_reached = false;
+    // When the numbers come round again, the marks start over.
+    if (++m_compactionEpoch == 0) {
+        for (Node* node = m_firstNode; node != nullptr; node = node->m_nextOwned) {
+            node->m_compactionMark = 0;
+        }
+        m_compactionEpoch = 1;
     }
-    m_garbageRoots.clear();
     compacted();
     // Marked nodes that a live tree still holds stay: their consumer uses them.
     if (dropped > 0) {
@@ -312,8 +316,23 @@ int Cfg::makeCompact() {
     return dropped;
 }
 
+void Cfg::NodeList::grow() {
+    // A rewriting pass notes many nodes: room for a few dozen at first, then
+    // doubling.
+    constexpr std::size_t kFirstCapacity = 64;
+    const std::size_t count = size();
+    const std::size_t capacity = count == 0 ? kFirstCapacity : 2 * count;
+    Node** grown = new Node*[capacity];
+    std::copy(m_begin, m_end, grown);
+    delete[] m_begin;
+    m_begin = grown;
+    m_end = grown + count;
+    m_capacityEnd = grown + capacity;
+}
+
 void Cfg::compacted() {
     m_changed.clear();
+    m_stmtMarkedWhileLinked = false;
     m_compactedUpTo = m_lastNode;
 }
 

@@ -103,7 +103,39 @@ void Expr::replaceWith(Expr* replacement) {
     passSlotTo(replacement);
 }
 
+inline bool Node::markAndPassSlotToNew(Expr* replacement) {
+    // An expression is never linked, and a replacement without a consumer is
+    // not this expression, which has one.
+    Node* consumer = m_consumer;
+    if (replacement == nullptr || consumer == nullptr || replacement->m_consumer != nullptr ||
+        consumer->m_dropped || m_classic || replacement->m_classic || replacement->m_cfg != m_cfg ||
+        !m_cfg->m_changed.hasRoom()) {
+        return false;
+    }
+    // A detached replacement holds this expression only as the root of its tree.
+    for (const Node* current = consumer; current != nullptr; current = current->m_consumer) {
+        if (current == replacement) {
+            return false;
+        }
+    }
+    const int index = m_consumerIndex;
+    m_consumer = nullptr;
+    m_consumerIndex = -1;
+    m_cfg->m_changed.pushIntoRoom(this);
+    consumer->childSlots()[index] = replacement;
+    replacement->m_consumer = consumer;
+    replacement->m_consumerIndex = index;
+    m_markedForDeletion = true;
+    return true;
+}
+
 void Expr::markAndReplaceWith(Expr* replacement) {
+    if (!markAndPassSlotToNew(replacement)) {
+        replaceThenMark(replacement);
+    }
+}
+
+void Expr::replaceThenMark(Expr* replacement) {
     replaceWith(replacement);
     markForDeletion();
 }

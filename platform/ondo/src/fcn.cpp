@@ -84,16 +84,25 @@ Var* Fcn::addOutput(Type* type, const char* name) {
 }
 
 void Fcn::updateType() {
-    std::vector<Type*> inputs, outputs;
-    inputs.reserve(m_inputs.size());
-    outputs.reserve(m_outputs.size());
-    for (Var* var : m_inputs) {
-        inputs.push_back(var->type());
+    // The argument types of most functions fit on the stack: a known
+    // signature then costs no heap block.
+    constexpr std::size_t kFewTypes = 8;
+    Type* fewTypes[kFewTypes];
+    std::vector<Type*> moreTypes;
+    const std::size_t numInputs = m_inputs.size();
+    const std::size_t count = numInputs + m_outputs.size();
+    Type** types = fewTypes;
+    if (count > kFewTypes) {
+        moreTypes.resize(count);
+        types = moreTypes.data();
     }
-    for (Var* var : m_outputs) {
-        outputs.push_back(var->type());
+    for (std::size_t i = 0; i < numInputs; ++i) {
+        types[i] = m_inputs[i]->type();
     }
-    setType(TypeFactory(ctx()).fcnType(inputs, outputs));
+    for (std::size_t i = 0; i < m_outputs.size(); ++i) {
+        types[numInputs + i] = m_outputs[i]->type();
+    }
+    setType(TypeFactory(ctx()).fcnType(types, numInputs, types + numInputs, m_outputs.size()));
 }
 
 Cfg* Fcn::createCfg() {

@@ -85,6 +85,7 @@ void Node::noteChanged(Node* node) {
 }
 
 void Node::noteMarkedWhileLinked() {
+    m_cfg->m_stmtMarkedWhileLinked = true;
     noteChanged(this);
 }
 

@@ -131,10 +131,6 @@ ConstExpr* NodeFactory::constExpr(Const* value) {
     return make<ConstExpr>(m_cfg, value, value->type());
 }
 
-ConstExpr* NodeFactory::fcnExpr(Fcn* fcn) {
-    return constExpr(fcn);
-}
-
 ConstExpr* NodeFactory::numericConstExpr(double value, Type* type) {
     CG_ASSERT_AT("ondo/nodefactory", type != nullptr);
     return constExpr(ConstFactory(ctx()).numeric(type, value));

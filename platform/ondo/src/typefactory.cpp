@@ -333,17 +333,26 @@ StructType* TypeFactory::customStructType(const char* tag, const char* name,
     return type;
 }
 
-FcnType* TypeFactory::fcnType(const std::vector<Type*>& inputs, const std::vector<Type*>& outputs) {
+FcnType* TypeFactory::fcnType(Type* const* inputs, std::size_t numInputs, Type* const* outputs,
+                              std::size_t numOutputs) {
+    TypeTable& table = m_ctx->typeTable();
+    if (FcnType* known = table.findFcnType(m_scope, inputs, numInputs, outputs, numOutputs)) {
+        return known;
+    }
     KeyBuilder key(TypeKind::Function, m_scope, nullptr, {});
-    key.add(static_cast<long long>(inputs.size()));
-    for (Type* t : inputs) {
-        key.add(static_cast<const void*>(t));
+    key.add(static_cast<long long>(numInputs));
+    for (std::size_t i = 0; i < numInputs; ++i) {
+        key.add(static_cast<const void*>(inputs[i]));
     }
-    key.add(static_cast<long long>(outputs.size()));
-    for (Type* t : outputs) {
-        key.add(static_cast<const void*>(t));
+    key.add(static_cast<long long>(numOutputs));
+    for (std::size_t i = 0; i < numOutputs; ++i) {
+        key.add(static_cast<const void*>(outputs[i]));
     }
-    return intern<FcnType>(key.str(), nullptr, {}, inputs, outputs);
+    FcnType* type =
+        intern<FcnType>(key.str(), nullptr, {}, std::vector<Type*>(inputs, inputs + numInputs),
+                        std::vector<Type*>(outputs, outputs + numOutputs));
+    table.addFcnType(type);
+    return type;
 }
 
 Type* TypeFactory::withName(const Type* type, const char* name) {

@@ -65,7 +65,10 @@ TEST(NodeBlockStock, GraphsOnTwoThreadsKeepTheirOwnNodes) {
 // seed make the same decisions as long as their graphs agree.
 class RewriteWorld {
 public:
-    explicit RewriteWorld(unsigned seed) : m_random(seed) {
+    // The world may mark and replace in two steps (replaceWith, then the mark)
+    // where the other calls markAndReplaceWith.
+    explicit RewriteWorld(unsigned seed, bool markAndReplaceInTwoSteps = false)
+        : m_random(seed), m_markAndReplaceInTwoSteps(markAndReplaceInTwoSteps) {
         m_ctx = cg_ctx_create(nullptr, nullptr, nullptr, {}, {});
         CG::Scope* module = m_ctx->createModuleScope("model");
         CG::TypeFactory types(m_ctx);
@@ -220,7 +223,12 @@ private:
                 break;
             }
             if (pick(2) == 0) {
-                old->markAndReplaceWith(replacement);
+                if (m_markAndReplaceInTwoSteps) {
+                    old->replaceWith(replacement);
+                    old->markForDeletion();
+                } else {
+                    old->markAndReplaceWith(replacement);
+                }
             } else {
                 old->replaceWith(replacement);
             }
@@ -279,6 +287,7 @@ private:
     }
 
     std::mt19937 m_random;
+    bool m_markAndReplaceInTwoSteps;
     CG_Ctx* m_ctx = nullptr;
     CG::Type* m_real = nullptr;
     CG::Fcn* m_f = nullptr;
@@ -313,6 +322,45 @@ TEST(IncrementalCompaction, AgreesWithTheFullWalkAfterEveryRoundOfRandomRewrites
                 ASSERT_EQ(incremental.state(), walked.state())
                     << "seed " << seed << " round " << round;
                 ASSERT_EQ(incremental.cfg()->numNodes(), walked.cfg()->numNodes());
+            }
+        }
+    }
+}
+
+// One graph compacted many times, more often than the compactions are told
+// apart by their numbers, still agrees with the walk of every tree and node:
+// a root dropped long ago and given an input is walked again.
+TEST(IncrementalCompaction, AgreesWithTheFullWalkOverManyCompactionsOfOneGraph) {
+    for (unsigned seed : {3u, 7u}) {
+        RewriteWorld incremental(seed);
+        RewriteWorld walked(seed);
+        for (int round = 0; round < 600; ++round) {
+            incremental.rewrite();
+            walked.rewrite();
+            ASSERT_EQ(incremental.cfg()->makeCompact(), walked.cfg()->makeCompactByFullWalk())
+                << "seed " << seed << " round " << round;
+            ASSERT_EQ(incremental.state(), walked.state()) << "seed " << seed << " round " << round;
+        }
+    }
+}
+
+// Marking and replacing at once leaves the graph, and what its next compaction
+// finds, as the replacement and then the mark do: with a new replacement or one
+// taken from elsewhere, a dropped consumer, a detached expression, a full list
+// of notes.
+TEST(IncrementalCompaction, MarkAndReplaceIsTheReplacementThenTheMark) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        RewriteWorld atOnce(seed);
+        RewriteWorld twoSteps(seed, true);
+        for (int round = 0; round < 150; ++round) {
+            atOnce.rewrite();
+            twoSteps.rewrite();
+            ASSERT_EQ(atOnce.state(), twoSteps.state()) << "seed " << seed << " round " << round;
+            if (round % 3 == 2) {
+                ASSERT_EQ(atOnce.cfg()->makeCompact(), twoSteps.cfg()->makeCompact())
+                    << "seed " << seed << " round " << round;
+                ASSERT_EQ(atOnce.state(), twoSteps.state())
+                    << "seed " << seed << " round " << round;
             }
         }
     }

@@ -136,6 +136,53 @@ TEST_F(IrTest, SourceLocationsTravelToDerivedAndNewNodes) {
     EXPECT_EQ(CG::getNearbyTagNoDummy(lone), nullptr);
 }
 
+// A call built while a node with a location is the source takes the location,
+// and so does the callee constant the builder makes for it; a callee constant
+// handed to the builder keeps what it had. Without a source nothing is tagged.
+TEST_F(IrTest, NewCallsAndTheirNewCalleesTakeTheLocation) {
+    CG::Fcn* sin = libraryFcn("sin", 1, real);
+    CG::ExprStmt* stmt = appendAssign(y, nodes->varExpr(x));
+    stmt->addTag(std::make_unique<CG::TagSourceLocation>("<S2>/Fcn"));
+    auto locationOf = [](const CG::Node* node) -> std::string {
+        const CG::TagSourceLocation* tag = CG::TagSourceLocation::getTag(node);
+        return tag == nullptr ? "none" : tag->text();
+    };
+    struct Case {
+        bool withSource;
+        bool givenCallee;
+        const char* call;
+        const char* callee;
+    };
+    const Case cases[] = {
+        {true, false, "<S2>/Fcn", "<S2>/Fcn"},
+        {true, true, "<S2>/Fcn", "none"},
+        {false, false, "none", "none"},
+        {false, true, "none", "none"},
+    };
+    for (const Case& c : cases) {
+        CG::ConstExpr* given = c.givenCallee ? nodes->fcnExpr(sin) : nullptr;
+        std::unique_ptr<CG::TagCreatorSourceLocationPropagator> propagate;
+        if (c.withSource) {
+            propagate = std::make_unique<CG::TagCreatorSourceLocationPropagator>(stmt);
+        }
+        CG::CallExprBuilder builder(cfg->pool(), nodes.get());
+        if (given != nullptr) {
+            builder.setCalleeExpr(given);
+        } else {
+            builder.setCallee(sin);
+        }
+        CG::CallExpr* made = builder.addInput(nodes->varExpr(x)).create();
+        SCOPED_TRACE(std::string(c.withSource ? "source" : "no source") +
+                     (c.givenCallee ? ", given callee" : ", new callee"));
+        EXPECT_EQ(locationOf(made), c.call);
+        EXPECT_EQ(locationOf(made->calleeExpr()), c.callee);
+        EXPECT_EQ(locationOf(made->input(0)), c.call);
+        EXPECT_EQ(made->calleeFcn(), sin);
+        EXPECT_EQ(made->calleeExpr()->outData(), made);
+        EXPECT_EQ(made->calleeExpr()->outDataDstIndex(), 0);
+    }
+}
+
 TEST_F(IrTest, CopyCompleteTagHoldsArgumentIndices) {
     CG::MemcpyCompleteCopyTag* tag = CG::MemcpyCompleteCopyTag::getOrCreateTag(f);
     tag->setArgIndex(0, 1);

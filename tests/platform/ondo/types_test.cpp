@@ -99,6 +99,59 @@ TEST_F(IrTest, TypesOfAnotherScopeAreOtherObjects) {
     EXPECT_EQ(here->copy(ctx, module, nullptr, {}), there);
 }
 
+// A function type is one object per scope and signature, asked the first time
+// or again; a split of the same types into inputs and outputs, another order,
+// another scope or a named copy is another object.
+TEST_F(IrTest, FunctionTypesAreOneObjectPerScopeAndSignature) {
+    CG::TypeFactory inModule(ctx, module);
+    CG::Type* i8 = types->integerType(8, true);
+    struct Signature {
+        CG::TypeFactory* factory;
+        std::vector<CG::Type*> inputs;
+        std::vector<CG::Type*> outputs;
+    };
+    const std::vector<Signature> signatures = {
+        {types.get(), {}, {}},
+        {types.get(), {real}, {real}},
+        {types.get(), {real, real}, {}},
+        {types.get(), {real}, {real, real}},
+        {types.get(), {real, i8}, {real}},
+        {types.get(), {i8, real}, {real}},
+        {types.get(), {real}, {i8}},
+        {&inModule, {real}, {real}},
+        {&inModule, {}, {}},
+    };
+    std::vector<CG::Type*> made;
+    for (const Signature& s : signatures) {
+        CG::FcnType* first = s.factory->fcnType(s.inputs, s.outputs);
+        EXPECT_EQ(s.factory->fcnType(s.inputs, s.outputs), first);
+        EXPECT_EQ(first->inputs(), s.inputs);
+        EXPECT_EQ(first->outputs(), s.outputs);
+        EXPECT_EQ(first->scope(), s.factory->scope());
+        for (CG::Type* other : made) {
+            EXPECT_NE(first, other) << made.size();
+        }
+        made.push_back(first);
+        CG::Type* named = s.factory->withName(first, "signature");
+        EXPECT_NE(named, first);
+        EXPECT_EQ(s.factory->fcnType(s.inputs, s.outputs), first);
+    }
+    // A function's type is the one of its signature, however many arguments.
+    for (int numInputs : {0, 1, 7, 8, 12}) {
+        CG::FcnBuilder builder(module, ("g" + std::to_string(numInputs)).c_str(), nullptr, 1, false,
+                               false);
+        std::vector<CG::Type*> inputs;
+        for (int i = 0; i < numInputs; ++i) {
+            inputs.push_back(i % 2 == 0 ? real : i8);
+            builder.addInput(inputs.back(), ("u" + std::to_string(i)).c_str());
+        }
+        CG::Fcn* g = builder.addOutput(i8, "y").create();
+        EXPECT_EQ(g->type(), types->fcnType(inputs, {i8})) << numInputs;
+        g->addOutput(real, "z");
+        EXPECT_EQ(g->type(), types->fcnType(inputs, {i8, real})) << numInputs;
+    }
+}
+
 TEST_F(IrTest, EqualsTypesOfAnotherContextOnlyWhenScopesAreIgnored) {
     CG_Ctx* other = cg_ctx_create(nullptr, nullptr, nullptr, {}, {});
     CG::TypeFactory otherTypes(other);

@@ -59,6 +59,10 @@ protected:
     virtual std::unique_ptr<Expr> makeEmptyCopy() const = 0;
 
 private:
+    // markAndReplaceWith as its two steps (out of line: the usual case needs
+    // no call).
+    [[gnu::noinline]] void replaceThenMark(Expr* replacement);
+
     MathModes m_modes;
     bool m_container = false;
 };

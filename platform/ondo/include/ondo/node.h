@@ -6,6 +6,8 @@
 #include <ondo/cgobj.h>
 #include <ondo/opcodes.h>
 
+#include <cstdint>
+
 struct CG_Ctx;
 
 namespace CG {
@@ -155,6 +157,11 @@ private:
     // place: as this expression's detach and then setChild there.
     // Defined in expr.cpp, where replaceWith, its one user, inlines it.
     inline void passSlotTo(Expr* input);
+    // markAndReplaceWith without a call when it is the usual case: a detached
+    // replacement of the graph for an expression that is no statement, whose
+    // consumer is not dropped, with room for the note; false, having changed
+    // nothing, otherwise. Defined in expr.cpp beside passSlotTo.
+    inline bool markAndPassSlotToNew(Expr* replacement);
     [[gnu::noinline]] static void noteChanged(Node* node);
 
     Cfg* m_cfg;
@@ -185,6 +192,9 @@ private:
     bool m_linked = false;
     // Made in the graph's blocks (the graph runs the destructor only).
     bool m_inBlock = false;
+    // The number of the graph's compaction that last walked the node as a
+    // root of garbage, or 0.
+    std::uint8_t m_compactionMark = 0;
     // The graph's nodes in the order made.
     Node* m_nextOwned = nullptr;
 };

@@ -28,8 +28,12 @@ public:
     NilExpr* nilExpr();
     VarExpr* varExpr(Var* var);
     ConstExpr* constExpr(Const* value);
-    // A function constant, as the callee of a call.
-    ConstExpr* fcnExpr(Fcn* fcn);
+    // A function constant, as the callee of a call. Inline: every new call
+    // makes one.
+    ConstExpr* fcnExpr(Fcn* fcn) {
+        CG_ASSERT_AT("ondo/nodefactory", fcn != nullptr);
+        return make<ConstExpr>(m_cfg, fcn, fcn->type());
+    }
     // A number of a quasi-numeric type (default math modes).
     ConstExpr* numericConstExpr(double value, Type* type);
 
@@ -82,6 +86,27 @@ public:
         T* raw = m_cfg->template make<T>(std::forward<Args>(args)...);
         onCreated(raw);
         return raw;
+    }
+
+    // Makes a call node as make does and then its callee constant as fcnExpr
+    // does; the location is looked up once for the two.
+    template <class T, class... Args>
+    T* makeCallOf(Fcn* callee, ConstExpr*& calleeExpr, Args&&... args) {
+        CG_ASSERT_AT("ondo/nodefactory", callee != nullptr);
+        T* call = m_cfg->template make<T>(std::forward<Args>(args)...);
+        calleeExpr = m_cfg->template make<ConstExpr>(m_cfg, callee, callee->type());
+        const Node* source = m_types.ctx()->currentLocationSource();
+        if (source != nullptr) {
+            if (Tag* location = source->findTag(TagKind::SourceLocation)) {
+                if (source != call) {
+                    takeLocation(location, call);
+                }
+                if (source != calleeExpr) {
+                    takeLocation(location, calleeExpr);
+                }
+            }
+        }
+        return call;
     }
 
 private:

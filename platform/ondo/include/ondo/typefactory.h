@@ -5,6 +5,7 @@
 
 #include <ondo/type.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace CG {
@@ -51,7 +52,12 @@ public:
                                          bool columnMajor = true);
     StructType* structType(const char* tag, const char* name,
                            const std::vector<StructField>& fields, bool imported = false);
-    FcnType* fcnType(const std::vector<Type*>& inputs, const std::vector<Type*>& outputs);
+    FcnType* fcnType(const std::vector<Type*>& inputs, const std::vector<Type*>& outputs) {
+        return fcnType(inputs.data(), inputs.size(), outputs.data(), outputs.size());
+    }
+    // The same from arrays of the types (a known signature needs no vector).
+    FcnType* fcnType(Type* const* inputs, std::size_t numInputs, Type* const* outputs,
+                     std::size_t numOutputs);
 
     // The forms with a name and qualifiers.
     PointerType* customPointerType(Type* base, const char* name, TypeQualifiers quals);
