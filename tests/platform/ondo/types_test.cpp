@@ -138,12 +138,17 @@ TEST_F(IrTest, FunctionTypesAreOneObjectPerScopeAndSignature) {
     }
     // A function's type is the one of its signature, however many arguments.
     for (int numInputs : {0, 1, 7, 8, 12}) {
-        CG::FcnBuilder builder(module, ("g" + std::to_string(numInputs)).c_str(), nullptr, 1, false,
-                               false);
+        // The builder holds the names until it creates the function.
+        const std::string name = "g" + std::to_string(numInputs);
+        std::vector<std::string> inputNames;
+        for (int i = 0; i < numInputs; ++i) {
+            inputNames.push_back("u" + std::to_string(i));
+        }
+        CG::FcnBuilder builder(module, name.c_str(), nullptr, 1, false, false);
         std::vector<CG::Type*> inputs;
         for (int i = 0; i < numInputs; ++i) {
             inputs.push_back(i % 2 == 0 ? real : i8);
-            builder.addInput(inputs.back(), ("u" + std::to_string(i)).c_str());
+            builder.addInput(inputs.back(), inputNames[static_cast<std::size_t>(i)].c_str());
         }
         CG::Fcn* g = builder.addOutput(i8, "y").create();
         EXPECT_EQ(g->type(), types->fcnType(inputs, {i8})) << numInputs;
