@@ -212,7 +212,8 @@ private:
     AlgorithmVekInfo* m_algorithmInfo = nullptr;
 };
 
-// Builds a function and declares it in a scope.
+// Builds a function and declares it in a scope. It holds the names it is
+// given, not copies, until create interns them: they must outlive it.
 class FcnBuilder {
 public:
     FcnBuilder(Scope* scope, const char* name, MemPool* pool, int fcnKind, bool variadic,
