@@ -109,7 +109,7 @@ void NodeFactory::takeLocation(const Tag* location, Node* node) {
 template <class T>
 T* NodeFactory::makeOperator(OP::Code op, Type* type, std::initializer_list<Expr*> inputs) {
     T* raw = static_cast<T*>(makeOperatorNode(m_cfg, op, type, static_cast<int>(inputs.size())));
-    onCreated(raw);
+    onCreated({raw});
     int index = 0;
     for (Expr* input : inputs) {
         raw->setInData(index++, input);
@@ -205,7 +205,7 @@ MatrixSubExpr* NodeFactory::matrixSubExpr(Expr* matrix, const std::vector<Expr*>
     auto* sub = static_cast<MatrixSubExpr*>(
         makeOperatorNode(m_cfg, pointer ? OP::MATRIX_SUB_PTR : OP::MATRIX_SUB, elementType,
                          static_cast<int>(subscripts.size()) + 1));
-    onCreated(sub);
+    onCreated({sub});
     sub->setInData(0, matrix);
     for (std::size_t i = 0; i < subscripts.size(); ++i) {
         sub->setInData(static_cast<int>(i) + 1, subscripts[i]);

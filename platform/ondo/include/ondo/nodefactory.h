@@ -9,6 +9,7 @@
 #include <ondo/stmt.h>
 #include <ondo/typefactory.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace CG {
@@ -77,14 +78,14 @@ public:
     // Gives a node made outside the factory to the graph (with the location).
     template <class T> T* adopt(std::unique_ptr<T> node) {
         T* raw = m_cfg->adopt(std::move(node));
-        onCreated(raw);
+        onCreated({raw});
         return raw;
     }
 
     // Makes a node in the graph (with the location).
     template <class T, class... Args> T* make(Args&&... args) {
         T* raw = m_cfg->template make<T>(std::forward<Args>(args)...);
-        onCreated(raw);
+        onCreated({raw});
         return raw;
     }
 
@@ -95,27 +96,24 @@ public:
         CG_ASSERT_AT("ondo/nodefactory", callee != nullptr);
         T* call = m_cfg->template make<T>(std::forward<Args>(args)...);
         calleeExpr = m_cfg->template make<ConstExpr>(m_cfg, callee, callee->type());
-        const Node* source = m_types.ctx()->currentLocationSource();
-        if (source != nullptr) {
-            if (Tag* location = source->findTag(TagKind::SourceLocation)) {
-                if (source != call) {
-                    takeLocation(location, call);
-                }
-                if (source != calleeExpr) {
-                    takeLocation(location, calleeExpr);
-                }
-            }
-        }
+        onCreated({call, calleeExpr});
         return call;
     }
 
 private:
-    void onCreated(Node* node) {
+    // The new nodes take the current location (the location's own node
+    // keeps its own).
+    void onCreated(std::initializer_list<Node*> nodes) {
         // The type factory holds the graph's context (see reset).
         const Node* source = m_types.ctx()->currentLocationSource();
-        if (source != nullptr && source != node) {
-            if (Tag* location = source->findTag(TagKind::SourceLocation)) {
-                takeLocation(location, node);
+        if (source == nullptr) {
+            return;
+        }
+        if (Tag* location = source->findTag(TagKind::SourceLocation)) {
+            for (Node* node : nodes) {
+                if (node != source) {
+                    takeLocation(location, node);
+                }
             }
         }
     }
