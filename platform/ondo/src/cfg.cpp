@@ -316,20 +316,6 @@ int Cfg::makeCompact() {
     return dropped;
 }
 
-void Cfg::NodeList::grow() {
-    // A rewriting pass notes many nodes: room for a few dozen at first, then
-    // doubling.
-    constexpr std::size_t kFirstCapacity = 64;
-    const std::size_t count = size();
-    const std::size_t capacity = count == 0 ? kFirstCapacity : 2 * count;
-    Node** grown = new Node*[capacity];
-    std::copy(m_begin, m_end, grown);
-    delete[] m_begin;
-    m_begin = grown;
-    m_end = grown + count;
-    m_capacityEnd = grown + capacity;
-}
-
 void Cfg::compacted() {
     m_changed.clear();
     m_stmtMarkedWhileLinked = false;

@@ -109,7 +109,7 @@ inline bool Node::markAndPassSlotToNew(Expr* replacement) {
     Node* consumer = m_consumer;
     if (replacement == nullptr || consumer == nullptr || replacement->m_consumer != nullptr ||
         consumer->m_dropped || m_classic || replacement->m_classic || replacement->m_cfg != m_cfg ||
-        !m_cfg->m_changed.hasRoom()) {
+        m_cfg->m_changed.size() == m_cfg->m_changed.capacity()) {
         return false;
     }
     // A detached replacement holds this expression only as the root of its tree.
@@ -121,7 +121,7 @@ inline bool Node::markAndPassSlotToNew(Expr* replacement) {
     const int index = m_consumerIndex;
     m_consumer = nullptr;
     m_consumerIndex = -1;
-    m_cfg->m_changed.pushIntoRoom(this);
+    m_cfg->m_changed.push_back(this);
     consumer->childSlots()[index] = replacement;
     replacement->m_consumer = consumer;
     replacement->m_consumerIndex = index;

@@ -180,7 +180,7 @@ private:
     // Notes a node that may have become the root of garbage: it lost its
     // consumer, it is a statement that was unlinked or marked while linked, or
     // it is a dropped node that was given an input.
-    void noteChanged(Node* node) { m_changed.push(node); }
+    void noteChanged(Node* node) { m_changed.push_back(node); }
     // Drops the not yet dropped nodes of the tree of a root no linked
     // statement holds; counts them. Inline for the usual garbage, a root
     // with leaves; deeper trees go through the out-of-line subtree call.
@@ -244,34 +244,7 @@ private:
     Node* m_compactedUpTo = nullptr;
     // The nodes noted, in order. A rewrite that finds room notes without a
     // call (see Node::markAndPassSlotToNew).
-    class NodeList {
-    public:
-        NodeList() = default;
-        ~NodeList() { delete[] m_begin; }
-        NodeList(const NodeList&) = delete;
-        NodeList& operator=(const NodeList&) = delete;
-        void push(Node* node) {
-            if (m_end == m_capacityEnd) {
-                grow();
-            }
-            *m_end++ = node;
-        }
-        bool hasRoom() const { return m_end != m_capacityEnd; }
-        // The caller saw room.
-        void pushIntoRoom(Node* node) { *m_end++ = node; }
-        std::size_t size() const { return static_cast<std::size_t>(m_end - m_begin); }
-        Node* operator[](std::size_t index) const { return m_begin[index]; }
-        Node* const* begin() const { return m_begin; }
-        Node* const* end() const { return m_end; }
-        void clear() { m_end = m_begin; }
-
-    private:
-        [[gnu::noinline]] void grow();
-        Node** m_begin = nullptr;
-        Node** m_end = nullptr;
-        Node** m_capacityEnd = nullptr;
-    };
-    NodeList m_changed;
+    std::vector<Node*> m_changed;
     // Whether one of the nodes noted is a statement marked while linked.
     bool m_stmtMarkedWhileLinked = false;
     // The number of the next compaction that walks garbage (never 0: a new
