@@ -55,6 +55,7 @@ CallExpr* CallExprBuilder::create() {
         call->childSlots()[0] = callee;
         callee->m_consumer = call;
         callee->m_consumerIndex = 0;
+        callee->takeFirstPlace();
     }
     call->setChildrenOfNew(1, inputSlots(), numInputs);
     return call;

@@ -96,6 +96,8 @@ Cfg::Cfg(Fcn* fcn, CfgForm form) : m_fcn(fcn), m_form(form) {
     m_end = make<EndStmt>(this);
     m_start->m_linked = true;
     m_end->m_linked = true;
+    m_start->takeFirstPlace();
+    m_end->takeFirstPlace();
     m_start->m_next = m_end;
     m_end->m_prev = m_start;
 }
@@ -154,6 +156,7 @@ void Cfg::link(Stmt* after, Stmt* stmt) {
     after->m_next = stmt;
     before->m_prev = stmt;
     stmt->m_linked = true;
+    stmt->takeFirstPlace();
     markDirty();
 }
 
@@ -285,11 +288,15 @@ int Cfg::makeCompact() {
             dropped += dropGarbageTree(root);
         }
     };
-    for (Node* node = m_compactedUpTo ? m_compactedUpTo->m_nextOwned : m_firstNode; node != nullptr;
-         node = node->m_nextOwned) {
-        if (node->m_consumer == nullptr) {
-            consider(node);
+    if (m_madeFree > 0) {
+        for (Node* node = m_compactedUpTo ? m_compactedUpTo->m_nextOwned : m_firstNode;
+             node != nullptr; node = node->m_nextOwned) {
+            if (node->m_consumer == nullptr) {
+                consider(node);
+            }
         }
+        // Each of them was walked as a root, which took its mark.
+        m_madeFree = 0;
     }
     for (Node* node : m_changed) {
         if (node->m_dropped) {
@@ -302,7 +309,7 @@ int Cfg::makeCompact() {
         consider(node);
     }
     // When the numbers come round again, the marks start over.
-    if (++m_compactionEpoch == 0) {
+    if (++m_compactionEpoch == Node::kMadeFree) {
         for (Node* node = m_firstNode; node != nullptr; node = node->m_nextOwned) {
             node->m_compactionMark = 0;
         }
@@ -350,7 +357,11 @@ int Cfg::makeCompactByFullWalk() {
             ++dropped;
         }
         node->m_reached = false;
+        if (node->m_compactionMark == Node::kMadeFree) {
+            node->m_compactionMark = 0;
+        }
     }
+    m_madeFree = 0;
     compacted();
     if (dropped > 0) {
         markDirty();

@@ -125,6 +125,7 @@ inline bool Node::markAndPassSlotToNew(Expr* replacement) {
     consumer->childSlots()[index] = replacement;
     replacement->m_consumer = consumer;
     replacement->m_consumerIndex = index;
+    replacement->takeFirstPlace();
     m_markedForDeletion = true;
     return true;
 }

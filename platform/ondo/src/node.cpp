@@ -84,6 +84,11 @@ void Node::noteChanged(Node* node) {
     node->m_cfg->noteChanged(node);
 }
 
+void Node::leaveMadeFree() {
+    m_compactionMark = 0;
+    --m_cfg->m_madeFree;
+}
+
 void Node::noteMarkedWhileLinked() {
     m_cfg->m_stmtMarkedWhileLinked = true;
     noteChanged(this);

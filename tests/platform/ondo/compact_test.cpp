@@ -344,6 +344,25 @@ TEST(IncrementalCompaction, AgreesWithTheFullWalkOverManyCompactionsOfOneGraph) 
     }
 }
 
+// A graph compacted now by what changed and now by the full walk agrees with
+// one compacted by the full walk alone: each kind of compaction leaves the
+// other knowing which new nodes may still be garbage.
+TEST(IncrementalCompaction, AgreesWithTheFullWalkWhenTheTwoKindsTakeTurns) {
+    for (unsigned seed : {5u, 11u}) {
+        RewriteWorld mixed(seed);
+        RewriteWorld walked(seed);
+        for (int round = 0; round < 200; ++round) {
+            mixed.rewrite();
+            walked.rewrite();
+            const int a =
+                round % 3 == 0 ? mixed.cfg()->makeCompactByFullWalk() : mixed.cfg()->makeCompact();
+            ASSERT_EQ(a, walked.cfg()->makeCompactByFullWalk())
+                << "seed " << seed << " round " << round;
+            ASSERT_EQ(mixed.state(), walked.state()) << "seed " << seed << " round " << round;
+        }
+    }
+}
+
 // Marking and replacing at once leaves the graph, and what its next compaction
 // finds, as the replacement and then the mark do: with a new replacement or one
 // taken from elsewhere, a dropped consumer, a detached expression, a full list

@@ -211,6 +211,8 @@ private:
     void* allocateNode(std::size_t size, std::size_t alignment);
     // Appends a new node to the graph's list.
     void own(Node* node) {
+        node->m_compactionMark = Node::kMadeFree;
+        ++m_madeFree;
         if (m_lastNode != nullptr) {
             m_lastNode->m_nextOwned = node;
         } else {
@@ -247,8 +249,11 @@ private:
     std::vector<Node*> m_changed;
     // Whether one of the nodes noted is a statement marked while linked.
     bool m_stmtMarkedWhileLinked = false;
-    // The number of the next compaction that walks garbage (never 0: a new
-    // node's mark).
+    // The nodes made since the last compaction that never had a consumer or a
+    // place in the sequence: only then may a new node be the root of garbage.
+    std::size_t m_madeFree = 0;
+    // The number of the next compaction that walks garbage (never 0, which is
+    // no compaction's, nor Node::kMadeFree).
     std::uint8_t m_compactionEpoch = 1;
     StartStmt* m_start = nullptr;
     EndStmt* m_end = nullptr;

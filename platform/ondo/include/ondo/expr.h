@@ -248,6 +248,7 @@ inline void Node::attachChild(Expr*& slot, int index, Expr* input) {
         }
         input->m_consumer = this;
         input->m_consumerIndex = index;
+        input->takeFirstPlace();
     }
     slot = input;
 }

@@ -193,8 +193,19 @@ private:
     // Made in the graph's blocks (the graph runs the destructor only).
     bool m_inBlock = false;
     // The number of the graph's compaction that last walked the node as a
-    // root of garbage, or 0.
+    // root of garbage, or 0; kMadeFree from its making until it first has a
+    // consumer or a place in the sequence (the graph counts such nodes, so
+    // that compaction looks for garbage among the new nodes only when one
+    // may be left).
+    static constexpr std::uint8_t kMadeFree = 0xFF;
     std::uint8_t m_compactionMark = 0;
+    // The node takes its first consumer or place: no longer made free.
+    void takeFirstPlace() {
+        if (m_compactionMark == kMadeFree) {
+            leaveMadeFree();
+        }
+    }
+    [[gnu::noinline]] void leaveMadeFree();
     // The graph's nodes in the order made.
     Node* m_nextOwned = nullptr;
 };
