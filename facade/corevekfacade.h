@@ -13,6 +13,7 @@
 #include "base/vekcontrol.h"
 #include "facade/corevekfacadelookupmemo.h"
 #include "facade/corevekfacadereplacememo.h"
+#include "vek_utils/equivalentmathmodesmemo.h"
 #include "vek_utils/moxreplexprbuilder.h"
 #include "vek_utils/operatorreplacementquery.h"
 
@@ -286,6 +287,7 @@ private:
         ZMKCG::VekCGInterface* builderInterface = nullptr;
         std::uint32_t builderFlags = 0;
         CoreVekFacadeReplaceMemo replaceMemo;
+        EquivalentMathModesMemo mathModes;
         // injConstMap, found once rather than through its guard at each replacement.
         InjConstMap* injConsts = &injConstMap();
     };

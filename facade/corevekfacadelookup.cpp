@@ -5,7 +5,6 @@
 #include "facade/corevekfacadeassert.h"
 
 #include "vek_utils/vekcastchain.h"
-#include "vek_utils/vekequivalentmathmodes.h"
 #include "vek_utils/vektools.h"
 
 #include <ondo_vek/base/implementation.h>
@@ -235,7 +234,7 @@ void CoreVekFacade::getEquivMathModes(const Intrinsic& key, TypeList* inTypes, T
     VEK_ASSERT(m_impl != 0, "m_impl!=0");
     VEK_ASSERT(inTypes != 0, "inTypes!=0");
     VEK_ASSERT(outTypes != 0, "outTypes!=0");
-    getEquivalentMathModes(m_impl->ctx, key, *inTypes, *outTypes, overflow, roundings);
+    m_impl->mathModes.widen(m_impl->ctx, key, *inTypes, *outTypes, overflow, roundings);
 }
 
 VekEntry* CoreVekFacade::createOpCSOVekEntry(const Intrinsic& key, Expr* expr, TypeList* inTypes,
