@@ -167,9 +167,19 @@ StringType* TypeFactory::stringType() {
 
 IntegerType* TypeFactory::integerType(int bits, bool isSigned) {
     assertAt(bits >= 1 && bits <= 1025, "ondo/typefactory", __LINE__, "bits >= 1 && bits <= 1025");
-    KeyBuilder key(TypeKind::Integer, m_scope, nullptr, {});
-    key.add(static_cast<long long>(bits)).add(static_cast<long long>(isSigned));
-    return intern<IntegerType>(key.str(), nullptr, {}, bits, isSigned);
+    auto make = [&] {
+        KeyBuilder key(TypeKind::Integer, m_scope, nullptr, {});
+        key.add(static_cast<long long>(bits)).add(static_cast<long long>(isSigned));
+        return intern<IntegerType>(key.str(), nullptr, {}, bits, isSigned);
+    };
+    if (m_scope != nullptr || bits > TypeTable::kKeptIntegerBits) {
+        return make();
+    }
+    Type*& known = m_ctx->typeTable().integerWithoutScope(bits, isSigned);
+    if (known == nullptr) {
+        known = make();
+    }
+    return static_cast<IntegerType*>(known);
 }
 
 IntegerType* TypeFactory::intType(bool isSigned) {

@@ -34,6 +34,12 @@ public:
     // The interned type of a kind alone without a scope, once asked for: the
     // factory answers those (double most of all) without building a key.
     Type*& plainWithoutScope(TypeKind kind) { return m_plain[static_cast<std::size_t>(kind)]; }
+    // The same for the integer types of up to kKeptIntegerBits bits: every
+    // conversion of an argument's type asks for them.
+    static constexpr int kKeptIntegerBits = 64;
+    Type*& integerWithoutScope(int bits, bool isSigned) {
+        return m_integers[isSigned ? 1 : 0][bits - 1];
+    }
 
     // Function types once interned, by their scope and the input and output
     // types: every new function asks for its type, mostly a known one, and
@@ -78,6 +84,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Type>> m_types;
     std::unordered_multimap<std::size_t, FcnType*> m_fcnTypes;
     Type* m_plain[static_cast<std::size_t>(TypeKind::Function) + 1] = {};
+    Type* m_integers[2][kKeptIntegerBits] = {};
 };
 
 } // namespace CG

@@ -50,9 +50,9 @@ TEST_F(IrTest, PlainTypesAreTheFactorysUnqualifiedTypes) {
     EXPECT_EQ(cg_type_plain_type(nullptr), nullptr);
 }
 
-// The types of a kind alone are kept per context once made without a scope;
-// with a scope, in another context, or copied there and back, each
-// description is still one object of its own.
+// The types of a kind alone, and the integers of up to 64 bits, are kept per
+// context once made without a scope; with a scope, in another context, or
+// copied there and back, each description is still one object of its own.
 TEST_F(IrTest, TypesOfAKindAloneAreOneObjectPerContextAndScope) {
     using Make = CG::Type* (*)(CG::TypeFactory&);
     const Make makers[] = {
@@ -62,6 +62,12 @@ TEST_F(IrTest, TypesOfAKindAloneAreOneObjectPerContextAndScope) {
         [](CG::TypeFactory& f) -> CG::Type* { return f.doubleType(); },
         [](CG::TypeFactory& f) -> CG::Type* { return f.singleType(); },
         [](CG::TypeFactory& f) -> CG::Type* { return f.stringType(); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.integerType(1, true); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.integerType(8, false); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.integerType(16, true); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.integerType(64, false); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.integerType(65, true); },
+        [](CG::TypeFactory& f) -> CG::Type* { return f.integerType(1025, false); },
     };
     CG_Ctx* other = cg_ctx_create(nullptr, nullptr, nullptr, {}, {});
     for (Make make : makers) {
@@ -84,6 +90,25 @@ TEST_F(IrTest, TypesOfAKindAloneAreOneObjectPerContextAndScope) {
         EXPECT_EQ(here->copy(other, nullptr, nullptr, {}), away);
     }
     cg_ctx_destroy(other);
+}
+
+// Asked in either order of signedness, an integer type is of the width and
+// signedness asked, and the same object asked again.
+TEST_F(IrTest, IntegerTypesAreOfTheWidthAndSignednessAsked) {
+    for (int bits : {1, 7, 8, 16, 32, 63, 64, 65, 128}) {
+        for (bool signedFirst : {false, true}) {
+            CG_Ctx* fresh = cg_ctx_create(nullptr, nullptr, nullptr, {}, {});
+            CG::TypeFactory factory(fresh);
+            for (bool isSigned : {signedFirst, !signedFirst}) {
+                CG::IntegerType* type = factory.integerType(bits, isSigned);
+                EXPECT_EQ(type->bits(), bits);
+                EXPECT_EQ(type->isSigned(), isSigned);
+                EXPECT_EQ(factory.integerType(bits, isSigned), type);
+            }
+            EXPECT_NE(factory.integerType(bits, true), factory.integerType(bits, false));
+            cg_ctx_destroy(fresh);
+        }
+    }
 }
 
 TEST_F(IrTest, TypesOfAnotherScopeAreOtherObjects) {
