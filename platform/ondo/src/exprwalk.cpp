@@ -33,6 +33,8 @@ bool underOwner(const Expr* node, const Node* owner, const Node* root) {
 
 ExprPostOrderIterator::ExprPostOrderIterator(const Node* root) : m_root(root), m_owner(nullptr) {
     CG_ASSERT_AT("ondo/exprwalk", root != nullptr);
+    // Most statements' trees are small: one block instead of one per doubling.
+    m_order.reserve(16);
     if (root->isExpr()) {
         collectPostOrder(static_cast<Expr*>(const_cast<Node*>(root)), m_order);
     } else {
