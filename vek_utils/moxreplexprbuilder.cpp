@@ -306,7 +306,10 @@ inline void MoxReplExprBuilder::begin(VekEntry* entry, CImplementation* impl, Fc
     m_work.injConstMap = injConstMap;
     m_work.stmts = stmts;
     m_work.args.reset(static_cast<std::size_t>(implFcn->numInputs()));
-    m_work.moveOutToIn.clear();
+    // Most replacements move no output: clearing an empty map still costs a call.
+    if (!m_work.moveOutToIn.empty()) {
+        m_work.moveOutToIn.clear();
+    }
     m_work.allowCast = entry->allowCast();
     if (facts != nullptr && facts->impl == impl) {
         m_work.returnIndex = facts->returnIndex;
