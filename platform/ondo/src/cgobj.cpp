@@ -5,18 +5,20 @@
 
 #include <algorithm>
 
-CG_Obj::~CG_Obj() = default;
+CG_Obj::~CG_Obj() {
+    for (CG::Tag* tag = m_firstTag; tag != nullptr;) {
+        CG::Tag* next = tag->m_nextTag;
+        delete tag;
+        tag = next;
+    }
+}
 
 static_assert(static_cast<unsigned>(CG::TagKind::NumKinds) <= 16, "a bit per tag kind");
 
 CG::Tag* CG_Obj::findStoredTag(CG::TagKind kind) const {
-    // Called only for a kind the object holds: a lone tag is that one.
-    if (m_tags.size() == 1) {
-        return m_tags.front().get();
-    }
-    for (const auto& tag : m_tags) {
+    for (CG::Tag* tag = m_firstTag; tag != nullptr; tag = tag->m_nextTag) {
         if (tag->kind() == kind) {
-            return tag.get();
+            return tag;
         }
     }
     return nullptr;
@@ -25,9 +27,13 @@ CG::Tag* CG_Obj::findStoredTag(CG::TagKind kind) const {
 CG::Tag* CG_Obj::addTag(std::unique_ptr<CG::Tag> tag) {
     const CG::TagKind kind = tag->kind();
     removeTag(kind);
-    m_tags.push_back(std::move(tag));
+    CG::Tag** end = &m_firstTag;
+    while (*end != nullptr) {
+        end = &(*end)->m_nextTag;
+    }
+    *end = tag.release();
     m_tagKinds = static_cast<std::uint16_t>(m_tagKinds | kindBit(kind));
-    return m_tags.back().get();
+    return *end;
 }
 
 void CG_Obj::removeTag(CG::TagKind kind) {
@@ -35,10 +41,23 @@ void CG_Obj::removeTag(CG::TagKind kind) {
         return;
     }
     m_tagKinds = static_cast<std::uint16_t>(m_tagKinds & ~kindBit(kind));
-    m_tags.erase(
-        std::remove_if(m_tags.begin(), m_tags.end(),
-                       [kind](const std::unique_ptr<CG::Tag>& t) { return t->kind() == kind; }),
-        m_tags.end());
+    // At most one tag of a kind.
+    for (CG::Tag** link = &m_firstTag; *link != nullptr; link = &(*link)->m_nextTag) {
+        if ((*link)->kind() == kind) {
+            CG::Tag* removed = *link;
+            *link = removed->m_nextTag;
+            delete removed;
+            return;
+        }
+    }
+}
+
+std::size_t CG_Obj::numTags() const {
+    std::size_t count = 0;
+    for (const CG::Tag* tag = m_firstTag; tag != nullptr; tag = tag->m_nextTag) {
+        ++count;
+    }
+    return count;
 }
 
 void CG_Obj::copyLocationFrom(const CG_Obj& origin) {
@@ -47,7 +66,7 @@ void CG_Obj::copyLocationFrom(const CG_Obj& origin) {
 
 void CG_Obj::copyAttributesFrom(const CG_Obj& other) {
     m_flags = other.m_flags;
-    for (const auto& tag : other.m_tags) {
+    for (const CG::Tag* tag = other.m_firstTag; tag != nullptr; tag = tag->m_nextTag) {
         addTag(tag->clone());
     }
 }

@@ -20,7 +20,7 @@ TEST_F(IrTest, TypedTagsAreFoundCreatedAndCleared) {
     CG::TagMoxLookup::getOrCreateTag(f)->setTemplateFcn(templ);
     EXPECT_EQ(CG::TagMoxLookup::getTemplateFcn(f), templ);
     // One tag of a kind per object.
-    EXPECT_EQ(f->tags().size(), 1u);
+    EXPECT_EQ(f->numTags(), 1u);
     CG::TagNonAddressableVar::getOrCreateTag(x);
     EXPECT_TRUE(CG::TagNonAddressableVar::hasTag(x));
     CG::TagMoxLookup::clearTag(f);
@@ -44,7 +44,7 @@ TEST_F(IrTest, TagsOfEachKindAreFoundOnlyWhileHeld) {
     CG::Tag* again = f->addTag(std::make_unique<CG::TagMoxMoveOutToIn>(
         std::map<unsigned, unsigned>{}, -1, impl, true, false));
     EXPECT_EQ(f->findTag(CG::TagKind::MoxMoveOutToIn), again);
-    EXPECT_EQ(f->tags().size(), 2u);
+    EXPECT_EQ(f->numTags(), 2u);
     f->removeTag(CG::TagKind::MoxMoveOutToIn);
     EXPECT_EQ(f->findTag(CG::TagKind::MoxMoveOutToIn), nullptr);
     EXPECT_NE(f->findTag(CG::TagKind::MoxLookup), nullptr);
@@ -54,7 +54,7 @@ TEST_F(IrTest, TagsOfEachKindAreFoundOnlyWhileHeld) {
     EXPECT_EQ(impl->findTag(CG::TagKind::MoxMoveOutToIn), nullptr);
     CG::TagMoxLookup::clearTag(f);
     EXPECT_EQ(f->findTag(CG::TagKind::MoxLookup), nullptr);
-    EXPECT_TRUE(f->tags().empty());
+    EXPECT_EQ(f->numTags(), 0u);
     // Every kind on one object.
     CG::Expr* read = nodes->varExpr(x);
     read->addTag(std::make_unique<CG::TagSourceLocation>("m/a"));

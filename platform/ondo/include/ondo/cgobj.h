@@ -4,9 +4,9 @@
 
 #include <ondo/tagbase.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 // Object kinds, as id() reports them.
 enum CG_ObjKind : int {
@@ -40,7 +40,7 @@ public:
     // Replaces a tag of the same kind; returns the stored tag.
     CG::Tag* addTag(std::unique_ptr<CG::Tag> tag);
     void removeTag(CG::TagKind kind);
-    const std::vector<std::unique_ptr<CG::Tag>>& tags() const { return m_tags; }
+    std::size_t numTags() const;
 
     // Records that this object replaces or was made from the origin: it takes
     // the origin's source location when it has none.
@@ -73,5 +73,7 @@ private:
     std::uint16_t m_tagKinds = 0;
     std::uint32_t m_flags = 0;
     const CG_Obj* m_derivedFrom = nullptr;
-    std::vector<std::unique_ptr<CG::Tag>> m_tags;
+    // The tags in the order added, linked through the tags themselves: most
+    // objects have none, and a pointer costs every object less than a list.
+    CG::Tag* m_firstTag = nullptr;
 };

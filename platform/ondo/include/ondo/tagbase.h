@@ -3,6 +3,8 @@
 
 #include <memory>
 
+class CG_Obj;
+
 namespace CG {
 
 enum class TagKind : int {
@@ -27,11 +29,19 @@ public:
 
 protected:
     explicit Tag(TagKind kind) : m_kind(kind) {}
-    Tag(const Tag&) = default;
-    Tag& operator=(const Tag&) = default;
+    // A copy belongs to no object yet.
+    Tag(const Tag& other) : m_kind(other.m_kind) {}
+    Tag& operator=(const Tag& other) {
+        m_kind = other.m_kind;
+        return *this;
+    }
 
 private:
+    friend class ::CG_Obj;
+
     TagKind m_kind;
+    // The next tag of the object that holds this one, which owns them all.
+    Tag* m_nextTag = nullptr;
 };
 
 } // namespace CG
