@@ -18,9 +18,9 @@ namespace {
 
 constexpr const char* kAssertPath = "facade/corevekfacade";
 
-constexpr std::int32_t kDivide = 19;          // ZMK_OP_DIV
-constexpr std::int32_t kElementMultiply = 21; // ZMK_OP_ELEM_MUL
-constexpr std::int32_t kMultiply = 70;        // ZMK_OP_MUL
+constexpr std::int32_t kDivide = VekOperatorKey::ZMK_OP_DIV;
+constexpr std::int32_t kElementMultiply = VekOperatorKey::ZMK_OP_ELEM_MUL;
+constexpr std::int32_t kMultiply = VekOperatorKey::ZMK_OP_MUL;
 
 std::int32_t saturatingSum(std::int32_t a, std::int32_t b) {
     const std::int64_t sum = std::int64_t(a) + b;

@@ -32,30 +32,32 @@ struct OperationKey {
     std::int32_t matrixIntrinsic;
 };
 
+namespace Key = CG::VekOperatorKey;
+
 constexpr OperationKey kOperationKeys[] = {
-    {CG::OP::EQUAL, 180, 0},                  // ZMK_OP_EQUAL
-    {CG::OP::NOT_EQUAL, 181, 0},              // ZMK_OP_NOT_EQUAL
-    {CG::OP::LESS_THAN, 178, 0},              // ZMK_OP_LESS_THAN
-    {CG::OP::LESS_THAN_OR_EQUAL, 179, 0},     // ZMK_OP_LESS_THAN_OR_EQUAL
-    {CG::OP::GREATER_THAN, 176, 0},           // ZMK_OP_GREATER_THAN
-    {CG::OP::GREATER_THAN_OR_EQUAL, 177, 0},  // ZMK_OP_GREATER_THAN_OR_EQUAL
-    {CG::OP::SHIFT_LEFT, 142, 0},             // ZMK_OP_SL
-    {CG::OP::SHIFT_RIGHT, 144, 0},            // ZMK_OP_SRL
-    {CG::OP::SHIFT_RIGHT_LOGICAL, 144, 0},    // ZMK_OP_SRL
-    {CG::OP::SHIFT_RIGHT_ARITHMETIC, 143, 0}, // ZMK_OP_SRA
-    {CG::OP::ADD, 5, 0},                      // ZMK_OP_ADD
-    {CG::OP::ADD_FIXPT, 5, 0},                // ZMK_OP_ADD
-    {CG::OP::MINUS, 66, 0},                   // ZMK_OP_MINUS
-    {CG::OP::MINUS_FIXPT, 66, 0},             // ZMK_OP_MINUS
-    {CG::OP::MULTIPLY, 70, 21},               // ZMK_OP_MUL, ZMK_OP_ELEM_MUL
-    {CG::OP::MULTIPLY_FIXPT, 70, 21},         // ZMK_OP_MUL, ZMK_OP_ELEM_MUL
-    {CG::OP::DIVIDE, 19, 0},                  // ZMK_OP_DIV
-    {CG::OP::DIVIDE_FIXPT, 19, 0},            // ZMK_OP_DIV
-    {CG::OP::CAST, 11, 0},                    // ZMK_OP_CAST
-    {CG::OP::CAST_FIXPT, 11, 0},              // ZMK_OP_CAST
-    {CG::OP::COMPLEX_CONJUGATE, 13, 0},       // ZMK_OP_CONJUGATE
-    {CG::OP::MATRIX_TRANSPOSE, 154, 0},       // ZMK_OP_TRANS
-    {CG::OP::MATRIX_MULTIPLY, 70, 0},         // ZMK_OP_MUL
+    {CG::OP::EQUAL, Key::ZMK_OP_EQUAL, 0},
+    {CG::OP::NOT_EQUAL, Key::ZMK_OP_NOT_EQUAL, 0},
+    {CG::OP::LESS_THAN, Key::ZMK_OP_LESS_THAN, 0},
+    {CG::OP::LESS_THAN_OR_EQUAL, Key::ZMK_OP_LESS_THAN_OR_EQUAL, 0},
+    {CG::OP::GREATER_THAN, Key::ZMK_OP_GREATER_THAN, 0},
+    {CG::OP::GREATER_THAN_OR_EQUAL, Key::ZMK_OP_GREATER_THAN_OR_EQUAL, 0},
+    {CG::OP::SHIFT_LEFT, Key::ZMK_OP_SL, 0},
+    {CG::OP::SHIFT_RIGHT, Key::ZMK_OP_SRL, 0},
+    {CG::OP::SHIFT_RIGHT_LOGICAL, Key::ZMK_OP_SRL, 0},
+    {CG::OP::SHIFT_RIGHT_ARITHMETIC, Key::ZMK_OP_SRA, 0},
+    {CG::OP::ADD, Key::ZMK_OP_ADD, 0},
+    {CG::OP::ADD_FIXPT, Key::ZMK_OP_ADD, 0},
+    {CG::OP::MINUS, Key::ZMK_OP_MINUS, 0},
+    {CG::OP::MINUS_FIXPT, Key::ZMK_OP_MINUS, 0},
+    {CG::OP::MULTIPLY, Key::ZMK_OP_MUL, Key::ZMK_OP_ELEM_MUL},
+    {CG::OP::MULTIPLY_FIXPT, Key::ZMK_OP_MUL, Key::ZMK_OP_ELEM_MUL},
+    {CG::OP::DIVIDE, Key::ZMK_OP_DIV, 0},
+    {CG::OP::DIVIDE_FIXPT, Key::ZMK_OP_DIV, 0},
+    {CG::OP::CAST, Key::ZMK_OP_CAST, 0},
+    {CG::OP::CAST_FIXPT, Key::ZMK_OP_CAST, 0},
+    {CG::OP::COMPLEX_CONJUGATE, Key::ZMK_OP_CONJUGATE, 0},
+    {CG::OP::MATRIX_TRANSPOSE, Key::ZMK_OP_TRANS, 0},
+    {CG::OP::MATRIX_MULTIPLY, Key::ZMK_OP_MUL, 0},
 };
 
 // The way back: the plain (not fixed-point) form of each operation.
@@ -65,23 +67,23 @@ struct KeyOperation {
 };
 
 constexpr KeyOperation kKeyOperations[] = {
-    {5, CG::OP::ADD},
-    {11, CG::OP::CAST},
-    {13, CG::OP::COMPLEX_CONJUGATE},
-    {19, CG::OP::DIVIDE},
-    {21, CG::OP::MULTIPLY},
-    {66, CG::OP::MINUS},
-    {70, CG::OP::MULTIPLY},
-    {142, CG::OP::SHIFT_LEFT},
-    {143, CG::OP::SHIFT_RIGHT_ARITHMETIC},
-    {144, CG::OP::SHIFT_RIGHT_LOGICAL},
-    {154, CG::OP::MATRIX_TRANSPOSE},
-    {176, CG::OP::GREATER_THAN},
-    {177, CG::OP::GREATER_THAN_OR_EQUAL},
-    {178, CG::OP::LESS_THAN},
-    {179, CG::OP::LESS_THAN_OR_EQUAL},
-    {180, CG::OP::EQUAL},
-    {181, CG::OP::NOT_EQUAL},
+    {Key::ZMK_OP_ADD, CG::OP::ADD},
+    {Key::ZMK_OP_CAST, CG::OP::CAST},
+    {Key::ZMK_OP_CONJUGATE, CG::OP::COMPLEX_CONJUGATE},
+    {Key::ZMK_OP_DIV, CG::OP::DIVIDE},
+    {Key::ZMK_OP_ELEM_MUL, CG::OP::MULTIPLY},
+    {Key::ZMK_OP_MINUS, CG::OP::MINUS},
+    {Key::ZMK_OP_MUL, CG::OP::MULTIPLY},
+    {Key::ZMK_OP_SL, CG::OP::SHIFT_LEFT},
+    {Key::ZMK_OP_SRA, CG::OP::SHIFT_RIGHT_ARITHMETIC},
+    {Key::ZMK_OP_SRL, CG::OP::SHIFT_RIGHT_LOGICAL},
+    {Key::ZMK_OP_TRANS, CG::OP::MATRIX_TRANSPOSE},
+    {Key::ZMK_OP_GREATER_THAN, CG::OP::GREATER_THAN},
+    {Key::ZMK_OP_GREATER_THAN_OR_EQUAL, CG::OP::GREATER_THAN_OR_EQUAL},
+    {Key::ZMK_OP_LESS_THAN, CG::OP::LESS_THAN},
+    {Key::ZMK_OP_LESS_THAN_OR_EQUAL, CG::OP::LESS_THAN_OR_EQUAL},
+    {Key::ZMK_OP_EQUAL, CG::OP::EQUAL},
+    {Key::ZMK_OP_NOT_EQUAL, CG::OP::NOT_EQUAL},
 };
 
 constexpr fxpModeRounding kAllRoundingModes[] = {

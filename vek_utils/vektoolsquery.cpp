@@ -599,20 +599,21 @@ VekCOperationEntry* VekTools::createOpEntryKey(
     entry->setCGExpr(expr);
 
     switch (intrinsic.value()) {
-    case 21: // ZMK_OP_ELEM_MUL
-    case 70: // ZMK_OP_MUL
+    case CG::VekOperatorKey::ZMK_OP_ELEM_MUL:
+    case CG::VekOperatorKey::ZMK_OP_MUL:
         for (std::size_t i = 1; i < 3 && i < entry->getNumConceptualArgs(); ++i) {
             entry->getConceptualArgAtIndex(i)->setArgOp(VekArg::ZMK_ARGOP_NONE);
         }
         break;
-    case 155: // ZMK_OP_TRMUL
-    case 36:  // ZMK_OP_HMMUL
-        if (!setMultiplicationArgOps(entry.get(), algorithmInfo, intrinsic.value() == 36)) {
+    case CG::VekOperatorKey::ZMK_OP_TRMUL:
+    case CG::VekOperatorKey::ZMK_OP_HMMUL:
+        if (!setMultiplicationArgOps(entry.get(), algorithmInfo,
+                                     intrinsic.value() == CG::VekOperatorKey::ZMK_OP_HMMUL)) {
             return nullptr;
         }
         break;
-    case 5:  // ZMK_OP_ADD
-    case 66: // ZMK_OP_MINUS
+    case CG::VekOperatorKey::ZMK_OP_ADD:
+    case CG::VekOperatorKey::ZMK_OP_MINUS:
         if (const auto* addMinus = CG::AlgorithmVekInfoAddMinus::cast(
                 const_cast<CG::AlgorithmVekInfo*>(algorithmInfo))) {
             const int code = addMinus->algorithm();

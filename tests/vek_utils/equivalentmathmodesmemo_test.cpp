@@ -10,14 +10,10 @@ namespace {
 using CG::Type;
 using Roundings = std::vector<fxpModeRounding>;
 
-int intrinsic(const char* name) {
-    return CG::VekIntrinsic::fromString(name).value();
-}
-
-const int kAdd = intrinsic("ZMK_OP_ADD");
-const int kDivide = intrinsic("ZMK_OP_DIV");
-const int kElementMultiply = intrinsic("ZMK_OP_ELEM_MUL");
-const int kMultiply = intrinsic("ZMK_OP_MUL");
+constexpr int kAdd = CG::VekOperatorKey::ZMK_OP_ADD;
+constexpr int kDivide = CG::VekOperatorKey::ZMK_OP_DIV;
+constexpr int kElementMultiply = CG::VekOperatorKey::ZMK_OP_ELEM_MUL;
+constexpr int kMultiply = CG::VekOperatorKey::ZMK_OP_MUL;
 
 class EquivalentMathModesMemoTest : public ondo_test::IrTest {
 protected:

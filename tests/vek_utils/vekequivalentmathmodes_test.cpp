@@ -15,10 +15,10 @@ namespace {
 using CG::Type;
 using Roundings = std::vector<fxpModeRounding>;
 
-constexpr int kAdd = 5;
-constexpr int kDivide = 19;
-constexpr int kElementMultiply = 21;
-constexpr int kMultiply = 70;
+constexpr int kAdd = CG::VekOperatorKey::ZMK_OP_ADD;
+constexpr int kDivide = CG::VekOperatorKey::ZMK_OP_DIV;
+constexpr int kElementMultiply = CG::VekOperatorKey::ZMK_OP_ELEM_MUL;
+constexpr int kMultiply = CG::VekOperatorKey::ZMK_OP_MUL;
 
 TEST(FxpProductDataType, FullPrecisionProducts) {
     struct Case {

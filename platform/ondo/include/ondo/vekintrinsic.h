@@ -46,4 +46,13 @@ private:
     std::int32_t m_value = 0;
 };
 
+// The numbers of the operator keys, by their names.
+namespace VekOperatorKey {
+#define VEK_INTRINSIC(number, text, isOperation)
+#define VEK_OPERATOR(number, name) constexpr std::int32_t name = number;
+#include <ondo/vekintrinsics.def>
+#undef VEK_OPERATOR
+#undef VEK_INTRINSIC
+} // namespace VekOperatorKey
+
 } // namespace CG
