@@ -11,13 +11,13 @@
 namespace CG {
 
 void Node::allocateMoreChildren() {
-    m_slots = new Expr*[static_cast<std::size_t>(m_numChildren)]();
+    m_moreChildren = new Expr*[static_cast<std::size_t>(m_numChildren)]();
     m_moreCapacity = m_numChildren;
 }
 
 Node::~Node() {
     if (m_moreCapacity > 0) {
-        delete[] m_slots;
+        delete[] m_moreChildren;
     }
 }
 
@@ -112,14 +112,15 @@ void Node::addChildSlot(bool isDataInput) {
         // Grows by doubling; the slots so far move along.
         const int capacity = std::max(2 * m_numChildren, 2 * kFewChildren);
         Expr** grown = new Expr*[static_cast<std::size_t>(capacity)]();
-        std::copy(m_slots, m_slots + m_numChildren, grown);
+        Expr** slots = childSlots();
+        std::copy(slots, slots + m_numChildren, grown);
         if (m_moreCapacity > 0) {
-            delete[] m_slots;
+            delete[] slots;
         }
-        m_slots = grown;
+        m_moreChildren = grown;
         m_moreCapacity = capacity;
     }
-    m_slots[m_numChildren] = nullptr;
+    childSlots()[m_numChildren] = nullptr;
     ++m_numChildren;
 }
 

@@ -169,13 +169,15 @@ private:
     Node* m_consumer = nullptr;
     // Most nodes have a few inputs: those live in the node itself, so that a
     // new node costs no heap block of its own; more move all slots to a heap
-    // array (owned, m_moreCapacity long). m_slots points at the slots in use,
-    // so that reading a child needs no test of where they are.
+    // array (owned, m_moreCapacity long), whose address takes the place of
+    // the few.
     static constexpr int kFewChildren = 3;
-    Expr** childSlots() { return m_slots; }
-    Expr* const* childSlots() const { return m_slots; }
-    Expr* m_fewChildren[kFewChildren] = {};
-    Expr** m_slots = m_fewChildren;
+    Expr** childSlots() { return m_moreCapacity > 0 ? m_moreChildren : m_fewChildren; }
+    Expr* const* childSlots() const { return m_moreCapacity > 0 ? m_moreChildren : m_fewChildren; }
+    union {
+        Expr* m_fewChildren[kFewChildren] = {};
+        Expr** m_moreChildren;
+    };
     OP::Code m_op;
     int m_moreCapacity = 0;
     int m_numChildren;
