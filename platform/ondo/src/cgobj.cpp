@@ -3,8 +3,6 @@
 #include <ondo/sourcelocation.h>
 #include <ondo/tag.h>
 
-#include <algorithm>
-
 CG_Obj::~CG_Obj() {
     for (CG::Tag* tag = m_firstTag; tag != nullptr;) {
         CG::Tag* next = tag->m_nextTag;

@@ -135,9 +135,10 @@ public:
     // their input links away) except those a kept node still reads, and the
     // nodes off the chain that no kept node reads. Returns how many nodes left
     // the graph. A core graph looks only at what changed since it last
-    // compacted: the nodes made since, the expressions that lost their
-    // consumer, the statements unlinked or marked, and the dropped nodes that
-    // were given an input.
+    // compacted: the nodes made since (when one of them never had a consumer
+    // or a place in the sequence), the expressions that lost their consumer,
+    // the statements unlinked or marked, and the dropped nodes that were
+    // given an input.
     int makeCompact();
     // The same for a core graph by a walk of every tree and then every node.
     int makeCompactByFullWalk();
