@@ -10,10 +10,7 @@ namespace {
 using CG::Type;
 using Roundings = std::vector<fxpModeRounding>;
 
-constexpr int kAdd = CG::VekOperatorKey::ZMK_OP_ADD;
-constexpr int kDivide = CG::VekOperatorKey::ZMK_OP_DIV;
-constexpr int kElementMultiply = CG::VekOperatorKey::ZMK_OP_ELEM_MUL;
-constexpr int kMultiply = CG::VekOperatorKey::ZMK_OP_MUL;
+namespace Key = CG::VekOperatorKey;
 
 class EquivalentMathModesMemoTest : public ondo_test::IrTest {
 protected:
@@ -78,35 +75,45 @@ TEST_F(EquivalentMathModesMemoTest, AnswersAsTheAnalysisDoesInAnyOrder) {
     const CG::OverflowMode wrap = CG::OVERFLOW_WRAP;
     const std::vector<Ask> asks = {
         {"s16En4 * s16En4 -> s16En4, floor",
-         kMultiply,
+         Key::ZMK_OP_MUL,
          {s16En4, s16En4},
          {s16En4},
          sat,
          {FXP_ROUND_FLOOR}},
-        {"the same, nearest", kMultiply, {s16En4, s16En4}, {s16En4}, sat, {FXP_ROUND_NEAREST}},
-        {"the same, wrapping", kMultiply, {s16En4, s16En4}, {s16En4}, wrap, {FXP_ROUND_FLOOR}},
+        {"the same, nearest",
+         Key::ZMK_OP_MUL,
+         {s16En4, s16En4},
+         {s16En4},
+         sat,
+         {FXP_ROUND_NEAREST}},
+        {"the same, wrapping",
+         Key::ZMK_OP_MUL,
+         {s16En4, s16En4},
+         {s16En4},
+         wrap,
+         {FXP_ROUND_FLOOR}},
         {"the same, two modes",
-         kMultiply,
+         Key::ZMK_OP_MUL,
          {s16En4, s16En4},
          {s16En4},
          sat,
          {FXP_ROUND_FLOOR, FXP_ROUND_ZERO}},
         {"s16En4 * s16En4 -> s32En4",
-         kMultiply,
+         Key::ZMK_OP_MUL,
          {s16En4, s16En4},
          {s32En4},
          sat,
          {FXP_ROUND_FLOOR}},
-        {"s8 * s8 -> s16", kMultiply, {s8, s8}, {s16}, sat, {FXP_ROUND_FLOOR}},
-        {"s8 * s16 -> s8", kMultiply, {s8, s16}, {s8}, sat, {FXP_ROUND_FLOOR}},
-        {"s16 * s8 -> s8", kMultiply, {s16, s8}, {s8}, sat, {FXP_ROUND_FLOOR}},
-        {"u8En4 * u8En4 -> s16", kMultiply, {u8En4, u8En4}, {s16}, sat, {FXP_ROUND_ZERO}},
-        {"element-wise", kElementMultiply, {s8, s8}, {s16}, sat, {FXP_ROUND_FLOOR}},
-        {"s16 / s16 -> s32", kDivide, {s16, s16}, {s32}, sat, {FXP_ROUND_ZERO}},
-        {"s16 / s16 -> s16", kDivide, {s16, s16}, {s16}, sat, {FXP_ROUND_ZERO}},
-        {"addition", kAdd, {s16, s16}, {s32}, sat, {FXP_ROUND_FLOOR}},
-        {"matrix product", kMultiply, {matrix, s16}, {matrix}, sat, {FXP_ROUND_FLOOR}},
-        {"double", kMultiply, {real, real}, {real}, sat, {FXP_ROUND_FLOOR}},
+        {"s8 * s8 -> s16", Key::ZMK_OP_MUL, {s8, s8}, {s16}, sat, {FXP_ROUND_FLOOR}},
+        {"s8 * s16 -> s8", Key::ZMK_OP_MUL, {s8, s16}, {s8}, sat, {FXP_ROUND_FLOOR}},
+        {"s16 * s8 -> s8", Key::ZMK_OP_MUL, {s16, s8}, {s8}, sat, {FXP_ROUND_FLOOR}},
+        {"u8En4 * u8En4 -> s16", Key::ZMK_OP_MUL, {u8En4, u8En4}, {s16}, sat, {FXP_ROUND_ZERO}},
+        {"element-wise", Key::ZMK_OP_ELEM_MUL, {s8, s8}, {s16}, sat, {FXP_ROUND_FLOOR}},
+        {"s16 / s16 -> s32", Key::ZMK_OP_DIV, {s16, s16}, {s32}, sat, {FXP_ROUND_ZERO}},
+        {"s16 / s16 -> s16", Key::ZMK_OP_DIV, {s16, s16}, {s16}, sat, {FXP_ROUND_ZERO}},
+        {"addition", Key::ZMK_OP_ADD, {s16, s16}, {s32}, sat, {FXP_ROUND_FLOOR}},
+        {"matrix product", Key::ZMK_OP_MUL, {matrix, s16}, {matrix}, sat, {FXP_ROUND_FLOOR}},
+        {"double", Key::ZMK_OP_MUL, {real, real}, {real}, sat, {FXP_ROUND_FLOOR}},
     };
     std::vector<Modes> expected;
     for (const Ask& ask : asks) {
@@ -129,7 +136,7 @@ TEST_F(EquivalentMathModesMemoTest, MoreShapesThanItKeeps) {
     for (int exponent = -40; exponent < 40; ++exponent) {
         Type* operand = fixpt(true, 16, exponent);
         asks.push_back({"s16 2^" + std::to_string(exponent),
-                        kMultiply,
+                        Key::ZMK_OP_MUL,
                         {operand, operand},
                         {fixpt(true, 16, -4)},
                         CG::OVERFLOW_SATURATE,

@@ -327,20 +327,27 @@ TEST(IncrementalCompaction, AgreesWithTheFullWalkAfterEveryRoundOfRandomRewrites
     }
 }
 
+// Twin worlds rewritten alike, one compacted by `compact` (given the graph and
+// the round), the other by the walk of every tree and node: both compactions
+// drop as many nodes and leave the same graphs after every round.
+template <class Compact> void expectAgreeingRounds(unsigned seed, int rounds, Compact compact) {
+    RewriteWorld tried(seed);
+    RewriteWorld walked(seed);
+    for (int round = 0; round < rounds; ++round) {
+        tried.rewrite();
+        walked.rewrite();
+        ASSERT_EQ(compact(tried.cfg(), round), walked.cfg()->makeCompactByFullWalk())
+            << "seed " << seed << " round " << round;
+        ASSERT_EQ(tried.state(), walked.state()) << "seed " << seed << " round " << round;
+    }
+}
+
 // One graph compacted many times, more often than the compactions are told
 // apart by their numbers, still agrees with the walk of every tree and node:
 // a root dropped long ago and given an input is walked again.
 TEST(IncrementalCompaction, AgreesWithTheFullWalkOverManyCompactionsOfOneGraph) {
     for (unsigned seed : {3u, 7u}) {
-        RewriteWorld incremental(seed);
-        RewriteWorld walked(seed);
-        for (int round = 0; round < 600; ++round) {
-            incremental.rewrite();
-            walked.rewrite();
-            ASSERT_EQ(incremental.cfg()->makeCompact(), walked.cfg()->makeCompactByFullWalk())
-                << "seed " << seed << " round " << round;
-            ASSERT_EQ(incremental.state(), walked.state()) << "seed " << seed << " round " << round;
-        }
+        expectAgreeingRounds(seed, 600, [](CG::Cfg* cfg, int) { return cfg->makeCompact(); });
     }
 }
 
@@ -349,17 +356,9 @@ TEST(IncrementalCompaction, AgreesWithTheFullWalkOverManyCompactionsOfOneGraph) 
 // other knowing which new nodes may still be garbage.
 TEST(IncrementalCompaction, AgreesWithTheFullWalkWhenTheTwoKindsTakeTurns) {
     for (unsigned seed : {5u, 11u}) {
-        RewriteWorld mixed(seed);
-        RewriteWorld walked(seed);
-        for (int round = 0; round < 200; ++round) {
-            mixed.rewrite();
-            walked.rewrite();
-            const int a =
-                round % 3 == 0 ? mixed.cfg()->makeCompactByFullWalk() : mixed.cfg()->makeCompact();
-            ASSERT_EQ(a, walked.cfg()->makeCompactByFullWalk())
-                << "seed " << seed << " round " << round;
-            ASSERT_EQ(mixed.state(), walked.state()) << "seed " << seed << " round " << round;
-        }
+        expectAgreeingRounds(seed, 200, [](CG::Cfg* cfg, int round) {
+            return round % 3 == 0 ? cfg->makeCompactByFullWalk() : cfg->makeCompact();
+        });
     }
 }
 
