@@ -65,6 +65,33 @@ TEST_F(IrTest, TagsOfEachKindAreFoundOnlyWhileHeld) {
     EXPECT_EQ(read->id(), CG_NODE);
 }
 
+// Removing the first, a middle or the last of an object's tags leaves the
+// others found; a tag cloned from a held one joins another object alone.
+TEST_F(IrTest, TagsStayFoundWhateverPlaceTheRemovedOneHad) {
+    CG::Fcn* read = libraryFcn("tagged", 1, real);
+    read->addTag(std::make_unique<CG::TagSourceLocation>("m/a"));
+    read->addTag(std::make_unique<CG::TagNonAddressableVar>());
+    CG::TagMoxLookup::isVisited(read, true);
+    EXPECT_EQ(read->numTags(), 3u);
+    read->removeTag(CG::TagKind::NonAddressableVar);
+    EXPECT_NE(read->findTag(CG::TagKind::SourceLocation), nullptr);
+    EXPECT_NE(read->findTag(CG::TagKind::MoxLookup), nullptr);
+    read->removeTag(CG::TagKind::SourceLocation);
+    EXPECT_EQ(read->findTag(CG::TagKind::SourceLocation), nullptr);
+    EXPECT_NE(read->findTag(CG::TagKind::MoxLookup), nullptr);
+    read->addTag(std::make_unique<CG::TagNonAddressableVar>());
+    EXPECT_EQ(read->numTags(), 2u);
+
+    CG::Expr* other = nodes->varExpr(x);
+    other->addTag(read->findTag(CG::TagKind::MoxLookup)->clone());
+    EXPECT_EQ(other->numTags(), 1u);
+    EXPECT_EQ(other->findTag(CG::TagKind::NonAddressableVar), nullptr);
+    read->removeTag(CG::TagKind::MoxLookup);
+    EXPECT_NE(other->findTag(CG::TagKind::MoxLookup), nullptr);
+    EXPECT_NE(read->findTag(CG::TagKind::NonAddressableVar), nullptr);
+    EXPECT_EQ(read->numTags(), 1u);
+}
+
 TEST_F(IrTest, MoveOutToInTagDescribesDelayedOutputs) {
     CG::Fcn* impl = libraryFcn("impl", 2, real);
     auto* tag =
