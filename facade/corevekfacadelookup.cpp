@@ -19,6 +19,9 @@
 #include <ondo/typetools.h>
 #include <ondo/var.h>
 
+#include <tv_types/fxpmodes.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -245,7 +248,10 @@ VekEntry* CoreVekFacade::createOpCSOVekEntry(const Intrinsic& key, Expr* expr, T
         return nullptr;
     }
     OverflowMode overflowCopy = overflow;
-    std::vector<fxpModeRounding> roundingCopy = roundings;
+    // Room for every mode at once: the widening may answer all of them.
+    std::vector<fxpModeRounding> roundingCopy;
+    roundingCopy.reserve(std::max<std::size_t>(roundings.size(), fxpModeRoundingCount));
+    roundingCopy.assign(roundings.begin(), roundings.end());
     getEquivMathModes(key, inTypes, outTypes, overflowCopy, roundingCopy);
     return m_impl->control->createVekOpEntry(key, inTypes, outTypes, overflowCopy, roundingCopy,
                                              info, expr);
